@@ -1,0 +1,348 @@
+// Platform-free rules of the image save dialog (see ImageSaveRules.h).
+#include "ImageSaveRules.h"
+
+#include <climits>
+#include <cstring>
+
+namespace imagesave {
+
+namespace {
+
+const char kEmptyText[] = "";
+
+// Byte length of the character at p: 0 at the terminator, 2 for a lead byte
+// followed by a byte other than NUL, else 1.
+std::size_t CharLength(const char* p, LeadByteFn isLead) {
+    if (*p == '\0') return 0;
+    if (isLead != nullptr && isLead(static_cast<unsigned char>(*p)) && p[1] != '\0') return 2;
+    return 1;
+}
+
+// True when the character at p is the single-byte character c.
+bool IsSingle(const char* p, char c, LeadByteFn isLead) {
+    return *p == c && CharLength(p, isLead) == 1;
+}
+
+bool IsBlankChar(const char* p, LeadByteFn isLead) {
+    return *p != '\0' && CharLength(p, isLead) == 1 && IsBlank(static_cast<unsigned char>(*p));
+}
+
+// Longest prefix of s, cut on a character boundary, of at most maxBytes bytes.
+std::size_t PrefixLength(const char* s, std::size_t maxBytes, LeadByteFn isLead) {
+    std::size_t n = 0;
+    while (s[n] != '\0') {
+        std::size_t len = CharLength(s + n, isLead);
+        if (n + len > maxBytes) break;
+        n += len;
+    }
+    return n;
+}
+
+// The walk over the filter list shared by the extension lookups: calls
+// visit(index, extensionPart) for each pair before the end of the list, in
+// order, until visit answers true (returns that index) or the walk ends
+// (returns -1). The walk ends at an empty or one-byte description, at an empty
+// pattern (the list's terminator) and at the first pattern without '.'.
+template <typename Visit>
+int WalkExtensions(const char* list, LeadByteFn isLead, Visit visit) {
+    if (list == nullptr) return -1;
+    const char* p = list;
+    for (int index = 0; *p != '\0' && p[1] != '\0'; ++index) {
+        const char* pattern = p + std::strlen(p) + 1;
+        if (*pattern == '\0') return -1;
+        const char* dot = FindFirstChar(pattern, '.', isLead);
+        if (dot == nullptr) return -1;
+        if (visit(index, dot)) return index;
+        p = pattern + std::strlen(pattern) + 1;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// --- Multibyte text -------------------------------------------------------------
+
+bool IsBlank(unsigned char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+const char* NextChar(const char* p, LeadByteFn isLead) {
+    if (p == nullptr) return nullptr;
+    return p + CharLength(p, isLead);
+}
+
+const char* FindFirstChar(const char* s, char c, LeadByteFn isLead) {
+    if (s == nullptr) return nullptr;
+    for (const char* p = s; *p != '\0'; p = NextChar(p, isLead)) {
+        if (IsSingle(p, c, isLead)) return p;
+    }
+    return nullptr;
+}
+
+const char* FindLastChar(const char* s, char c, LeadByteFn isLead) {
+    if (s == nullptr) return nullptr;
+    const char* found = nullptr;
+    for (const char* p = s; *p != '\0'; p = NextChar(p, isLead)) {
+        if (IsSingle(p, c, isLead)) found = p;
+    }
+    return found;
+}
+
+// --- Filter list ----------------------------------------------------------------
+
+int FindExtensionInFilter(const char* list, const char* extension, LeadByteFn isLead) {
+    if (extension == nullptr) return 0;
+    int found = WalkExtensions(list, isLead, [extension](int, const char* part) {
+        return std::strcmp(part, extension) == 0;
+    });
+    return found < 0 ? 0 : found;
+}
+
+const char* FindFilterByIndex(const char* list, int index, LeadByteFn isLead) {
+    if (list == nullptr || index < 0) return kEmptyText;
+    const char* p = list;
+    for (int counter = 0; *p != '\0' && p[1] != '\0'; ++counter) {
+        const char* pattern = p + std::strlen(p) + 1;
+        if (*pattern == '\0') return kEmptyText;   // the list's terminator, not a pattern
+        if (counter == index) return NextChar(pattern, isLead);
+        p = pattern + std::strlen(pattern) + 1;
+    }
+    return kEmptyText;
+}
+
+const char* FileNameExtension(const char* fileName, LeadByteFn isLead) {
+    return FindLastChar(fileName, '.', isLead);
+}
+
+int InitialFilter(const char* list, const char* fileName, LeadByteFn isLead) {
+    const char* extension = FileNameExtension(fileName, isLead);
+    if (extension == nullptr) return 0;
+    return FindExtensionInFilter(list, extension, isLead);
+}
+
+bool NamesExtendedType(const char* list, LeadByteFn isLead) {
+    return WalkExtensions(list, isLead, [](int, const char* part) {
+               return std::strcmp(part, ".gif") == 0 || std::strcmp(part, ".avi") == 0 ||
+                      std::strcmp(part, ".jpg") == 0;
+           }) >= 0;
+}
+
+const char* DefaultExtension(const char* list, int index, LeadByteFn isLead) {
+    const char* dot = FindLastChar(FindFilterByIndex(list, index, isLead), '.', isLead);
+    return dot == nullptr ? nullptr : NextChar(dot, isLead);
+}
+
+// --- File-type rule -------------------------------------------------------------
+
+bool IsActive(bool hasTable, int code) {
+    return hasTable && code != 0;
+}
+
+RuleResult FileTypeRule(bool hasTable, int code, const CheckStates& before) {
+    const bool active = IsActive(hasTable, code);
+    const bool* was = before.checked;
+
+    RuleResult r{};
+    r.sizeEnabled = active;
+    for (int i = 0; i < kAttributeButtons; ++i) {
+        r.enabled[i] = active;
+        r.checked[i] = was[i];
+    }
+    r.percentAllowed = false;
+
+    auto set = [&r](int button, bool enabled, bool checked) {
+        r.enabled[button] = enabled;
+        r.checked[button] = checked;
+    };
+
+    if (active) {
+        switch (code) {
+        case 2:
+            if (was[kDepth32]) {
+                set(kDepth24, true, true);
+                set(kCompressed, false, false);
+            } else {
+                set(kCompressed, was[kDepth8], was[kCompressed]);
+            }
+            set(kDepth32, false, false);
+            break;
+        case 3:
+            if (was[kDepth16]) set(kDepth24, true, true);
+            set(kDepth16, false, false);
+            set(kCompressed, false, false);
+            break;
+        case 6:
+        case 7:
+        case 10:
+            set(kDepth8, true, true);
+            set(kDepth16, false, false);
+            set(kDepth24, false, false);
+            set(kDepth32, false, false);
+            set(kCompressed, false, false);
+            break;
+        case 8:
+            set(kDepth8, false, false);
+            set(kDepth16, false, false);
+            set(kDepth24, true, true);
+            set(kDepth32, false, false);
+            r.percentAllowed = true;
+            break;
+        case 9:
+            set(kDepth16, false, false);
+            set(kDepth32, false, false);
+            set(kCompressed, false, false);
+            break;
+        default:
+            break;
+        }
+    }
+
+    r.clearCompressed = !r.checked[kCompressed];
+    r.percentGroupOn = r.percentAllowed && r.checked[kCompressed];
+    r.transparentEnabled = hasTable && code == 6;
+    return r;
+}
+
+bool ChecksSizeLimits(int code) {
+    switch (code) {
+    case 2: case 3: case 6: case 7: case 8: case 9: case 10:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// --- Options --------------------------------------------------------------------
+
+int LimitPercent(int percent) {
+    if (percent < 0) return 0;
+    if (percent > 100) return 100;
+    return percent;
+}
+
+int CompressResult(int compressed, bool hasTable, int code, int percent) {
+    if (compressed == 0) return 0;
+    if (hasTable && code == 8) return percent;
+    return compressed;
+}
+
+// --- Size link ------------------------------------------------------------------
+
+// A run of digits beyond the int range reads as INT_MAX (or INT_MIN with '-').
+bool ReadSizeText(const char* text, int* value) {
+    if (text == nullptr) return false;
+    const char* p = text;
+    while (*p != '\0' && IsBlank(static_cast<unsigned char>(*p))) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    if (*p < '0' || *p > '9') return false;
+    // Accumulate as a negative number so that INT_MIN is reachable without overflow.
+    long long acc = 0;
+    const long long limit = -static_cast<long long>(INT_MAX) - 2;   // one past INT_MIN
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        if (acc > limit) acc = acc * 10 - (*p - '0');
+    }
+    long long v = negative ? acc : -acc;
+    if (v > INT_MAX) v = INT_MAX;
+    if (v < INT_MIN) v = INT_MIN;
+    if (value != nullptr) *value = static_cast<int>(v);
+    return true;
+}
+
+int AspectPartner(unsigned numerator, unsigned denominator, int value) {
+    if (numerator == 0 || denominator == 0) return 0;
+    // Each step rounds to a double: the quotient first, then the product.
+    volatile double quotient = static_cast<double>(numerator) / static_cast<double>(denominator);
+    volatile double product = quotient * static_cast<double>(value);
+    const double p = product;
+    if (p >= 2147483648.0) return INT_MAX;
+    if (p <= -2147483649.0) return INT_MIN;
+    return static_cast<int>(p);   // truncation toward zero
+}
+
+// --- File name acceptance ---------------------------------------------------------
+
+bool IsLargeImage(int width, int height, unsigned maxWidth, unsigned maxHeight) {
+    const unsigned w = static_cast<unsigned>(width);
+    const unsigned h = static_cast<unsigned>(height);
+    return (maxWidth != 0 && w > maxWidth) || (maxHeight != 0 && h > maxHeight);
+}
+
+bool PathFormOk(const char* path, std::size_t length) {
+    if (path == nullptr || length < 2 || path[0] == '\0') return false;
+    if (path[0] == '\\' && path[1] == '\\') return length <= 258;
+    return path[1] == ':' && length <= 259;
+}
+
+std::string CleanPath(const char* path, LeadByteFn isLead) {
+    if (path == nullptr) return std::string();
+
+    // Trim both ends: leading blanks, then the trailing run of blank characters.
+    const char* start = path;
+    while (IsBlankChar(start, isLead)) ++start;
+    const char* end = start;
+    for (const char* p = start; *p != '\0'; p = NextChar(p, isLead)) {
+        if (!IsBlankChar(p, isLead)) end = NextChar(p, isLead);
+    }
+    std::string s(start, end);
+
+    // Blanks directly after the last '\'.
+    if (const char* slash = FindLastChar(s.c_str(), '\\', isLead)) {
+        const std::size_t from = static_cast<std::size_t>(slash - s.c_str()) + 1;
+        std::size_t to = from;
+        while (to < s.size() && IsBlankChar(s.c_str() + to, isLead)) ++to;
+        s.erase(from, to - from);
+    }
+
+    // Blanks directly before the last '.': the run of blank characters that
+    // ends at the dot, found walking forward from the start.
+    if (const char* dot = FindLastChar(s.c_str(), '.', isLead)) {
+        const char* run = nullptr;
+        for (const char* p = s.c_str(); p != dot; p = NextChar(p, isLead)) {
+            if (IsBlankChar(p, isLead)) {
+                if (run == nullptr) run = p;
+            } else {
+                run = nullptr;
+            }
+        }
+        if (run != nullptr) {
+            const std::size_t from = static_cast<std::size_t>(run - s.c_str());
+            s.erase(from, static_cast<std::size_t>(dot - run));
+        }
+    }
+    return s;
+}
+
+// --- File name field --------------------------------------------------------------
+
+FieldEdit EditFileNameField(const char* text, const char* extension, std::string* out,
+                            LeadByteFn isLead) {
+    const std::size_t kMaxField = 1023;
+    if (text == nullptr) text = "";
+    if (extension == nullptr) extension = "";
+
+    const std::string field(text, PrefixLength(text, kMaxField, isLead));
+    const std::string ext(extension, PrefixLength(extension, kMaxField, isLead));
+
+    std::string result;
+    FieldEdit edit;
+    if (field.empty() || field[0] == '*') {
+        result = ext;
+        edit = FieldEdit::SetText;
+    } else {
+        const char* dot = FindLastChar(field.c_str(), '.', isLead);
+        if (dot != nullptr && ext == dot) return FieldEdit::Keep;
+        const std::size_t keep = dot != nullptr ? static_cast<std::size_t>(dot - field.c_str())
+                                                : field.size();
+        result = field.substr(0, keep) + ext;
+        result.resize(PrefixLength(result.c_str(), kMaxField, isLead));
+        edit = FieldEdit::SetTextAndSelect;
+    }
+    if (out != nullptr) *out = result;
+    return edit;
+}
+
+}  // namespace imagesave

@@ -1,0 +1,89 @@
+// Platform-free rules of the image save dialog: filter-list walks, the file-type
+// rule, the compression result, the size link, the path check and clean-up and the
+// file name field edit. Nothing here calls the platform; character stepping in a
+// multibyte code page takes the lead-byte test as an argument (IsDBCSLeadByte on
+// Windows, a table in tests).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace imagesave {
+
+// Lead-byte test of the active code page; nullptr means a single-byte code page.
+using LeadByteFn = bool (*)(unsigned char);
+
+// --- Multibyte text -------------------------------------------------------------
+bool IsBlank(unsigned char c);                       // space, \t, \n, \v, \f, \r
+const char* NextChar(const char* p, LeadByteFn isLead);   // over one character; never past the NUL
+const char* FindFirstChar(const char* s, char c, LeadByteFn isLead);  // nullptr if none
+const char* FindLastChar(const char* s, char c, LeadByteFn isLead);   // nullptr if none
+
+// --- Filter list ----------------------------------------------------------------
+// `list` is NUL-separated description/pattern pairs ended by an empty string.
+int FindExtensionInFilter(const char* list, const char* extension, LeadByteFn isLead);
+// Never nullptr: a pointer into the list, or a static empty text.
+const char* FindFilterByIndex(const char* list, int index, LeadByteFn isLead);
+// Extension of a file name (from its last '.'), nullptr for a NULL name or one without '.'.
+const char* FileNameExtension(const char* fileName, LeadByteFn isLead);
+// Filter the dialog opens with: 0 when the name is NULL, has no '.', or no pair names it.
+int InitialFilter(const char* list, const char* fileName, LeadByteFn isLead);
+// Whether any pair (the first included) has the extension part .gif, .avi or .jpg.
+bool NamesExtendedType(const char* list, LeadByteFn isLead);
+// Default extension of filter `index`: the text after the last '.' of its pattern
+// (without the first character); nullptr when that text holds no '.'.
+const char* DefaultExtension(const char* list, int index, LeadByteFn isLead);
+
+// --- File-type rule -------------------------------------------------------------
+enum AttributeButton { kDepth8, kDepth16, kDepth24, kDepth32, kCompressed, kAttributeButtons };
+
+struct CheckStates {
+    bool checked[kAttributeButtons];   // 8, 16, 24, 32 bit, Compressed, as read before the rule
+};
+
+struct RuleResult {
+    bool sizeEnabled;                  // 1001, 1002, 1008 to 1011
+    bool enabled[kAttributeButtons];
+    bool checked[kAttributeButtons];
+    bool percentAllowed;               // the code allows a percentage
+    bool percentGroupOn;               // allowed and Compressed ends checked: 1018, 1019, 1020, 1022 shown and enabled
+    bool transparentEnabled;           // table present and code 6
+    bool clearCompressed;              // Compressed ends unchecked: the flag is cleared
+};
+
+// hasTable false: no code (inactive). `code` is ignored then.
+RuleResult FileTypeRule(bool hasTable, int code, const CheckStates& before);
+// The plain variant: depth buttons, Compressed and the percentage controls enabled
+// exactly when active; the size controls never.
+bool IsActive(bool hasTable, int code);
+
+// Codes whose sizes are checked against the limits when the name is accepted.
+bool ChecksSizeLimits(int code);
+
+// --- Options --------------------------------------------------------------------
+int LimitPercent(int percent);                                   // to 0..100
+// GetImageCompress: 0 when not compressed; the percentage for code 8; else the flag.
+int CompressResult(int compressed, bool hasTable, int code, int percent);
+
+// --- Size link ------------------------------------------------------------------
+// sscanf "%d" from the start of `text`; false when no integer can be read.
+bool ReadSizeText(const char* text, int* value);
+// Partner value: (double)numerator / (double)denominator * value, truncated toward
+// zero; 0 when the numerator or the denominator is 0; clamped to the int range.
+int AspectPartner(unsigned numerator, unsigned denominator, int value);
+
+// --- File name acceptance ---------------------------------------------------------
+// Unsigned comparisons; a limit of 0 means no limit.
+bool IsLargeImage(int width, int height, unsigned maxWidth, unsigned maxHeight);
+// Explorer-style form and length check on the untrimmed path of `length` bytes.
+bool PathFormOk(const char* path, std::size_t length);
+// Trim the ends, the blanks after the last '\' and those before the last '.'.
+std::string CleanPath(const char* path, LeadByteFn isLead);
+
+// --- File name field --------------------------------------------------------------
+enum class FieldEdit { Keep, SetText, SetTextAndSelect };
+// Field text kept to at most 1023 bytes; `out` receives the new text when the
+// result is not Keep; it never exceeds 1023 bytes (cut on a character boundary).
+FieldEdit EditFileNameField(const char* text, const char* extension, std::string* out, LeadByteFn isLead);
+
+}  // namespace imagesave
