@@ -1,0 +1,66 @@
+# Test helpers shared by every test folder.
+
+# GoogleTest targets GTest::gtest and GTest::gtest_main in every configuration.
+macro(imagesave_setup_gtest)
+  if(WIN32)
+    set(IMAGESAVE_GTEST_SOURCE /usr/src/googletest/googletest CACHE PATH "GoogleTest sources for the cross builds")
+    set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(${IMAGESAVE_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/_gtest EXCLUDE_FROM_ALL SYSTEM)
+    if(NOT TARGET GTest::gtest)
+      add_library(GTest::gtest ALIAS gtest)
+      add_library(GTest::gtest_main ALIAS gtest_main)
+    endif()
+  else()
+    find_package(GTest REQUIRED)
+  endif()
+endmacro()
+
+# imagesave_add_gtest(TARGET SOURCES src... [LIBS lib...])
+# A GoogleTest program with gtest_main. Natively it is registered with ctest at once;
+# cross builds register it with imagesave_add_wine_test.
+function(imagesave_add_gtest target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  if(NOT WIN32)
+    add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+    set_tests_properties(${target} PROPERTIES LABELS native)
+  endif()
+endfunction()
+
+# imagesave_add_wine_test(TARGET [STYLES default win95 nt351 ...] [TIMEOUT seconds] [LABELS ...] [ARGS ...])
+# Registers a cross-built test program with ctest, run under scripts/wine-run. Each style
+# but "default" is a copy named TARGET-<style>.exe, for which the runner sets that
+# Windows version (win95: explorer style as on Windows 95; nt351: the old style).
+function(imagesave_add_wine_test target)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "STYLES;LABELS;ARGS" ${ARGN})
+  if(NOT ARG_STYLES)
+    set(ARG_STYLES default)
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  # The runner's own bound ends a hung program a little before ctest would.
+  math(EXPR runner_timeout "${ARG_TIMEOUT} - 10")
+  foreach(style IN LISTS ARG_STYLES)
+    if(style STREQUAL "default")
+      set(name ${target})
+      set(exe $<TARGET_FILE:${target}>)
+    else()
+      set(name ${target}-${style})
+      set(exe $<TARGET_FILE_DIR:${target}>/${target}-${style}.exe)
+      add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${exe}
+        VERBATIM)
+    endif()
+    add_test(NAME ${name}
+      COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run ${exe} --gtest_brief=1 ${ARG_ARGS})
+    set_tests_properties(${name} PROPERTIES
+      TIMEOUT ${ARG_TIMEOUT}
+      ENVIRONMENT "WINE_RUN_TIMEOUT=${runner_timeout}"
+      LABELS "wine;${ARG_LABELS}"
+      # Dialogs of different programs on one display would fight over activation.
+      RESOURCE_LOCK wine_display)
+  endforeach()
+endfunction()
