@@ -1,0 +1,50 @@
+// Helpers shared by the core tests: a double-byte lead-byte table and texts held in
+// buffers of their exact size, so that a read past the end shows under ASan.
+#pragma once
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ImageSaveRules.h"
+
+namespace coretest {
+
+// Lead bytes of a double-byte code page laid out like code page 932 (Shift-JIS).
+// The walks do not check trail bytes, so test texts may pair a lead byte with any
+// trail, '.' (0x2E) or a blank included, to see that a trail is never taken for one.
+inline bool Cp932Lead(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// A filter list written the way a host passes it ('|' between the strings, two at the
+// end), turned into the NUL-separated form the dialog keeps. The buffer ends exactly
+// at the list's terminating empty string.
+class FilterList {
+public:
+    explicit FilterList(const std::string& text) : bytes_(text.begin(), text.end()) {
+        for (char& c : bytes_) {
+            if (c == '|') c = '\0';
+        }
+        if (bytes_.empty()) bytes_.push_back('\0');
+    }
+    const char* get() const { return bytes_.data(); }
+
+private:
+    std::vector<char> bytes_;
+};
+
+// A NUL-terminated copy in a heap buffer of exactly its size.
+class ExactText {
+public:
+    explicit ExactText(const std::string& text) : buf_(new char[text.size() + 1]) {
+        std::memcpy(buf_.get(), text.c_str(), text.size() + 1);
+    }
+    const char* get() const { return buf_.get(); }
+
+private:
+    std::unique_ptr<char[]> buf_;
+};
+
+}  // namespace coretest

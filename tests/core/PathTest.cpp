@@ -1,0 +1,103 @@
+// Large-image test, path form check and path clean-up at file name acceptance.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "CoreTestSupport.h"
+#include "ImageSaveRules.h"
+
+using namespace imagesave;
+using coretest::Cp932Lead;
+using coretest::ExactText;
+
+TEST(Acceptance, IsLargeImage) {
+    struct Case { int width; int height; unsigned maxWidth; unsigned maxHeight; bool large; };
+    const Case cases[] = {
+        {3000, 3000, 3000, 3000, false},   // equal to the limit is not large
+        {3001, 3000, 3000, 3000, true},
+        {3000, 3001, 3000, 3000, true},
+        {-1, 100, 3000, 3000, true},       // unsigned: negative is above any limit
+        {100, INT_MIN, 3000, 3000, true},
+        {0, 100, 3000, 3000, false},       // an empty edit reads 0
+        {5000, 5000, 0, 0, false},         // 0: no limit
+        {0, 101, 0, 100, true},
+        {5000, 100, 0, 100, false},
+        {-1, -1, 0, 0, false},
+        {-1, 0, 0xFFFFFFFFu, 0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsLargeImage(c.width, c.height, c.maxWidth, c.maxHeight), c.large)
+            << c.width << "x" << c.height << " limits " << c.maxWidth << "x" << c.maxHeight;
+    }
+}
+
+TEST(Acceptance, PathFormOk) {
+    const std::string drive259 = "C:\\" + std::string(252, 'a') + ".gif";   // 259 bytes
+    const std::string unc258 = "\\\\srv\\" + std::string(248, 'b') + ".gif";   // 258 bytes
+    ASSERT_EQ(drive259.size(), 259u);
+    ASSERT_EQ(unc258.size(), 258u);
+    struct Case { std::string path; bool ok; };
+    const Case cases[] = {
+        {drive259, true},
+        {drive259 + "x", false},
+        {unc258, true},
+        {unc258 + "x", false},
+        {"\\folder\\photo.gif", false},    // one leading '\'
+        {"photo.gif", false},              // no drive
+        {" C:\\photo.gif", false},         // checked before trimming
+        {"C", false},
+        {"", false},
+        {"C:", true},
+        {"C:\\a", true},
+        {"\\\\", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PathFormOk(c.path.c_str(), c.path.size()), c.ok) << c.path.size() << ": " << c.path;
+    }
+    EXPECT_FALSE(PathFormOk(nullptr, 5));
+}
+
+TEST(Acceptance, CleanPath) {
+    struct Case { const char* path; LeadByteFn lead; const char* cleaned; };
+    const Case cases[] = {
+        {"C:\\  photo  .gif", nullptr, "C:\\photo.gif"},
+        {"  C:\\  photo  .gif \t ", nullptr, "C:\\photo.gif"},
+        {"C:\\my photo.gif", nullptr, "C:\\my photo.gif"},         // inner blank stays
+        {"C:\\photo. gif", nullptr, "C:\\photo. gif"},             // blank after '.' stays
+        {"C:\\dir \\photo.gif", nullptr, "C:\\dir \\photo.gif"},   // blank before '\' stays
+        {"C:\\old dir .bak\\photo", nullptr, "C:\\old dir.bak\\photo"},
+        {"C:\\ \t\r\n\v\f x .gif", nullptr, "C:\\x.gif"},
+        {"C:\\ .gif", nullptr, "C:\\.gif"},
+        {"photo  .gif", nullptr, "photo.gif"},
+        {"C:\\a", nullptr, "C:\\a"},
+        {"C:\\a.b.c  .d", nullptr, "C:\\a.b.c.d"},
+        {"   ", nullptr, ""},
+        {"", nullptr, ""},
+        // Double-byte characters are never blanks, and their trail bytes are never
+        // taken for '\' or '.'.
+        {"C:\\\x95\\ x.gif", Cp932Lead, "C:\\\x95\\ x.gif"},
+        {"C:\\\x95\\ x.gif", nullptr, "C:\\\x95\\x.gif"},
+        {"C:\\a\x81 .gif", Cp932Lead, "C:\\a\x81 .gif"},
+        {"C:\\a\x81 .gif", nullptr, "C:\\a\x81.gif"},
+        {"C:\\a\x81 ", Cp932Lead, "C:\\a\x81 "},
+        {"C:\\a\x81 ", nullptr, "C:\\a\x81"},
+        {"C:\\dir .x\\a \x81.", Cp932Lead, "C:\\dir.x\\a \x81."},
+        {"C:\\dir .x\\a \x81.", nullptr, "C:\\dir .x\\a \x81."},
+        {"C:\\  \x81\x40  .gif", Cp932Lead, "C:\\\x81\x40.gif"},
+        {"C:\\a\x81", Cp932Lead, "C:\\a\x81"},                       // lone lead byte at the end
+    };
+    for (const Case& c : cases) {
+        ExactText path(c.path);
+        const std::string cleaned = CleanPath(path.get(), c.lead);
+        EXPECT_EQ(cleaned, c.cleaned) << '"' << c.path << '"' << (c.lead ? " (932)" : "");
+        EXPECT_LE(cleaned.size(), std::strlen(c.path));
+    }
+    EXPECT_EQ(CleanPath(nullptr, nullptr), "");
+}
+
+TEST(Acceptance, CleanPathKeepsLongPathsWhole) {
+    const std::string path = "C:\\" + std::string(400, 'p') + " .gif ";
+    EXPECT_EQ(CleanPath(path.c_str(), nullptr), "C:\\" + std::string(400, 'p') + ".gif");
+}
