@@ -1,0 +1,138 @@
+// The platform operations of the save dialog, in one place: small functions over the dialog's
+// window and control ids. The dialog classes call these and the platform-free rules of
+// ImageSaveRules.h, and nothing else of the platform.
+//
+// Lookups by id are made each time; a function that meets a missing control does nothing and
+// reads as 0, "" or NULL, so a template without an optional control is safe to work on.
+#ifndef IMAGESAVE_HOSTOPS_H
+#define IMAGESAVE_HOSTOPS_H
+
+#include <afxdlgs.h>
+#include <afxcmn.h>
+
+namespace hostops {
+
+// ---- Platform facts ------------------------------------------------------------------------
+// Whether the platform shows the explorer-style common dialog: Windows 95 and its successors, and
+// Windows NT 4 or later. Asked anew at each call.
+BOOL IsNewShell();
+// Lead-byte test of the active code page, in the form the platform-free rules take.
+bool IsLeadByte(unsigned char c);
+
+// ---- Windows and lookups -------------------------------------------------------------------
+bool HasWindow(const CWnd& wnd);             // the object is attached to a live window
+CWnd* Item(const CWnd& dlg, int id);         // direct child with that id, else NULL
+bool Has(const CWnd& dlg, int id);
+CWnd* Parent(const CWnd& wnd);               // NULL without a window or parent
+// The common dialog's file-type list (cmb1) and file name field (edt1): among the dialog's own
+// controls (old style), else among those of its parent window (explorer style); NULL when neither
+// has one.
+CComboBox* FileTypeList(const CWnd& dlg);
+CWnd* FileNameField(const CWnd& dlg);
+
+// ---- Enabled, visible ----------------------------------------------------------------------
+void Enable(const CWnd& dlg, int id, bool enable);
+void EnableWnd(CWnd* wnd, bool enable);
+bool IsEnabled(const CWnd& dlg, int id);
+void Show(const CWnd& dlg, int id, bool show);   // SW_SHOW / SW_HIDE
+bool IsVisible(const CWnd& dlg, int id);         // the WS_VISIBLE bit
+
+// ---- Buttons -------------------------------------------------------------------------------
+int GetCheck(const CWnd& dlg, int id);            // BM_GETCHECK: 1 checked, 0 not or no control
+void SetCheck(const CWnd& dlg, int id, int state);  // BM_SETCHECK: no click, group left alone
+
+// ---- Edits ---------------------------------------------------------------------------------
+// Writing an edit's text makes it send EN_CHANGE to the dialog before the write returns.
+void SetInt(CWnd& dlg, int id, int value, bool isSigned);   // SetDlgItemInt
+int GetInt(const CWnd& dlg, int id);             // GetDlgItemInt(id, NULL, TRUE): 0 for no number
+int GetText(const CWnd& dlg, int id, char* buffer, int maxCount);   // bytes read; "" without control
+int GetText(const CWnd* wnd, char* buffer, int maxCount);
+void SetText(const CWnd& dlg, int id, const char* text);
+void SetText(CWnd* wnd, const char* text);
+void LimitText(const CWnd& dlg, int id, int chars);   // EM_LIMITTEXT
+void SelectAll(CWnd* edit);                           // EM_SETSEL 0, -1
+void ReplaceSel(CWnd* edit, const char* text);        // EM_REPLACESEL, cannot be undone
+void Focus(CWnd* wnd);
+
+// ---- File-type table ------------------------------------------------------------------------
+// The code at `index` of the host's table into `code`: false (no code) without a table, for a
+// negative index and for one at or past `count`, the number of entries of the file-type list
+// (count -1: the list is not known, the index is trusted).
+bool FileTypeCode(const int* table, int index, int count, int* code);
+
+// ---- Combo box -----------------------------------------------------------------------------
+int ComboCount(const CComboBox* combo);          // CB_GETCOUNT; -1 without the list
+int ComboSel(const CComboBox* combo);            // CB_GETCURSEL; -1 (CB_ERR) for none
+void ComboSetSel(CComboBox* combo, int index);   // CB_SETCURSEL
+CString ComboText(const CComboBox* combo, int index);   // "" for an index outside the list
+
+// ---- Slider --------------------------------------------------------------------------------
+int SliderPos(const CWnd* slider);               // TBM_GETPOS
+void SliderSetPos(CWnd* slider, int pos);        // TBM_SETPOS with redraw
+// Destroys the template's trackbar `id` in `from` and creates `slider` under the same id as a
+// child of `dlg`, in the trackbar's window rectangle, with the style WS_CHILD alone (hidden, no
+// tab stop, horizontal, ticks below), range 0 to 100 without redraw and the position `pos`.
+// False (and nothing done) when `from` has no such trackbar.
+bool ReplaceTrackbar(CWnd& dlg, const CWnd& from, int id, CSliderCtrl& slider, int pos);
+
+// ---- Geometry ------------------------------------------------------------------------------
+// Makes `dlg` the parent of `wnd` and keeps its window rectangle on the screen: a bordered edit
+// neither moves nor shrinks.
+void Adopt(CWnd& dlg, CWnd* wnd);
+void Center(CWnd& dlg);                          // CenterWindow(NULL)
+
+// ---- Common dialog -------------------------------------------------------------------------
+// CDM_SETDEFEXT with the extension (without the dot) to the parent of `dlg`, the explorer-style
+// common dialog. Nothing without a parent.
+void SetDefaultExtension(const CWnd& dlg, const char* extension);
+
+// ---- Message boxes -------------------------------------------------------------------------
+// Text and caption loaded from the current resource module when the box is shown; no icon.
+// `owner` NULL: no owner.
+int Message(CWnd* owner, UINT textId, UINT captionId, UINT type);
+CWnd* ThreadMainWindow();                        // AfxGetThread()->GetMainWnd(), NULL without one
+
+// ---- Resource module -----------------------------------------------------------------------
+// Makes `module` the current resource handle of the host's module state for the guard's life and
+// puts the previous one back when it ends, also when it ends by an exception.
+class ResourceSwap {
+public:
+    explicit ResourceSwap(HINSTANCE module)
+        : m_hPrevious(AfxGetModuleState()->m_hCurrentResourceHandle) {
+        AfxGetModuleState()->m_hCurrentResourceHandle = module;
+    }
+    ~ResourceSwap() { AfxGetModuleState()->m_hCurrentResourceHandle = m_hPrevious; }
+    ResourceSwap(const ResourceSwap&) = delete;
+    ResourceSwap& operator=(const ResourceSwap&) = delete;
+
+private:
+    HINSTANCE m_hPrevious;
+};
+
+// ---- Counters for the benchmark --------------------------------------------------------------
+// Compiled in only with IMAGESAVE_BENCH_COUNTERS: edit writes made by the dialog, handler runs and
+// applications of the enabling rules. Without it the calls cost nothing.
+#ifdef IMAGESAVE_BENCH_COUNTERS
+struct Counters {
+    long editWrites;
+    long handlerRuns;
+    long ruleApplications;
+};
+#ifdef IMAGESAVE_BUILD
+__declspec(dllexport)
+#else
+__declspec(dllimport)
+#endif
+Counters& GetCounters();
+inline void CountEditWrite() { ++GetCounters().editWrites; }
+inline void CountHandlerRun() { ++GetCounters().handlerRuns; }
+inline void CountRuleApplication() { ++GetCounters().ruleApplications; }
+#else
+inline void CountEditWrite() {}
+inline void CountHandlerRun() {}
+inline void CountRuleApplication() {}
+#endif
+
+}  // namespace hostops
+
+#endif // IMAGESAVE_HOSTOPS_H
