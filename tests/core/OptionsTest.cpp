@@ -70,6 +70,8 @@ TEST(SizeLink, AspectPartner) {
         {3, 4, 641, 480},        // 480.75 truncated
         {13, 3, 27, 116},        // the quotient 13/3 is rounded first: not 117
         {9, 16, 1000, 562},
+        {1, 3, 3, 1},            // each step rounded to a double: 1/3 * 3 is exactly 1
+        {1, 49, 49, 0},          // and 1/49 * 49 just below 1
         {4, 3, 480, 640},
         {0, 5, 100, 0},          // no term of 0 divides
         {5, 0, 100, 0},
