@@ -29,6 +29,8 @@ CWnd* Parent(const CWnd& wnd);               // NULL without a window or parent
 // has one.
 CComboBox* FileTypeList(const CWnd& dlg);
 CWnd* FileNameField(const CWnd& dlg);
+// Detaches a wrapper whose window no longer exists (a member kept from an earlier modal run).
+void ForgetDeadWindow(CWnd& wnd);
 
 // ---- Enabled, visible ----------------------------------------------------------------------
 void Enable(const CWnd& dlg, int id, bool enable);
@@ -59,6 +61,11 @@ void Focus(CWnd* wnd);
 // negative index and for one at or past `count`, the number of entries of the file-type list
 // (count -1: the list is not known, the index is trusted).
 bool FileTypeCode(const int* table, int index, int count, int* code);
+
+// ---- Value exchange (inside DoDataExchange) --------------------------------------------------
+void BindControl(CDataExchange* pDX, int id, CWnd& control);   // DDX_Control
+void ExchangeCheck(CDataExchange* pDX, int id, int& value);    // DDX_Check
+void ExchangeInt(CDataExchange* pDX, int id, int& value);      // DDX_Text, decimal integer
 
 // ---- Combo box -----------------------------------------------------------------------------
 int ComboCount(const CComboBox* combo);          // CB_GETCOUNT; -1 without the list

@@ -1,0 +1,282 @@
+// The save dialog's platform operations (see HostOps.h).
+#include "HostOps.h"
+
+#include "ImageSaveIds.h"
+
+namespace hostops {
+
+// ---- Platform facts ------------------------------------------------------------------------
+
+BOOL IsNewShell() {
+    OSVERSIONINFOA info;
+    ZeroMemory(&info, sizeof info);
+    info.dwOSVersionInfoSize = sizeof info;   // the plain record, 148 bytes
+    if (!::GetVersionExA(&info)) {
+        return TRUE;   // a platform that cannot tell its version is no Windows NT 3.x
+    }
+    if (info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS) return TRUE;
+    return info.dwPlatformId == VER_PLATFORM_WIN32_NT && info.dwMajorVersion >= 4;
+}
+
+bool IsLeadByte(unsigned char c) {
+    return ::IsDBCSLeadByte(c) != FALSE;
+}
+
+// ---- Windows and lookups -------------------------------------------------------------------
+
+bool HasWindow(const CWnd& wnd) {
+    HWND h = wnd.GetSafeHwnd();
+    return h != NULL && ::IsWindow(h);
+}
+
+CWnd* Item(const CWnd& dlg, int id) {
+    if (!HasWindow(dlg)) return NULL;
+    return dlg.GetDlgItem(id);
+}
+
+bool Has(const CWnd& dlg, int id) {
+    return Item(dlg, id) != NULL;
+}
+
+CWnd* Parent(const CWnd& wnd) {
+    if (!HasWindow(wnd)) return NULL;
+    return wnd.GetParent();
+}
+
+namespace {
+
+// A common-dialog control: the dialog's own, else its parent's.
+CWnd* CommonControl(const CWnd& dlg, int id) {
+    if (CWnd* own = Item(dlg, id)) return own;
+    if (CWnd* parent = Parent(dlg)) return Item(*parent, id);
+    return NULL;
+}
+
+}  // namespace
+
+CComboBox* FileTypeList(const CWnd& dlg) {
+    // The list is used through CComboBox's messages only; the wrapper adds no data to CWnd.
+    return static_cast<CComboBox*>(CommonControl(dlg, cmb1));
+}
+
+CWnd* FileNameField(const CWnd& dlg) {
+    return CommonControl(dlg, edt1);
+}
+
+void ForgetDeadWindow(CWnd& wnd) {
+    HWND h = wnd.GetSafeHwnd();
+    if (h != NULL && !::IsWindow(h)) wnd.Detach();
+}
+
+// ---- Enabled, visible ----------------------------------------------------------------------
+
+void Enable(const CWnd& dlg, int id, bool enable) {
+    EnableWnd(Item(dlg, id), enable);
+}
+
+void EnableWnd(CWnd* wnd, bool enable) {
+    if (wnd != NULL && HasWindow(*wnd)) wnd->EnableWindow(enable ? TRUE : FALSE);
+}
+
+bool IsEnabled(const CWnd& dlg, int id) {
+    CWnd* w = Item(dlg, id);
+    return w != NULL && w->IsWindowEnabled();
+}
+
+void Show(const CWnd& dlg, int id, bool show) {
+    if (CWnd* w = Item(dlg, id)) w->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+bool IsVisible(const CWnd& dlg, int id) {
+    CWnd* w = Item(dlg, id);
+    return w != NULL && (::GetWindowLongA(w->GetSafeHwnd(), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+// ---- Buttons -------------------------------------------------------------------------------
+
+int GetCheck(const CWnd& dlg, int id) {
+    CWnd* w = Item(dlg, id);
+    if (w == NULL) return 0;
+    return w->SendMessage(BM_GETCHECK) == BST_CHECKED ? 1 : 0;
+}
+
+void SetCheck(const CWnd& dlg, int id, int state) {
+    if (CWnd* w = Item(dlg, id)) w->SendMessage(BM_SETCHECK, static_cast<WPARAM>(state));
+}
+
+// ---- Edits ---------------------------------------------------------------------------------
+
+void SetInt(CWnd& dlg, int id, int value, bool isSigned) {
+    if (!Has(dlg, id)) return;
+    CountEditWrite();
+    dlg.SetDlgItemInt(id, static_cast<UINT>(value), isSigned ? TRUE : FALSE);
+}
+
+int GetInt(const CWnd& dlg, int id) {
+    if (!Has(dlg, id)) return 0;
+    return static_cast<int>(dlg.GetDlgItemInt(id, NULL, TRUE));
+}
+
+int GetText(const CWnd& dlg, int id, char* buffer, int maxCount) {
+    return GetText(Item(dlg, id), buffer, maxCount);
+}
+
+int GetText(const CWnd* wnd, char* buffer, int maxCount) {
+    if (buffer == NULL || maxCount <= 0) return 0;
+    buffer[0] = '\0';
+    if (wnd == NULL || !HasWindow(*wnd)) return 0;
+    return wnd->GetWindowText(buffer, maxCount);
+}
+
+void SetText(const CWnd& dlg, int id, const char* text) {
+    SetText(Item(dlg, id), text);
+}
+
+void SetText(CWnd* wnd, const char* text) {
+    if (wnd == NULL || !HasWindow(*wnd)) return;
+    CountEditWrite();
+    wnd->SetWindowText(text != NULL ? text : "");
+}
+
+void LimitText(const CWnd& dlg, int id, int chars) {
+    if (CWnd* w = Item(dlg, id)) w->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(chars));
+}
+
+void SelectAll(CWnd* edit) {
+    if (edit != NULL && HasWindow(*edit)) edit->SendMessage(EM_SETSEL, 0, -1);
+}
+
+void ReplaceSel(CWnd* edit, const char* text) {
+    if (edit == NULL || !HasWindow(*edit)) return;
+    CountEditWrite();
+    edit->SendMessage(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text != NULL ? text : ""));
+}
+
+void Focus(CWnd* wnd) {
+    if (wnd != NULL && HasWindow(*wnd)) wnd->SetFocus();
+}
+
+// ---- File-type table ------------------------------------------------------------------------
+
+bool FileTypeCode(const int* table, int index, int count, int* code) {
+    if (table == NULL || index < 0) return false;
+    if (count >= 0 && index >= count) return false;
+    if (code != NULL) *code = table[index];
+    return true;
+}
+
+// ---- Value exchange ------------------------------------------------------------------------
+
+void BindControl(CDataExchange* pDX, int id, CWnd& control) {
+    DDX_Control(pDX, id, control);
+}
+
+void ExchangeCheck(CDataExchange* pDX, int id, int& value) {
+    DDX_Check(pDX, id, value);
+}
+
+void ExchangeInt(CDataExchange* pDX, int id, int& value) {
+    if (!pDX->m_bSaveAndValidate) CountEditWrite();
+    DDX_Text(pDX, id, value);
+}
+
+// ---- Combo box -----------------------------------------------------------------------------
+
+int ComboCount(const CComboBox* combo) {
+    if (combo == NULL || !HasWindow(*combo)) return -1;
+    return combo->GetCount();
+}
+
+int ComboSel(const CComboBox* combo) {
+    if (combo == NULL || !HasWindow(*combo)) return CB_ERR;
+    return combo->GetCurSel();
+}
+
+void ComboSetSel(CComboBox* combo, int index) {
+    if (combo != NULL && HasWindow(*combo)) combo->SetCurSel(index);
+}
+
+CString ComboText(const CComboBox* combo, int index) {
+    CString text;
+    if (index >= 0 && index < ComboCount(combo)) combo->GetLBText(index, text);
+    return text;
+}
+
+// ---- Slider --------------------------------------------------------------------------------
+
+int SliderPos(const CWnd* slider) {
+    if (slider == NULL || !HasWindow(*slider)) return 0;
+    return static_cast<int>(slider->SendMessage(TBM_GETPOS));
+}
+
+void SliderSetPos(CWnd* slider, int pos) {
+    if (slider != NULL && HasWindow(*slider)) {
+        slider->SendMessage(TBM_SETPOS, TRUE, static_cast<LPARAM>(pos));
+    }
+}
+
+bool ReplaceTrackbar(CWnd& dlg, const CWnd& from, int id, CSliderCtrl& slider, int pos) {
+    CWnd* trackbar = Item(from, id);
+    if (trackbar == NULL) return false;
+    CRect rect;
+    trackbar->GetWindowRect(&rect);
+    dlg.ScreenToClient(&rect);
+    trackbar->DestroyWindow();
+
+    ForgetDeadWindow(slider);
+    if (!slider.Create(WS_CHILD, rect, &dlg, static_cast<UINT>(id))) return false;
+    slider.SetRange(0, 100, FALSE);
+    SliderSetPos(&slider, pos);
+    return true;
+}
+
+// ---- Geometry ------------------------------------------------------------------------------
+
+void Adopt(CWnd& dlg, CWnd* wnd) {
+    if (wnd == NULL || !HasWindow(*wnd)) return;
+    // The window rectangle, not the client area: a bordered edit keeps its frame where it was.
+    CRect rect;
+    wnd->GetWindowRect(&rect);
+    wnd->SetParent(&dlg);
+    dlg.ScreenToClient(&rect);
+    wnd->MoveWindow(&rect, TRUE);
+}
+
+void Center(CWnd& dlg) {
+    if (HasWindow(dlg)) dlg.CenterWindow(NULL);
+}
+
+// ---- Common dialog -------------------------------------------------------------------------
+
+void SetDefaultExtension(const CWnd& dlg, const char* extension) {
+    if (CWnd* parent = Parent(dlg)) {
+        parent->SendMessage(CDM_SETDEFEXT, 0, reinterpret_cast<LPARAM>(extension));
+    }
+}
+
+// ---- Message boxes -------------------------------------------------------------------------
+
+int Message(CWnd* owner, UINT textId, UINT captionId, UINT type) {
+    CString text;
+    CString caption;
+    text.LoadString(textId);
+    caption.LoadString(captionId);
+    if (owner != NULL && HasWindow(*owner)) return owner->MessageBox(text, caption, type);
+    return ::MessageBoxA(NULL, text, caption, type);
+}
+
+CWnd* ThreadMainWindow() {
+    CWinThread* thread = AfxGetThread();
+    return thread != NULL ? thread->GetMainWnd() : NULL;
+}
+
+// ---- Counters for the benchmark --------------------------------------------------------------
+
+#ifdef IMAGESAVE_BENCH_COUNTERS
+Counters& GetCounters() {
+    static Counters counters = {0, 0, 0};
+    return counters;
+}
+#endif
+
+}  // namespace hostops
