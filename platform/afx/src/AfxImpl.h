@@ -1,0 +1,31 @@
+// Internals shared by the sources of afxlite: the handle maps and the routing
+// of dialog messages to the attached objects.
+#ifndef AFXLITE_AFXIMPL_H
+#define AFXLITE_AFXIMPL_H
+
+#include "afxwin.h"
+
+struct AfxRouting {
+    // The dialog procedure of a window routed by this library (a dialog of
+    // CDialog::DoModal, the hook of a file dialog). At WM_INITDIALOG the window
+    // is attached to pAttach unless an object is attached already. Every later
+    // message goes through the object's WindowProc; default processing runs
+    // inside Default() (the dialog manager and, for a common dialog, its own
+    // procedure), so the answer here says "handled".
+    static INT_PTR DialogMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, CWnd* pAttach);
+
+    // Default processing of a message to a routed window, from within its handler.
+    static bool IsRouted(HWND hWnd);
+    static LRESULT RoutedDefault(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The message being dispatched to pWnd, if any.
+    static bool CurrentMessage(const CWnd* pWnd, UINT* pMessage, WPARAM* pwParam, LPARAM* plParam);
+
+    // Temporary wrappers are freed when no dispatch is running.
+    static void FreeTemporaries();
+    // Drops the objects whose windows no longer exist (after a modal run).
+    static void DropDeadWindows();
+    static void EndRouting(HWND hWnd);
+};
+
+#endif // AFXLITE_AFXIMPL_H

@@ -1,0 +1,255 @@
+// CFileDialog: the system's file open/save dialog run from m_ofn, with a hook
+// that routes the messages of the hook's window to the object.
+#include "AfxImpl.h"
+#include "afxdlgs.h"
+
+#include <vector>
+
+namespace {
+
+const UINT kComboFileType = 0x470;   // cmb1, the file-type list
+
+UINT FileOkMessage() { static UINT m = RegisterWindowMessageA(FILEOKSTRINGA); return m; }
+UINT SelChangeMessage() { static UINT m = RegisterWindowMessageA(LBSELCHSTRINGA); return m; }
+UINT ShareViolationMessage() { static UINT m = RegisterWindowMessageA(SHAREVISTRINGA); return m; }
+// Posted at a confirmation: by the time it arrives, that confirmation is over.
+UINT ConfirmationDoneMessage() { static UINT m = RegisterWindowMessageA("afxlite.FileOkDone"); return m; }
+
+std::vector<CFileDialog*>& Running()
+{
+    static std::vector<CFileDialog*> running;
+    return running;
+}
+
+UINT_PTR CALLBACK FileDialogHook(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* pAttach = nullptr;
+    if (message == WM_INITDIALOG && !Running().empty())
+        pAttach = Running().back();
+    return static_cast<UINT_PTR>(AfxRouting::DialogMessage(hWnd, message, wParam, lParam, pAttach));
+}
+
+// Copies at most nMax - 1 bytes, never splitting a double-byte character.
+void CopyText(char* dest, size_t nMax, const char* src)
+{
+    size_t n = 0;
+    if (src) {
+        while (src[n]) {
+            size_t len = (IsDBCSLeadByte(static_cast<BYTE>(src[n])) && src[n + 1]) ? 2 : 1;
+            if (n + len > nMax - 1)
+                break;
+            n += len;
+        }
+        memcpy(dest, src, n);
+    }
+    dest[n] = 0;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CFileDialog, CCommonDialog)
+END_MESSAGE_MAP()
+
+CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFileName, DWORD dwFlags,
+                         LPCSTR lpszFilter, CWnd* pParentWnd)
+    : CCommonDialog(pParentWnd),
+      m_bOpenFileDialog(bOpenFileDialog),
+      m_nFileOKPending(0),
+      m_bFileOKResult(FALSE),
+      m_bSawComboSelNotify(FALSE)
+{
+    memset(&m_ofn, 0, sizeof(m_ofn));
+    memset(m_szFileTitle, 0, sizeof(m_szFileTitle));
+    memset(m_szFileName, 0, sizeof(m_szFileName));
+
+    CopyText(m_szFileName, sizeof(m_szFileName), lpszFileName);
+
+    if (lpszFilter) {
+        // Each '|' becomes NUL; the text's own two final NULs end the list even
+        // when the host's text lacks its last '|'.
+        int n = static_cast<int>(strlen(lpszFilter));
+        char* p = m_strFilter.GetBufferSetLength(n);
+        memcpy(p, lpszFilter, static_cast<size_t>(n));
+        for (int i = 0; i < n;) {
+            if (IsDBCSLeadByte(static_cast<BYTE>(p[i])) && i + 1 < n) {
+                i += 2;
+                continue;
+            }
+            if (p[i] == '|')
+                p[i] = 0;
+            ++i;
+        }
+    }
+
+    m_ofn.lStructSize = sizeof(m_ofn);
+    m_ofn.hInstance = AfxGetResourceHandle();
+    m_ofn.lpstrFilter = lpszFilter ? static_cast<const char*>(m_strFilter) : nullptr;
+    m_ofn.lpstrFile = m_szFileName;
+    m_ofn.nMaxFile = sizeof(m_szFileName);
+    m_ofn.lpstrFileTitle = m_szFileTitle;
+    m_ofn.nMaxFileTitle = sizeof(m_szFileTitle);
+    m_ofn.Flags = dwFlags | OFN_ENABLEHOOK;
+    m_ofn.lpstrDefExt = lpszDefExt;
+    m_ofn.lpfnHook = FileDialogHook;
+    m_ofn.lCustData = reinterpret_cast<LPARAM>(this);
+}
+
+CFileDialog::~CFileDialog() {}
+
+int CFileDialog::DoModal()
+{
+    HWND hOwner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
+    if (!hOwner) {
+        CWinThread* pThread = AfxGetThread();
+        CWnd* pMain = pThread ? pThread->GetMainWnd() : nullptr;
+        hOwner = pMain ? pMain->m_hWnd : nullptr;
+    }
+    m_ofn.hwndOwner = hOwner;
+    m_ofn.Flags |= OFN_ENABLEHOOK;
+    m_ofn.lpfnHook = FileDialogHook;
+    m_ofn.lCustData = reinterpret_cast<LPARAM>(this);
+    m_nFileOKPending = 0;
+
+    Running().push_back(this);
+    BOOL ok = m_bOpenFileDialog ? GetOpenFileNameA(&m_ofn) : GetSaveFileNameA(&m_ofn);
+    Running().pop_back();
+
+    if (m_hWnd)
+        AfxRouting::EndRouting(m_hWnd);
+    AfxRouting::DropDeadWindows();
+    AfxRouting::FreeTemporaries();
+    return ok ? IDOK : IDCANCEL;
+}
+
+CString CFileDialog::GetPathName() const
+{
+    if ((m_ofn.Flags & OFN_EXPLORER) && m_hWnd && IsWindow(m_hWnd)) {
+        HWND hDialog = ::GetParent(m_hWnd);
+        CString path;
+        int nSize = 1024;
+        for (int attempt = 0; hDialog && attempt < 4; ++attempt) {
+            char* buf = path.GetBuffer(nSize);
+            buf[0] = 0;
+            LRESULT n = ::SendMessageA(hDialog, CDM_GETFILEPATH, static_cast<WPARAM>(nSize + 1),
+                                       reinterpret_cast<LPARAM>(buf));
+            if (n <= 0)
+                break;
+            if (n <= nSize + 1) {
+                path.ReleaseBuffer();
+                return path;
+            }
+            nSize = static_cast<int>(n);   // the size the dialog asks for
+        }
+    }
+    return CString(m_ofn.lpstrFile);
+}
+
+CString CFileDialog::GetFileName() const
+{
+    CString path = GetPathName();
+    int slash = path.ReverseFind('\\');
+    return slash < 0 ? path : path.Mid(slash + 1);
+}
+
+CString CFileDialog::GetFileExt() const
+{
+    CString name = GetFileName();
+    int dot = name.ReverseFind('.');
+    return dot < 0 ? CString() : name.Mid(dot + 1);
+}
+
+UINT CFileDialog::OnShareViolation(LPCSTR) { return OFN_SHAREWARN; }
+BOOL CFileDialog::OnFileNameOK() { return FALSE; }
+void CFileDialog::OnLBSelChangedNotify(UINT, UINT, UINT) {}
+void CFileDialog::OnInitDone() {}
+void CFileDialog::OnFileNameChange() {}
+void CFileDialog::OnFolderChange() {}
+void CFileDialog::OnTypeChange() {}
+
+BOOL CFileDialog::RunFileNameOK(BOOL bExplorerNotify, LRESULT* pResult)
+{
+    if (!(m_ofn.Flags & OFN_EXPLORER)) {
+        *pResult = OnFileNameOK();
+        return TRUE;
+    }
+    // The explorer-style dialog asks twice for one confirmation (CDN_FILEOK and
+    // FILEOKSTRING): the first asks the object, the second gets the same answer.
+    int mine = bExplorerNotify ? 1 : 2;
+    if (m_nFileOKPending != 0 && m_nFileOKPending != mine) {
+        m_nFileOKPending = 0;
+        *pResult = m_bFileOKResult;
+        return TRUE;
+    }
+    m_bFileOKResult = OnFileNameOK();
+    m_nFileOKPending = mine;
+    if (m_hWnd)
+        ::PostMessageA(m_hWnd, ConfirmationDoneMessage(), 0, 0);
+    *pResult = m_bFileOKResult;
+    return TRUE;
+}
+
+BOOL CFileDialog::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
+{
+    const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (!hdr)
+        return FALSE;
+    const OFNOTIFYA* notify = reinterpret_cast<const OFNOTIFYA*>(lParam);
+    switch (hdr->code) {
+    case CDN_INITDONE:
+        OnInitDone();
+        break;
+    case CDN_SELCHANGE:
+        OnFileNameChange();
+        break;
+    case CDN_FOLDERCHANGE:
+        OnFolderChange();
+        break;
+    case CDN_SHAREVIOLATION:
+        *pResult = OnShareViolation(notify->pszFile);
+        break;
+    case CDN_HELP:
+        break;
+    case CDN_FILEOK:
+        return RunFileNameOK(TRUE, pResult);
+    case CDN_TYPECHANGE:
+        OnTypeChange();
+        break;
+    default:
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CFileDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    LRESULT result = 0;
+    if (message == FileOkMessage()) {
+        RunFileNameOK(FALSE, &result);
+    } else if (message == SelChangeMessage()) {
+        if (wParam == kComboFileType)
+            m_bSawComboSelNotify = TRUE;
+        OnLBSelChangedNotify(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+    } else if (message == ShareViolationMessage()) {
+        result = OnShareViolation(m_ofn.lpstrFile);
+    } else if (message == ConfirmationDoneMessage()) {
+        m_nFileOKPending = 0;
+    } else if (message == WM_COMMAND && LOWORD(wParam) == kComboFileType && HIWORD(wParam) == CBN_SELCHANGE &&
+               !(m_ofn.Flags & OFN_EXPLORER)) {
+        // The old-style dialog acts on this change without reporting it; report
+        // it once the dialog has processed it, unless the dialog reported it itself.
+        BOOL bSawBefore = m_bSawComboSelNotify;
+        m_bSawComboSelNotify = FALSE;
+        if (!CCommonDialog::OnWndMsg(message, wParam, lParam, &result))
+            result = Default();
+        if (!m_bSawComboSelNotify) {
+            int sel = static_cast<int>(::SendMessageA(reinterpret_cast<HWND>(lParam), CB_GETCURSEL, 0, 0));
+            OnLBSelChangedNotify(kComboFileType, static_cast<UINT>(sel), CD_LBSELCHANGE);
+        }
+        m_bSawComboSelNotify = bSawBefore;
+    } else {
+        return CCommonDialog::OnWndMsg(message, wParam, lParam, pResult);
+    }
+    if (pResult)
+        *pResult = result;
+    return TRUE;
+}
