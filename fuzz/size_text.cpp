@@ -1,0 +1,110 @@
+// Fuzz target: the reading of a size edit's text and the aspect partner value.
+//
+// Input: the size text up to the first NUL; after it, 12 bytes (missing ones read as
+// 0) give the aspect numerator, denominator and a value, little-endian.
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "FuzzSupport.h"
+
+using namespace imagesave;
+
+namespace {
+
+std::uint32_t Word(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+long long Magnitude(long long v) { return v < 0 ? -v : v; }
+
+// The partner value as defined: the quotient rounded to a double, the product rounded
+// to a double, truncated toward zero and held in the int range.
+int DefinedPartner(unsigned numerator, unsigned denominator, int value) {
+    if (numerator == 0 || denominator == 0) return 0;
+    const double quotient = static_cast<double>(numerator) / static_cast<double>(denominator);
+    const double product = quotient * static_cast<double>(value);
+    const double t = std::trunc(product);
+    if (t >= 2147483647.0) return INT_MAX;
+    if (t <= -2147483648.0) return INT_MIN;
+    return static_cast<int>(t);
+}
+
+void CheckPartner(unsigned numerator, unsigned denominator, int value) {
+    const int r = AspectPartner(numerator, denominator, value);
+    if (numerator == 0 || denominator == 0 || value == 0) {
+        FUZZ_CHECK(r == 0);
+        return;
+    }
+    FUZZ_CHECK(r == DefinedPartner(numerator, denominator, value));
+    // Same sign as the value (or 0), never a wrap-around.
+    if (value > 0) FUZZ_CHECK(r >= 0);
+    if (value < 0) FUZZ_CHECK(r <= 0);
+    // A ratio of at most 1 never grows the value, one of at least 1 never shrinks it.
+    if (numerator <= denominator) FUZZ_CHECK(Magnitude(r) <= Magnitude(value));
+    if (numerator >= denominator) FUZZ_CHECK(Magnitude(r) >= Magnitude(value));
+    if (numerator == denominator) FUZZ_CHECK(r == value);
+    // Within one of the exact quotient truncated (and held in range).
+    const __int128 exact = static_cast<__int128>(numerator) * value / static_cast<__int128>(denominator);
+    const __int128 held = exact > INT_MAX ? INT_MAX : exact < INT_MIN ? INT_MIN : exact;
+    const __int128 diff = static_cast<__int128>(r) - held;
+    FUZZ_CHECK(diff >= -1 && diff <= 1);
+    // Monotone in the value.
+    if (value < INT_MAX) FUZZ_CHECK(AspectPartner(numerator, denominator, value + 1) >= r);
+}
+
+void CheckReadSizeText(const std::string& text) {
+    const fuzzsupport::ExactText buf(text);
+    const int untouched = 0x5a5a5a5a;
+    int value = untouched;
+    const bool read = ReadSizeText(buf.get(), &value);
+    FUZZ_CHECK(ReadSizeText(buf.get(), nullptr) == read);
+
+    char* end = nullptr;
+    errno = 0;
+    const long long wide = std::strtoll(buf.get(), &end, 10);
+    const bool digits = end != buf.get();
+    FUZZ_CHECK(read == digits);
+    if (!read) {
+        FUZZ_CHECK(value == untouched);
+        int scanned = untouched;
+        FUZZ_CHECK(std::sscanf(buf.get(), "%d", &scanned) != 1);
+        return;
+    }
+    if (errno == ERANGE || wide > INT_MAX || wide < INT_MIN) {
+        // Beyond the int range, where sscanf is undefined: held at the nearer end.
+        FUZZ_CHECK(value == (wide > 0 ? INT_MAX : INT_MIN));
+        return;
+    }
+    int scanned = untouched;
+    FUZZ_CHECK(std::sscanf(buf.get(), "%d", &scanned) == 1);
+    FUZZ_CHECK(value == scanned);
+    FUZZ_CHECK(value == wide);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text = fuzzsupport::TextOf(data, size);
+    CheckReadSizeText(text);
+
+    std::uint8_t terms[12] = {};
+    const std::size_t after = text.size() < size ? text.size() + 1 : size;
+    for (std::size_t i = 0; i < 12 && after + i < size; ++i) terms[i] = data[after + i];
+    const unsigned numerator = Word(terms);
+    const unsigned denominator = Word(terms + 4);
+    const int value = static_cast<int>(Word(terms + 8));
+    CheckPartner(numerator, denominator, value);
+    CheckPartner(denominator, numerator, value);
+
+    // The partner of what the text reads as, the way the size edits link.
+    int read = 0;
+    if (ReadSizeText(text.c_str(), &read)) CheckPartner(numerator, denominator, read);
+    FUZZ_CHECK(!ReadSizeText(nullptr, &read));
+    return 0;
+}
