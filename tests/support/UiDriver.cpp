@@ -563,9 +563,20 @@ bool Script::TypeInto(HWND field, const std::string& chars, bool replace, const 
     SendMessageA(target, EM_SETSEL, 0, -1);
     if (chars.empty()) PressKey(target, VK_DELETE);
   }
-  for (char c : chars) {
-    if (!IsWindow(target)) break;
-    SendMessageA(target, WM_CHAR, static_cast<unsigned char>(c), 1);
+  for (size_t i = 0; i < chars.size() && IsWindow(target); ++i) {
+    unsigned char c = static_cast<unsigned char>(chars[i]);
+    // A double-byte character goes as one character, as a keyboard or an input method gives
+    // it: the platform turns each ANSI WM_CHAR into a character of its own and would split it.
+    if (i + 1 < chars.size() && IsDBCSLeadByte(c)) {
+      WCHAR wide[2];
+      int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, &chars[i], 2, wide, 2);
+      if (n > 0) {
+        for (int k = 0; k < n; ++k) SendMessageW(target, WM_CHAR, wide[k], 1);
+        ++i;
+        continue;
+      }
+    }
+    SendMessageA(target, WM_CHAR, c, 1);
   }
   return true;
 }

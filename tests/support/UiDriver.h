@@ -55,7 +55,8 @@ class Script {
 
   // ---- actions, queued; each runs when the one before it has finished, all on the UI thread ----
   // Focuses the control and sends WM_CHAR per byte (to a combo box's edit), so that the text limit
-  // and ES_LOWERCASE apply. Typing at the caret: what is selected is replaced.
+  // and ES_LOWERCASE apply; a double-byte character of the active code page goes as one
+  // character. Typing at the caret: what is selected is replaced.
   Script& Type(int id, const std::string& chars);
   // Selects the whole text (EM_SETSEL 0, -1), then types; "" deletes the text (the Delete key).
   Script& Replace(int id, const std::string& chars);

@@ -137,8 +137,6 @@ std::string TempFolder() {
   return buf;
 }
 
-bool OldStyleSystem() { return LOBYTE(LOWORD(GetVersion())) < 4; }
-
 struct Variant {
   const char* name;
   bool explorer;  // OFN_EXPLORER
@@ -152,9 +150,8 @@ class DriverTest : public ::testing::TestWithParam<Variant> {
     g_hook = HookState();
   }
 
-  Style ExpectedStyle() const {
-    return GetParam().explorer && !OldStyleSystem() ? Style::Explorer : Style::Old;
-  }
+  // The system's version does not choose the style: OFN_EXPLORER does, for a hooked dialog.
+  Style ExpectedStyle() const { return GetParam().explorer ? Style::Explorer : Style::Old; }
 
   Result Run(Script& s, const char* initialName = "", int timeoutMs = 15000) {
     char file[MAX_PATH] = "";
@@ -278,6 +275,23 @@ TEST_P(DriverTest, TypingGoesThroughTheEditAsKeystrokes) {
   Run(s);
   EXPECT_FALSE(s.Failed()) << s.FailReason();
   EXPECT_TRUE(s.Finished());
+}
+
+// Runs with the code page 932 (Shift-JIS) only: the trail bytes 0x5C ('\\') and 0x61 ('a') of
+// these characters must not arrive as characters of their own.
+TEST_P(DriverTest, DoubleByteCharactersArriveWhole) {
+  if (GetACP() != 932) GTEST_SKIP() << "needs the code page 932";
+  const std::string name = "\x83\x5c\x89\x61x.txt";  // two double-byte characters, then x.txt
+  Script s;
+  s.Type(kPlainEdit, "a\x83\x5c" "b")
+      .Do([](Script& d) { EXPECT_EQ(d.Text(kPlainEdit), "a\x83\x5c" "b"); })
+      .SetFileName(name)
+      .Do([name](Script& d) { EXPECT_EQ(d.Text(GetDlgCtrlID(d.FileNameField())), name); })
+      .Confirm();
+  Result r = Run(s);
+  ASSERT_TRUE(r.ok) << "error " << r.error;
+  EXPECT_EQ(r.file.substr(r.file.size() - std::min(r.file.size(), name.size())), name) << r.file;
+  EXPECT_FALSE(s.Failed()) << s.FailReason();
 }
 
 TEST_P(DriverTest, ClicksToggleCheckBoxesAndMoveTheRadioCheck) {
@@ -562,6 +576,35 @@ TEST_P(DriverTest, DraggingTheThumbTracksAndReleases) {
   }
   s.Cancel();
   Run(s);
+  EXPECT_FALSE(s.Failed()) << s.FailReason();
+}
+
+// Without a hook or a template the platform shows the explorer style without a child dialog;
+// the driver then starts after a short grace and looks controls up in the dialog itself.
+TEST(PlainDialogTest, DrivesADialogWithoutHook) {
+  char file[MAX_PATH] = "";
+  std::string folder = TempFolder();
+  OPENFILENAMEA o{};
+  o.lStructSize = sizeof o;
+  o.lpstrFilter = "Text\0*.txt\0Bitmap\0*.bmp\0";
+  o.nFilterIndex = 1;
+  o.lpstrFile = file;
+  o.nMaxFile = sizeof file;
+  o.lpstrInitialDir = folder.c_str();
+  o.Flags = OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+  Script s;
+  s.Do([](Script& d) {
+     EXPECT_EQ(d.GetStyle(), Style::Explorer);
+     EXPECT_EQ(d.Child(), d.Dialog());
+     EXPECT_TRUE(d.Exists(kTypeList));
+   })
+      .ChooseType(1)
+      .SetFileName("plain.bmp")
+      .Confirm();
+  s.Start();
+  ASSERT_TRUE(GetSaveFileNameA(&o)) << CommDlgExtendedError();
+  EXPECT_EQ(o.nFilterIndex, 2u);
+  EXPECT_NE(std::string(file).find("plain.bmp"), std::string::npos) << file;
   EXPECT_FALSE(s.Failed()) << s.FailReason();
 }
 
