@@ -279,4 +279,27 @@ Counters& GetCounters() {
 }
 #endif
 
+// ---- File name field and file buffer (file-type changes, file name acceptance) -------------
+
+CWnd* FileNameCombo(const CWnd& dlg) {
+    CWnd* parent = Parent(dlg);
+    return parent != NULL ? Item(*parent, cmb13) : NULL;
+}
+
+void SelectAllInCombo(CWnd* combo) {
+    if (combo == NULL || !HasWindow(*combo)) return;
+    combo->SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+    char cls[32] = "";
+    ::GetClassNameA(combo->GetSafeHwnd(), cls, sizeof cls);
+    if (lstrcmpiA(cls, WC_COMBOBOXEXA) == 0) {
+        HWND edit = reinterpret_cast<HWND>(combo->SendMessage(CBEM_GETEDITCONTROL));
+        if (edit != NULL) ::SendMessageA(edit, EM_SETSEL, 0, -1);
+    }
+}
+
+void CopyCut(char* buffer, const char* text, int size) {
+    if (buffer == NULL || size < 1) return;
+    ::lstrcpynA(buffer, text != NULL ? text : "", size);
+}
+
 }  // namespace hostops

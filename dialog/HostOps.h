@@ -140,6 +140,19 @@ inline void CountHandlerRun() {}
 inline void CountRuleApplication() {}
 #endif
 
+// ---- File name field and file buffer (file-type changes, file name acceptance) -------------
+// The explorer-style common dialog's file name combo box (cmb13) among the controls of the parent
+// of `dlg`; NULL when there is none. Today's explorer-style dialog holds the name there, not in
+// edt1.
+CWnd* FileNameCombo(const CWnd& dlg);
+// Selects the whole text of a combo box's edit: CB_SETEDITSEL (0, -1). An extended combo box
+// (ComboBoxEx32, the kind the explorer-style dialog uses) ignores that message and keeps its edit
+// as a window of its own; that edit is selected with EM_SETSEL (0, -1) as well.
+void SelectAllInCombo(CWnd* combo);
+// Copies `text` into `buffer` of `size` bytes, cut to size - 1 bytes and ended by a NUL
+// (lstrcpynA). Nothing for a NULL buffer or a size below 1.
+void CopyCut(char* buffer, const char* text, int size);
+
 }  // namespace hostops
 
 #endif // IMAGESAVE_HOSTOPS_H
