@@ -1,0 +1,70 @@
+// CImageSaveExt: acceptance of the chosen file name. A large image is confirmed with the user, the
+// path must have a form and length the library can save to, and stray blanks are cleaned from it
+// before the common dialog is let close.
+#include "ImageSaveExt.h"
+
+#include <string>
+
+#include "HostOps.h"
+#include "ImageSaveIds.h"
+#include "ImageSaveRules.h"
+
+namespace {
+
+// The file name buffer of the base dialog holds at most this many bytes with the NUL.
+const int kFileBufferSize = 260;
+
+}  // namespace
+
+int CImageSaveExt::OnFileNameOK() {
+    hostops::CountHandlerRun();
+
+    // 1. Types with sizes of their own are checked against the limits, with the sizes in the
+    //    edits. The table is read only at an index that names an entry of the file-type list.
+    int code = 0;
+    if (hostops::FileTypeCode(m_pFileTypes, m_nFilterIndex,
+                              hostops::ComboCount(hostops::FileTypeList(*this)), &code) &&
+        imagesave::ChecksSizeLimits(code)) {
+        const int nHeight = hostops::GetInt(*this, IDC_IMAGE_HEIGHT);
+        const int nWidth = hostops::GetInt(*this, IDC_IMAGE_WIDTH);
+        if (imagesave::IsLargeImage(nWidth, nHeight, m_nMaxWidth, m_nMaxHeight)) {
+            if (hostops::Message(hostops::ThreadMainWindow(), IDS_LARGE_IMAGE_WARNING,
+                                 IDS_RESOURCE_WARNING, MB_OKCANCEL) == IDCANCEL) {
+                return 1;
+            }
+        }
+    }
+
+    // 2. The chosen path and its length as it comes.
+    const CString strPath = GetPathName();
+    const int nLength = strPath.GetLength();
+
+    // 3. The explorer style saves only to a drive path or a network path that fits.
+    if ((m_ofn.Flags & OFN_EXPLORER) != 0 && hostops::HasWindow(*this) &&
+        !imagesave::PathFormOk(strPath, static_cast<std::size_t>(nLength))) {
+        hostops::Message(this, IDS_FILENAME_TOO_LONG, IDS_FILENAME_ERROR, MB_OK);
+        return 1;
+    }
+
+    // 4. A path of two bytes or less names no file, in either style.
+    if (nLength <= 2) {
+        hostops::Message(this, IDS_FILENAME_TOO_LONG, IDS_FILENAME_ERROR, MB_OK);
+        return 1;
+    }
+
+    // 5. to 7. Blanks at the ends, after the last '\' and before the last '.' go.
+    const std::string clean = imagesave::CleanPath(strPath, hostops::IsLeadByte);
+
+    // 8. The cleaned path is what the host reads back, cut to what the buffer holds.
+    if (m_ofn.lpstrFile != NULL) {
+        int nSize = kFileBufferSize;
+        if (m_ofn.nMaxFile > 0 && m_ofn.nMaxFile < static_cast<DWORD>(nSize)) {
+            nSize = static_cast<int>(m_ofn.nMaxFile);
+        }
+        hostops::CopyCut(m_ofn.lpstrFile, clean.c_str(), nSize);
+    }
+
+    // 9. A path of blanks only keeps the dialog open; nothing is said.
+    if (clean.empty()) return 1;
+    return CFileDialog::OnFileNameOK();
+}

@@ -1,0 +1,189 @@
+// CImageSaveExt: the message map and the handlers of the attribute controls. The depth buttons
+// and Compressed store their option and re-apply the file-type rules; the percentage edit and the
+// slider follow each other; the two size edits follow each other through the aspect link.
+#include "ImageSaveExt.h"
+
+#include <cstdio>
+
+#include "HostOps.h"
+#include "ImageSaveIds.h"
+#include "ImageSaveRules.h"
+
+BEGIN_MESSAGE_MAP(CImageSaveExt, CCommonDialog)
+    ON_MESSAGE(WM_NOTIFY, OnNotify)
+    ON_WM_PAINT()
+    ON_WM_HSCROLL()
+    ON_EN_CHANGE(IDC_IMAGE_WIDTH, OnChangeImageWidth)
+    ON_EN_CHANGE(IDC_IMAGE_HEIGHT, OnChangeImageHeight)
+    ON_BN_CLICKED(IDC_TRANSPARENT, OnTransparant)
+    ON_BN_CLICKED(IDC_COMPRESSED, OnCompress)
+    ON_BN_CLICKED(IDC_256_COLOR, On256Color)
+    ON_BN_CLICKED(IDC_HIGH_COLOR, OnHighColor)
+    ON_BN_CLICKED(IDC_TRUE_COLOR, OnTrueColor)
+    ON_BN_CLICKED(IDC_TRUE_COLOR32, OnTrueColor32)
+END_MESSAGE_MAP()
+
+namespace {
+
+// One size edit's change. `stored` is the edit's option, `numerator`/`denominator` the aspect
+// terms that turn it into the partner's value, `linked` whether the aspect link is on.
+//
+// A value of at least 1 is stored and, unless the dialog wrote the edit itself, passed on to the
+// partner edit; that write runs the partner's handler nested, with `ignore` set so that nothing
+// flows back. Anything else puts the stored value back, again as the dialog's own write.
+void ChangeSizeEdit(CWnd& dlg, int editId, int partnerId, int& stored, BOOL& ignore,
+                    unsigned numerator, unsigned denominator, bool linked) {
+    hostops::CountHandlerRun();
+
+    char text[256];
+    hostops::GetText(dlg, editId, text, sizeof text);
+
+    int value = 0;
+    if (imagesave::ReadSizeText(text, &value) && value >= 1) {
+        stored = value;
+        if (!linked || ignore) {
+            ignore = FALSE;
+            return;
+        }
+        // The partner's value, clamped to the int range; its own handler stores it, or puts
+        // its old value back when the result is below 1.
+        char partner[16];
+        std::snprintf(partner, sizeof partner, "%d",
+                      imagesave::AspectPartner(numerator, denominator, value));
+        ignore = TRUE;
+        hostops::SetText(dlg, partnerId, partner);
+        return;
+    }
+
+    // A stored value below 1 (a caller's size) cannot be put back: its write-back would be
+    // rejected in turn, without end. The text stays as it is and the option keeps its value.
+    if (stored < 1) {
+        ignore = FALSE;
+        return;
+    }
+    char restore[16];
+    std::snprintf(restore, sizeof restore, "%d", stored);
+    ignore = TRUE;
+    hostops::SetText(dlg, editId, restore);
+}
+
+}  // namespace
+
+// ---- Commands and notifications ----------------------------------------------------------------
+
+int CImageSaveExt::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // The percentage edit has no entry in the map: every command of it lands here. The value is
+    // kept within 0 to 100, in the option and in the edit, and the slider follows each change.
+    if (LOWORD(wParam) == IDC_COMPRESS_PERCENT) {
+        hostops::CountHandlerRun();
+        m_nCompressPercent = hostops::GetInt(*this, IDC_COMPRESS_PERCENT);
+        if (m_nCompressPercent < 0) {
+            m_nCompressPercent = 0;
+            hostops::SetInt(*this, IDC_COMPRESS_PERCENT, 0, true);
+        }
+        if (m_nCompressPercent > 100) {
+            m_nCompressPercent = 100;
+            hostops::SetInt(*this, IDC_COMPRESS_PERCENT, 100, true);
+        }
+        CWnd* pSlider = hostops::Item(*this, IDC_COMPRESS_SLIDER);
+        if (pSlider != NULL && HIWORD(wParam) == EN_CHANGE) {
+            hostops::SliderSetPos(pSlider, m_nCompressPercent);
+        }
+    }
+    // The window's own command routing: the map's entries, then its bases'.
+    return CWnd::OnCommand(wParam, lParam);
+}
+
+LRESULT CImageSaveExt::OnNotify(WPARAM, LPARAM) {
+    hostops::CountHandlerRun();
+    UpdateEnabling();
+    return 1;
+}
+
+void CImageSaveExt::OnPaint() {
+    Default();
+}
+
+void CImageSaveExt::OnHScroll(unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar) {
+    CWnd* pSlider = hostops::Item(*this, IDC_COMPRESS_SLIDER);
+    if (pSlider != NULL && pScrollBar != NULL &&
+        pScrollBar->GetSafeHwnd() == pSlider->GetSafeHwnd()) {
+        // A page step or a drag of the thumb sets the percentage; the line steps, Home, End and
+        // the end of a drag leave it alone.
+        bool bTakes = true;
+        switch (nSBCode) {
+        case TB_PAGEUP:
+        case TB_PAGEDOWN:
+            nPos = static_cast<unsigned int>(hostops::SliderPos(pSlider));
+            break;
+        case TB_THUMBTRACK:
+            break;
+        default:
+            bTakes = false;
+            break;
+        }
+        if (bTakes) {
+            hostops::CountHandlerRun();
+            hostops::SliderSetPos(pSlider, static_cast<int>(nPos));
+            m_nCompressPercent = static_cast<int>(nPos);
+            // The edit's change notification comes back through OnCommand.
+            hostops::SetInt(*this, IDC_COMPRESS_PERCENT, static_cast<int>(nPos), false);
+        }
+    }
+    CWnd::OnHScroll(nSBCode, nPos, pScrollBar);
+}
+
+// ---- Size edits ----------------------------------------------------------------------------------
+
+// The link is on while the width term is not 0, for both edits.
+void CImageSaveExt::OnChangeImageWidth() {
+    ChangeSizeEdit(*this, IDC_IMAGE_WIDTH, IDC_IMAGE_HEIGHT, m_nImageWidth, m_bIgnoreSizeEdit,
+                   m_nAspectY, m_nAspectX, m_nAspectX != 0);
+}
+
+void CImageSaveExt::OnChangeImageHeight() {
+    ChangeSizeEdit(*this, IDC_IMAGE_HEIGHT, IDC_IMAGE_WIDTH, m_nImageHeight, m_bIgnoreSizeEdit,
+                   m_nAspectX, m_nAspectY, m_nAspectX != 0);
+}
+
+// ---- Buttons -------------------------------------------------------------------------------------
+
+void CImageSaveExt::OnTransparant() {
+    hostops::CountHandlerRun();
+    UpdateData(TRUE);
+}
+
+void CImageSaveExt::OnCompress() {
+    hostops::CountHandlerRun();
+    m_bCompressed = hostops::GetCheck(*this, IDC_COMPRESSED);
+    UpdateDisplaySettings();
+    UpdateEnabling();
+}
+
+void CImageSaveExt::On256Color() {
+    hostops::CountHandlerRun();
+    m_nBitDepth = 8;
+    UpdateDisplaySettings();
+    UpdateEnabling();
+}
+
+void CImageSaveExt::OnHighColor() {
+    hostops::CountHandlerRun();
+    m_nBitDepth = 16;
+    UpdateDisplaySettings();
+    UpdateEnabling();
+}
+
+void CImageSaveExt::OnTrueColor() {
+    hostops::CountHandlerRun();
+    m_nBitDepth = 24;
+    UpdateDisplaySettings();
+    UpdateEnabling();
+}
+
+void CImageSaveExt::OnTrueColor32() {
+    hostops::CountHandlerRun();
+    m_nBitDepth = 32;
+    UpdateDisplaySettings();
+    UpdateEnabling();
+}

@@ -1,0 +1,84 @@
+// CImageSaveExt: a change of file type. The new type's code and description are recorded, the
+// file name field gets the type's extension, the common dialog its default extension, and the
+// options are shown again under the rules of the new type.
+#include "ImageSaveExt.h"
+
+#include <string>
+
+#include "HostOps.h"
+#include "ImageSaveIds.h"
+#include "ImageSaveRules.h"
+
+// Explorer style: the common dialog reports the change once the new type is selected in cmb1.
+void CImageSaveExt::OnTypeChange() {
+    hostops::CountHandlerRun();
+    CComboBox* pList = hostops::FileTypeList(*this);
+    // Until the dialog has initialised, a change is taken as one to the filter it opens with.
+    const int nIndex = m_nInitialFilter != -1 ? m_nInitialFilter : hostops::ComboSel(pList);
+
+    GetNewFileTypeData(nIndex);
+    UpdateFilenameEditField();
+    UpdateDefaultExtension();
+    UpdateDisplaySettings();
+    UpdateEnabling();
+}
+
+// Old style: selection changes of the dialog's lists; only the file-type list's count.
+void CImageSaveExt::OnLBSelChangedNotify(unsigned int nIDBox, unsigned int iCurSel,
+                                         unsigned int /*nCode*/) {
+    if (nIDBox != cmb1) return;
+    hostops::CountHandlerRun();
+    const int nIndex = m_nInitialFilter != -1 ? m_nInitialFilter : static_cast<int>(iCurSel);
+
+    GetNewFileTypeData(nIndex);
+    UpdateFilenameEditField();
+    UpdateDefaultExtension();
+    UpdateDisplaySettings();
+    UpdateEnabling();
+}
+
+void CImageSaveExt::GetNewFileTypeData(int nIndex) {
+    CComboBox* pList = hostops::FileTypeList(*this);
+    const int nCount = hostops::ComboCount(pList);
+    // An index that names no entry of the file-type list (none selected, or a report out of
+    // range) names no element of the file-type table either: the type recorded so far stays, and
+    // the handlers go on with the current filter.
+    if (pList == NULL || nIndex < 0 || nIndex >= nCount) return;
+
+    int code = 0;
+    m_nSelectedFileType = hostops::FileTypeCode(m_pFileTypes, nIndex, nCount, &code) ? code : -1;
+    m_strFileType = hostops::ComboText(pList, nIndex);
+    m_nFilterIndex = nIndex;
+}
+
+void CImageSaveExt::UpdateFilenameEditField() {
+    // The file name field is edt1 of the dialog or of its parent. The explorer-style common
+    // dialog of today has none: it holds the name in the combo box cmb13, which then takes its
+    // place, so that the name follows the chosen type in that style too.
+    CWnd* pField = hostops::FileNameField(*this);
+    bool bCombo = false;
+    if (pField == NULL && (m_ofn.Flags & OFN_EXPLORER) != 0) {
+        pField = hostops::FileNameCombo(*this);
+        bCombo = pField != NULL;
+    }
+    if (pField == NULL || m_nFilterIndex < 0) return;
+
+    // The field's text as read (at most 1023 bytes) and the new extension are each cut so that the
+    // edited name stays within 1023 bytes.
+    char text[1024];
+    hostops::GetText(pField, text, sizeof text);
+    std::string name;
+    const imagesave::FieldEdit edit = imagesave::EditFileNameField(
+        text, FindFilterByIndex(m_nFilterIndex), &name, hostops::IsLeadByte);
+    if (edit == imagesave::FieldEdit::Keep) return;
+
+    hostops::SetText(pField, name.c_str());
+    if (edit == imagesave::FieldEdit::SetTextAndSelect) {
+        hostops::Focus(pField);
+        if (bCombo) {
+            hostops::SelectAllInCombo(pField);
+        } else {
+            hostops::SelectAll(pField);
+        }
+    }
+}
