@@ -15,51 +15,71 @@ namespace {
 
 AFX_EXTENSION_MODULE ImageSaveDLL = { FALSE, NULL, NULL };
 
-const char kSatelliteName[] = "TavrinInt.dll";
+const wchar_t kSatelliteName[] = L"TavrinInt.dll";
+const DWORD kSatelliteNameSize = sizeof(kSatelliteName) / sizeof(kSatelliteName[0]);   // with the NUL
+const DWORD kLongestPath = 32768;   // the platform's limit for a path, in UTF-16 units
+const DWORD kPrefixRoom = 6;        // "\\?\UNC\server..." is 6 longer than "\\server..."
 
-// Writes "<folder of the module>\TavrinInt.dll" into path (size bytes). NULL is the host executable.
-// FALSE when the module's path is unknown or the result would not fit; the path is then left empty.
-BOOL SatellitePathBeside(HMODULE hModule, char* path, DWORD size)
+// Gives a path of MAX_PATH or more the form that the platform opens at any length: "\\?\C:\..." or
+// "\\?\UNC\server\...". path has room for kPrefixRoom more characters.
+void AllowLongPath(wchar_t* path, DWORD length)
 {
-    path[0] = '\0';
-    DWORD length = ::GetModuleFileNameA(hModule, path, size);
-    if (length == 0 || length >= size)   // unknown, or cut short (possibly without its terminating NUL)
+    if (length < MAX_PATH || wcsncmp(path, L"\\\\?\\", 4) == 0)
+        return;
+    if (path[0] != L'\0' && path[1] == L':')
     {
-        path[0] = '\0';
-        return FALSE;
+        memmove(path + 4, path, (length + 1) * sizeof(wchar_t));
+        memcpy(path, L"\\\\?\\", 4 * sizeof(wchar_t));
     }
-    path[length] = '\0';
+    else if (wcsncmp(path, L"\\\\", 2) == 0)
+    {
+        memmove(path + 8, path + 2, (length - 1) * sizeof(wchar_t));
+        memcpy(path, L"\\\\?\\UNC\\", 8 * sizeof(wchar_t));
+    }
+}
 
-    // The folder ends after the last separator; step by characters so that the trail byte of a
-    // double-byte character is never taken for a backslash.
-    DWORD folderLength = 0;
-    for (DWORD i = 0; i < length; )
+// "<folder of hModule's file>\TavrinInt.dll" (hModule NULL: the host executable) in a buffer of the process
+// heap that the caller frees; NULL when the module's path is unknown or longer than any path can be.
+// Works in UTF-16, so that any folder name is kept as it is and no character is mistaken for a backslash.
+wchar_t* SatellitePathBeside(HMODULE hModule)
+{
+    HANDLE heap = ::GetProcessHeap();
+    for (DWORD capacity = MAX_PATH;; capacity = capacity * 2 < kLongestPath ? capacity * 2 : kLongestPath)
     {
-        unsigned char c = static_cast<unsigned char>(path[i]);
-        if (::IsDBCSLeadByte(c) && i + 1 < length)
+        const DWORD size = capacity + kSatelliteNameSize + kPrefixRoom;
+        wchar_t* path = static_cast<wchar_t*>(::HeapAlloc(heap, 0, size * sizeof(wchar_t)));
+        if (path == NULL)
+            return NULL;
+        DWORD length = ::GetModuleFileNameW(hModule, path, capacity);
+        if (length > 0 && length < capacity)
         {
-            i += 2;
-            continue;
+            DWORD folderLength = 0;   // up to and with the last separator
+            for (DWORD i = 0; i < length; ++i)
+                if (path[i] == L'\\' || path[i] == L'/')
+                    folderLength = i + 1;
+            if (folderLength == 0)
+            {
+                ::HeapFree(heap, 0, path);
+                return NULL;
+            }
+            // Fits: folderLength < capacity, and the prefix has its own room.
+            memcpy(path + folderLength, kSatelliteName, sizeof(kSatelliteName));
+            AllowLongPath(path, folderLength + kSatelliteNameSize - 1);
+            return path;
         }
-        ++i;
-        if (c == '\\' || c == '/')
-            folderLength = i;
+        ::HeapFree(heap, 0, path);
+        if (length == 0 || capacity >= kLongestPath)
+            return NULL;
+        // Cut short: try again with room for a longer path.
     }
-    if (folderLength == 0 || folderLength + sizeof(kSatelliteName) > size)
-    {
-        path[0] = '\0';
-        return FALSE;
-    }
-    memcpy(path + folderLength, kSatelliteName, sizeof(kSatelliteName));
-    return TRUE;
 }
 
 // Maps the satellite as resources only: none of its code runs in the host.
-HMODULE LoadSatelliteData(const char* path)
+HMODULE LoadSatelliteData(const wchar_t* path)
 {
-    HMODULE hModule = ::LoadLibraryExA(path, NULL, LOAD_LIBRARY_AS_IMAGE_RESOURCE | LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE hModule = ::LoadLibraryExW(path, NULL, LOAD_LIBRARY_AS_IMAGE_RESOURCE | LOAD_LIBRARY_AS_DATAFILE);
     if (hModule == NULL && ::GetLastError() == ERROR_INVALID_PARAMETER)
-        hModule = ::LoadLibraryExA(path, NULL, LOAD_LIBRARY_AS_DATAFILE);   // systems that lack the image form
+        hModule = ::LoadLibraryExW(path, NULL, LOAD_LIBRARY_AS_DATAFILE);   // systems that lack the image form
     return hModule;
 }
 
@@ -68,13 +88,14 @@ HMODULE LoadSatelliteData(const char* path)
 // planted file could be picked up. A satellite, once loaded, stays loaded.
 HINSTANCE LoadResourceModule()
 {
-    char path[MAX_PATH + 1];
     const HMODULE owners[] = { g_hInstance, NULL };
     for (HMODULE owner : owners)
     {
-        if (!SatellitePathBeside(owner, path, sizeof(path)))
+        wchar_t* path = SatellitePathBeside(owner);
+        if (path == NULL)
             continue;
         HMODULE hSatellite = LoadSatelliteData(path);
+        ::HeapFree(::GetProcessHeap(), 0, path);
         if (hSatellite != NULL)
             return hSatellite;
     }
