@@ -1,0 +1,68 @@
+// The sample host's file types, the picture it works on, and the text that tells what a save
+// dialog gave back.
+#pragma once
+
+#include <string>
+
+namespace demo {
+
+// One entry of the host's file-type list: what the user sees, the pattern, and the file-type
+// code that tells the save dialog which image attributes the format allows.
+struct FileType {
+    const char* description;
+    const char* pattern;
+    int code;
+};
+
+extern const FileType kFileTypes[];
+extern const int kFileTypeCount;
+
+// The file-type table handed to the dialog, one code per filter entry. It is the host's and must
+// outlive every dialog object that uses it.
+int* FileTypeCodes();
+
+// The filter list in the class library's form: "description|pattern|...||".
+std::string FilterText();
+
+// The description of the file type with this code; "" when no entry has it.
+std::string FileTypeName(int code);
+
+// The picture of the sample host: its attributes go into the dialog and, after a confirmed
+// save, come back from it.
+struct Picture {
+    int width = 640;
+    int height = 480;
+    int bitDepth = 24;
+    int compressed = 1;
+    int transparent = 0;
+    std::string path = "picture.bmp";
+};
+
+// The extension of a path without its dot ("bmp" for "C:\pics\a.bmp"); "" when the file name
+// has none.
+std::string ExtensionOf(const std::string& path);
+
+// The smallest terms of the ratio width : height (4 : 3 for 640 by 480); 0 : 0 when either is
+// not positive.
+void AspectTerms(int width, int height, unsigned int& x, unsigned int& y);
+
+// What a save dialog gave back.
+struct SaveOutcome {
+    std::string dialog;   // the menu command that opened it
+    int result = 0;       // IDOK or IDCANCEL
+    std::string path;
+    int width = 0;
+    int height = 0;
+    int bitDepth = 0;
+    int compress = 0;     // a percentage for file-type code 8, else the compression flag
+    int transparent = 0;
+    int fileType = -1;
+};
+
+// One "name: value" line per returned value, each ended by a line feed.
+std::string Describe(const SaveOutcome& outcome);
+
+// How the compression value reads for a file-type code: "75 percent", "on" or "off".
+std::string DescribeCompression(int compress, int fileType);
+
+} // namespace demo

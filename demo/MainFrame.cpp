@@ -1,0 +1,239 @@
+#include "MainFrame.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace demo {
+
+namespace {
+
+const char kFrameClass[] = "ImageSaveDemoFrame";
+const UINT_PTR kCloseTimer = 1;
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CMainFrame, CWnd)
+    ON_WM_PAINT()
+    ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+    ON_COMMAND(ID_FILE_SAVE_AS_FIXED, OnFileSaveAsFixed)
+    ON_COMMAND(ID_FILE_EXIT, OnFileExit)
+    ON_COMMAND(ID_IMAGE_ASPECT_LINK, OnImageAspectLink)
+    ON_MESSAGE(WM_TIMER, OnTimer)
+    ON_MESSAGE(WM_DESTROY, OnDestroy)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame()
+    : m_bAspectLink(TRUE), m_hImageMenu(nullptr), m_pSession(nullptr), m_nCloseDelay(0)
+{
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (m_hWnd)
+        ::DestroyWindow(m_hWnd);
+}
+
+BOOL CMainFrame::CreateFrame(int nCmdShow)
+{
+    HINSTANCE hInstance = GetModuleHandleA(nullptr);
+    WNDCLASSA wc = {};
+    if (!GetClassInfoA(hInstance, kFrameClass, &wc)) {
+        wc.style = CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = FrameProc;
+        wc.hInstance = hInstance;
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
+        wc.lpszClassName = kFrameClass;
+        if (!RegisterClassA(&wc))
+            return FALSE;
+    }
+
+    HMENU hFile = CreatePopupMenu();
+    AppendMenuA(hFile, MF_STRING, ID_FILE_SAVE_AS, "Save As...");
+    AppendMenuA(hFile, MF_STRING, ID_FILE_SAVE_AS_FIXED, "Save As (fixed size)...");
+    AppendMenuA(hFile, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(hFile, MF_STRING, ID_FILE_EXIT, "Exit");
+    m_hImageMenu = CreatePopupMenu();
+    AppendMenuA(m_hImageMenu, MF_STRING | (m_bAspectLink ? MF_CHECKED : MF_UNCHECKED), ID_IMAGE_ASPECT_LINK,
+                "Aspect link");
+    HMENU hBar = CreateMenu();
+    AppendMenuA(hBar, MF_POPUP, reinterpret_cast<UINT_PTR>(hFile), "&File");
+    AppendMenuA(hBar, MF_POPUP, reinterpret_cast<UINT_PTR>(m_hImageMenu), "&Image");
+
+    HWND hWnd = CreateWindowExA(0, kFrameClass, "ImageSave Demo", WS_OVERLAPPEDWINDOW, 20, 20, 560, 420, nullptr,
+                                hBar, hInstance, this);
+    if (!hWnd) {
+        DestroyMenu(hBar);
+        return FALSE;
+    }
+    UpdateTitle();
+    ::ShowWindow(hWnd, nCmdShow);
+    ::UpdateWindow(hWnd);
+    return TRUE;
+}
+
+// The window procedure of the frame class: the object is attached at WM_NCCREATE and gets every
+// message through the class library's dispatch.
+LRESULT CALLBACK CMainFrame::FrameProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        auto* pFrame = static_cast<CMainFrame*>(cs->lpCreateParams);
+        if (pFrame && !pFrame->m_hWnd)
+            pFrame->Attach(hWnd);
+    }
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    if (!pWnd)
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    LRESULT result = pWnd->WindowProc(message, wParam, lParam);
+    if (message == WM_NCDESTROY)
+        pWnd->Detach();
+    return result;
+}
+
+LRESULT CMainFrame::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+}
+
+void CMainFrame::UpdateTitle()
+{
+    std::string name = m_picture.path;
+    const std::string::size_type slash = name.find_last_of("\\/");
+    if (slash != std::string::npos)
+        name = name.substr(slash + 1);
+    SetWindowText(("ImageSave Demo - " + name).c_str());
+}
+
+void CMainFrame::OnPaint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(m_hWnd, &ps);
+    RECT client;
+    GetClientRect(&client);
+
+    // The picture, scaled into the left part of the window with its proportions.
+    const int boxWidth = 200;
+    const int boxHeight = 150;
+    int w = boxWidth;
+    int h = boxHeight;
+    if (m_picture.width > 0 && m_picture.height > 0) {
+        if (m_picture.width * boxHeight > m_picture.height * boxWidth)
+            h = MulDiv(boxWidth, m_picture.height, m_picture.width);
+        else
+            w = MulDiv(boxHeight, m_picture.width, m_picture.height);
+    }
+    if (w < 1) w = 1;
+    if (h < 1) h = 1;
+    RECT canvas = {16, 16, 16 + w, 16 + h};
+    HBRUSH paper = CreateSolidBrush(m_picture.transparent ? RGB(200, 220, 200) : RGB(255, 255, 255));
+    FillRect(dc, &canvas, paper);
+    DeleteObject(paper);
+    FrameRect(dc, &canvas, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+
+    char caption[96];
+    snprintf(caption, sizeof caption, "%d x %d, %d bit", m_picture.width, m_picture.height, m_picture.bitDepth);
+    SetBkMode(dc, TRANSPARENT);
+    RECT captionRect = {16, 16 + boxHeight + 8, 16 + boxWidth + 100, 16 + boxHeight + 28};
+    DrawTextA(dc, caption, -1, &captionRect, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+
+    const std::string text = m_strLastOutcome.empty()
+        ? std::string("File > Save As... opens the image save dialog.")
+        : m_strLastOutcome;
+    RECT textRect = {16 + boxWidth + 24, 16, client.right - 8, client.bottom - 8};
+    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
+    DrawTextA(dc, text.c_str(), -1, &textRect, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
+    SelectObject(dc, oldFont);
+    EndPaint(m_hWnd, &ps);
+}
+
+void CMainFrame::OnFileSaveAs() { RunSaveDialog(false); }
+void CMainFrame::OnFileSaveAsFixed() { RunSaveDialog(true); }
+void CMainFrame::OnFileExit() { DestroyWindow(); }
+
+void CMainFrame::OnImageAspectLink()
+{
+    m_bAspectLink = !m_bAspectLink;
+    CheckMenuItem(m_hImageMenu, ID_IMAGE_ASPECT_LINK, MF_BYCOMMAND | (m_bAspectLink ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void CMainFrame::RunSaveDialog(bool bFixedSize)
+{
+    const std::string filter = FilterText();
+    const std::string defExt = ExtensionOf(m_picture.path);
+    const char* pszDefExt = defExt.empty() ? nullptr : defExt.c_str();
+    const DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+
+    std::unique_ptr<CImageSaveExt> dlg;
+    if (bFixedSize)
+        dlg.reset(new CImageSave(m_picture.width, m_picture.height, m_picture.bitDepth, m_picture.compressed,
+                                 pszDefExt, m_picture.path.c_str(), flags, filter.c_str(), FileTypeCodes(), this));
+    else
+        dlg.reset(new CImageSaveExt(m_picture.width, m_picture.height, m_picture.bitDepth, m_picture.compressed,
+                                    pszDefExt, m_picture.path.c_str(), flags, filter.c_str(), FileTypeCodes(),
+                                    this));
+    if (m_bAspectLink) {
+        unsigned int x, y;
+        AspectTerms(m_picture.width, m_picture.height, x, y);
+        dlg->SetAspectRatioFilter(x, y);
+    }
+    dlg->SetMaxSize(3000, 3000);
+    dlg->SetTransparent(m_picture.transparent);
+    if (!m_strFolder.empty())
+        dlg->m_ofn.lpstrInitialDir = m_strFolder.c_str();
+
+    if (m_pSession)
+        m_pSession->BeforeModal(*dlg, m_hWnd);
+    const int result = dlg->DoModal();
+
+    SaveOutcome outcome;
+    outcome.dialog = bFixedSize ? "Save As (fixed size)..." : "Save As...";
+    outcome.result = result;
+    outcome.path = static_cast<const char*>(dlg->GetPathName());
+    const CSize& size = dlg->GetImageSize();
+    outcome.width = size.cx;
+    outcome.height = size.cy;
+    outcome.bitDepth = dlg->GetBitDepth();
+    outcome.compress = dlg->GetImageCompress();
+    outcome.transparent = dlg->GetTransparent();
+    outcome.fileType = dlg->GetSelectedFileType();
+    dlg.reset();
+
+    if (result == IDOK) {
+        m_picture.width = outcome.width;
+        m_picture.height = outcome.height;
+        m_picture.bitDepth = outcome.bitDepth;
+        m_picture.compressed = outcome.compress != 0;
+        m_picture.transparent = outcome.transparent;
+        m_picture.path = outcome.path;
+        UpdateTitle();
+    }
+    m_strLastOutcome = Describe(outcome);
+    fputs(m_strLastOutcome.c_str(), stdout);
+    fflush(stdout);
+    Invalidate();
+    UpdateWindow();
+
+    if (m_pSession)
+        m_pSession->AfterModal(outcome);
+    if (m_nCloseDelay)
+        SetTimer(m_hWnd, kCloseTimer, m_nCloseDelay, nullptr);
+}
+
+LRESULT CMainFrame::OnTimer(WPARAM wParam, LPARAM)
+{
+    if (wParam == kCloseTimer) {
+        KillTimer(m_hWnd, kCloseTimer);
+        DestroyWindow();
+    }
+    return 0;
+}
+
+LRESULT CMainFrame::OnDestroy(WPARAM, LPARAM)
+{
+    PostQuitMessage(0);
+    return 0;
+}
+
+} // namespace demo

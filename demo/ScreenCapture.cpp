@@ -1,0 +1,96 @@
+#include "ScreenCapture.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace demo {
+
+namespace {
+
+struct DcDeleter {
+    void operator()(HDC dc) const { DeleteDC(dc); }
+};
+struct BitmapDeleter {
+    void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
+};
+struct FileCloser {
+    void operator()(FILE* f) const { fclose(f); }
+};
+
+} // namespace
+
+bool CaptureWindowToBmp(HWND hWnd, const std::string& file, std::string& error)
+{
+    RECT r;
+    if (!IsWindow(hWnd) || !GetWindowRect(hWnd, &r)) {
+        error = "no window to capture";
+        return false;
+    }
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    if (r.left < 0) r.left = 0;
+    if (r.top < 0) r.top = 0;
+    if (r.right > screenWidth) r.right = screenWidth;
+    if (r.bottom > screenHeight) r.bottom = screenHeight;
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    if (width <= 0 || height <= 0) {
+        error = "the window is off the screen";
+        return false;
+    }
+
+    BITMAPINFOHEADER info = {};
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = height;   // bottom-up rows, as a BMP file stores them
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
+    info.biSizeImage = stride * static_cast<DWORD>(height);
+
+    HDC screen = GetDC(nullptr);
+    if (!screen) {
+        error = "no screen device context";
+        return false;
+    }
+    std::unique_ptr<HDC__, DcDeleter> memory(CreateCompatibleDC(screen));
+    void* bits = nullptr;
+    std::unique_ptr<HBITMAP__, BitmapDeleter> dib(
+        memory ? CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0)
+               : nullptr);
+    BOOL copied = FALSE;
+    if (dib && bits) {
+        HGDIOBJ old = SelectObject(memory.get(), dib.get());
+        copied = BitBlt(memory.get(), 0, 0, width, height, screen, r.left, r.top, SRCCOPY | CAPTUREBLT);
+        GdiFlush();
+        SelectObject(memory.get(), old);
+    }
+    ReleaseDC(nullptr, screen);
+    if (!copied) {
+        error = "the screen could not be copied";
+        return false;
+    }
+
+    BITMAPFILEHEADER header = {};
+    header.bfType = 0x4D42;   // "BM"
+    header.bfOffBits = sizeof header + sizeof info;
+    header.bfSize = header.bfOffBits + info.biSizeImage;
+    std::unique_ptr<FILE, FileCloser> out(fopen(file.c_str(), "wb"));
+    if (!out) {
+        error = "cannot write " + file;
+        return false;
+    }
+    if (fwrite(&header, sizeof header, 1, out.get()) != 1 || fwrite(&info, sizeof info, 1, out.get()) != 1 ||
+        fwrite(bits, info.biSizeImage, 1, out.get()) != 1) {
+        error = "writing " + file + " failed";
+        return false;
+    }
+    if (fclose(out.release()) != 0) {
+        error = "writing " + file + " failed";
+        return false;
+    }
+    return true;
+}
+
+} // namespace demo

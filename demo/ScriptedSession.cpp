@@ -1,0 +1,174 @@
+#include "ScriptedSession.h"
+
+#include <ImageSaveIds.h>
+
+#include <cstdio>
+
+#include "ScreenCapture.h"
+
+namespace demo {
+
+namespace {
+
+bool SameText(const std::string& a, const std::string& b)
+{
+    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_EQUAL;
+}
+
+std::string JoinPath(const std::string& folder, const char* name)
+{
+    if (folder.empty())
+        return name;
+    const char last = folder[folder.size() - 1];
+    return folder + (last == '\\' || last == '/' ? "" : "\\") + name;
+}
+
+} // namespace
+
+ScriptedSession::ScriptedSession(Kind kind, std::string shotFile, std::string folder)
+    : m_kind(kind), m_strShotFile(std::move(shotFile)), m_strFolder(std::move(folder)), m_hMainWnd(nullptr),
+      m_bRan(false)
+{
+}
+
+ScriptedSession::~ScriptedSession() = default;
+
+void ScriptedSession::Expect(bool condition, const std::string& what)
+{
+    if (!condition)
+        m_problems.push_back(what);
+}
+
+void ScriptedSession::ExpectText(uidriver::Script& s, int id, const std::string& expected, const char* what)
+{
+    const std::string text = s.Text(id);
+    Expect(text == expected, std::string(what) + ": expected \"" + expected + "\", the dialog shows \"" + text + "\"");
+}
+
+void ScriptedSession::Capture(uidriver::Script& s)
+{
+    HWND dialog = s.Dialog();
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    std::string error;
+    if (!CaptureWindowToBmp(dialog, m_strShotFile, error))
+        m_problems.push_back("capture of the open dialog: " + error);
+    else
+        printf("captured the open dialog: %s\n", m_strShotFile.c_str());
+}
+
+// Explorer style, "Save As...": JPEG (the name picture.bmp becomes picture.jpg), a width of 4000
+// (the aspect link makes the height 3000), 75 percent; confirming warns about the large image,
+// the user goes back, types 1024 (height 768) and confirms.
+void ScriptedSession::BuildExplorer(uidriver::Script& s)
+{
+    s.Do([this](uidriver::Script& d) {
+         Expect(d.GetStyle() == uidriver::Style::Explorer, "the dialog is not the explorer-style one");
+     })
+        .ChooseType(2)
+        .Do([this](uidriver::Script& d) {
+            Expect(d.IsVisible(IDC_COMPRESS_PERCENT) && d.IsEnabled(IDC_COMPRESS_PERCENT),
+                   "JPEG with Compressed checked shows the compression percentage");
+            Expect(!d.IsEnabled(IDC_256_COLOR) && d.Checked(IDC_TRUE_COLOR) == BST_CHECKED,
+                   "JPEG allows 24 bit only");
+            char field[MAX_PATH] = "";
+            if (HWND name = d.FileNameField())
+                GetWindowTextA(name, field, sizeof field);
+            const std::string name = field;
+            Expect(name == "picture.jpg", "the file name follows the type: expected \"picture.jpg\", the dialog shows \"" +
+                                              name + "\"");
+        })
+        .Replace(IDC_IMAGE_WIDTH, "4000")
+        .Do([this](uidriver::Script& d) { ExpectText(d, IDC_IMAGE_HEIGHT, "3000", "height linked to the width 4000"); })
+        .Replace(IDC_COMPRESS_PERCENT, "75")
+        .AnswerBoxes({IDCANCEL})
+        .Confirm()
+        .Do([this](uidriver::Script& d) {
+            Expect(d.Boxes().size() == 1, "confirming 4000 by 3000 shows the large-image warning once");
+            if (!d.Boxes().empty()) {
+                const uidriver::MessageBoxRecord& box = d.Boxes().front();
+                Expect(box.owner == m_hMainWnd, "the large-image warning is owned by the main window");
+                Expect(box.hasOk && box.hasCancel && !box.hasIcon, "the warning has OK and Cancel and no icon");
+                printf("warning:     \"%s\" (answered Cancel)\n", box.caption.c_str());
+            }
+            Expect(IsWindow(d.Dialog()) != FALSE, "after Cancel in the warning the dialog stays open");
+        })
+        .Replace(IDC_IMAGE_WIDTH, "1024")
+        .Do([this](uidriver::Script& d) { ExpectText(d, IDC_IMAGE_HEIGHT, "768", "height linked to the width 1024"); })
+        .Wait(300)
+        .Do([this](uidriver::Script& d) { Capture(d); })
+        .Confirm();
+}
+
+// Old style, "Save As...": GIF (8 bit, Transparent allowed), the name picture.gif, Transparent on,
+// a height of 240 (the aspect link makes the width 320), confirm.
+void ScriptedSession::BuildOld(uidriver::Script& s)
+{
+    s.Do([this](uidriver::Script& d) {
+         Expect(d.GetStyle() == uidriver::Style::Old, "the dialog is not the old-style one");
+     })
+        .ChooseType(1)
+        .Do([this](uidriver::Script& d) {
+            Expect(d.Checked(IDC_256_COLOR) == BST_CHECKED && !d.IsEnabled(IDC_TRUE_COLOR),
+                   "GIF allows 8 bit only");
+            Expect(d.IsEnabled(IDC_TRANSPARENT), "GIF allows Transparent");
+        })
+        .SetFileName("picture.gif")
+        .Click(IDC_TRANSPARENT)
+        .Replace(IDC_IMAGE_HEIGHT, "240")
+        .Do([this](uidriver::Script& d) { ExpectText(d, IDC_IMAGE_WIDTH, "320", "width linked to the height 240"); })
+        .Wait(300)
+        .Do([this](uidriver::Script& d) { Capture(d); })
+        .Confirm();
+}
+
+void ScriptedSession::BeforeModal(CImageSaveExt&, HWND mainWnd)
+{
+    m_hMainWnd = mainWnd;
+    m_script.reset(new uidriver::Script);
+    if (m_kind == Kind::Explorer)
+        BuildExplorer(*m_script);
+    else
+        BuildOld(*m_script);
+    m_script->Start(30000);
+}
+
+void ScriptedSession::AfterModal(const SaveOutcome& o)
+{
+    m_bRan = true;
+    if (m_script) {
+        if (m_script->Failed())
+            m_problems.push_back("the script did not run through: " + m_script->FailReason());
+        Expect(m_script->UnexpectedBoxes() == 0, "a message box appeared that the script did not expect");
+    }
+
+    SaveOutcome want;
+    want.dialog = "Save As...";
+    want.result = IDOK;
+    if (m_kind == Kind::Explorer) {
+        want.path = JoinPath(m_strFolder, "picture.jpg");
+        want.width = 1024;
+        want.height = 768;
+        want.bitDepth = 24;
+        want.compress = 75;
+        want.transparent = 0;
+        want.fileType = 8;
+    } else {
+        want.path = JoinPath(m_strFolder, "picture.gif");
+        want.width = 320;
+        want.height = 240;
+        want.bitDepth = 8;
+        want.compress = 0;
+        want.transparent = 1;
+        want.fileType = 6;
+    }
+    // Paths compare as the file system does, without regard to case.
+    const bool same = o.result == want.result && SameText(o.path, want.path) && o.width == want.width &&
+                      o.height == want.height && o.bitDepth == want.bitDepth && o.compress == want.compress &&
+                      o.transparent == want.transparent && o.fileType == want.fileType;
+    if (!same) {
+        m_problems.push_back("the dialog gave back other values; expected:\n" + Describe(want));
+    }
+    m_script.reset();
+}
+
+} // namespace demo

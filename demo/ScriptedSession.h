@@ -1,0 +1,48 @@
+// A scripted session of the sample host: the UI driver acts on the open save dialog as a person
+// would (picks a file type, types a size, confirms), a capture of the dialog is written while it
+// is open, and the values that come back are compared with the ones the actions must give.
+#pragma once
+
+#include <UiDriver.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MainFrame.h"
+
+namespace demo {
+
+class ScriptedSession : public SaveSession {
+public:
+    enum class Kind { Explorer, Old };
+
+    // `shotFile`: where the capture of the open dialog is written (a BMP file); `folder`: the
+    // folder the dialog opens in, which the expected path names.
+    ScriptedSession(Kind kind, std::string shotFile, std::string folder);
+    ~ScriptedSession() override;
+
+    void BeforeModal(CImageSaveExt& dialog, HWND mainWnd) override;
+    void AfterModal(const SaveOutcome& outcome) override;
+
+    // True when a dialog ran, every step of the script ran and every value was the expected one.
+    bool Passed() const { return m_bRan && m_problems.empty(); }
+    const std::vector<std::string>& Problems() const { return m_problems; }
+
+private:
+    void Expect(bool condition, const std::string& what);
+    void ExpectText(uidriver::Script& s, int id, const std::string& expected, const char* what);
+    void Capture(uidriver::Script& s);
+    void BuildExplorer(uidriver::Script& s);
+    void BuildOld(uidriver::Script& s);
+
+    Kind m_kind;
+    std::string m_strShotFile;
+    std::string m_strFolder;
+    HWND m_hMainWnd;
+    bool m_bRan;
+    std::unique_ptr<uidriver::Script> m_script;
+    std::vector<std::string> m_problems;
+};
+
+} // namespace demo
