@@ -1,0 +1,89 @@
+cmake_minimum_required(VERSION 3.25)
+# The SDK check, run by ctest as a cmake script:
+#   1. install the build tree into a fresh prefix (cmake --install);
+#   2. check the layout: bin/ the DLLs, lib/ their import libraries, include/ the headers, and
+#      that the shipped DLLs import nothing but each other and the system's DLLs;
+#   3. compile and link SdkHost.cpp with the toolchain compiler against that prefix alone;
+#   4. run it under the Wine runner beside the shipped DLLs.
+# Variables: BUILD_DIR PREFIX WORK_DIR CXX OBJDUMP HOST_SOURCE WINE_RUN
+foreach(var BUILD_DIR PREFIX WORK_DIR CXX HOST_SOURCE WINE_RUN)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "SdkCheck: ${var} is not set")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE ${PREFIX} ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed (${rc}):\n${out}${err}")
+endif()
+
+set(shipped_dlls imagesave.dll afxlite.dll orvane.dll)
+set(expected
+  bin/imagesave.dll bin/afxlite.dll bin/orvane.dll
+  lib/libimagesave.dll.a lib/libafxlite.dll.a lib/liborvane.dll.a
+  include/ImageSaveExt.h include/afxwin.h include/afxdlgs.h include/afxcmn.h include/afxext.h include/orvane.h)
+set(missing)
+foreach(f IN LISTS expected)
+  if(NOT EXISTS ${PREFIX}/${f})
+    list(APPEND missing ${f})
+  endif()
+endforeach()
+if(missing)
+  file(GLOB_RECURSE present RELATIVE ${PREFIX} ${PREFIX}/*)
+  message(FATAL_ERROR "the installed tree lacks: ${missing}\nit holds: ${present}")
+endif()
+message(STATUS "installed tree: ${expected}")
+
+# What the shipped DLLs import: only one another and DLLs that every Windows has.
+if(OBJDUMP)
+  set(system_dlls kernel32.dll user32.dll gdi32.dll comdlg32.dll comctl32.dll advapi32.dll shell32.dll
+                  ole32.dll oleaut32.dll msvcrt.dll ntdll.dll version.dll shlwapi.dll)
+  file(GLOB bin_dlls ${PREFIX}/bin/*.dll)
+  foreach(dll IN LISTS bin_dlls)
+    execute_process(COMMAND ${OBJDUMP} -p ${dll} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "${OBJDUMP} -p ${dll} failed")
+    endif()
+    string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${dump}")
+    foreach(line IN LISTS imports)
+      string(REPLACE "DLL Name: " "" name "${line}")
+      string(TOLOWER "${name}" name)
+      string(STRIP "${name}" name)
+      if(NOT name IN_LIST shipped_dlls AND NOT name IN_LIST system_dlls AND NOT name MATCHES "^api-ms-win-")
+        get_filename_component(dll_name ${dll} NAME)
+        message(FATAL_ERROR "${dll_name} needs ${name}, which the SDK does not ship")
+      endif()
+    endforeach()
+  endforeach()
+endif()
+
+# The host is compiled from a copy in the work folder, so that no folder of the source tree is
+# searched, with the SDK's include and lib folders as the only project paths. With -static (the
+# run-time libraries linked in) the linker takes only static archives for -lNAME, so the import
+# libraries are named by their file names.
+configure_file(${HOST_SOURCE} ${WORK_DIR}/host.cpp COPYONLY)
+set(host_exe ${WORK_DIR}/sdk-host.exe)
+execute_process(
+  COMMAND ${CXX} -std=c++17 -Wall -Wextra -Werror
+          -I${PREFIX}/include host.cpp -o ${host_exe}
+          -L${PREFIX}/lib -l:libimagesave.dll.a -l:libafxlite.dll.a -l:liborvane.dll.a -static
+  WORKING_DIRECTORY ${WORK_DIR}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the host does not build against the installed tree:\n${out}${err}")
+endif()
+
+foreach(dll IN LISTS shipped_dlls)
+  file(COPY ${PREFIX}/bin/${dll} DESTINATION ${WORK_DIR})
+endforeach()
+execute_process(COMMAND ${WINE_RUN} ${host_exe}
+  WORKING_DIRECTORY ${WORK_DIR}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message(STATUS "host output:\n${out}${err}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the host built from the installed tree failed under Wine (exit code ${rc})")
+endif()

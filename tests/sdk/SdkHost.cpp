@@ -1,0 +1,90 @@
+// A host built from the installed SDK alone: it opens the image save dialog, presses Cancel
+// once the dialog is up (a thread timer of its own), and checks what it reads back.
+// Exit code 0 when everything is as expected.
+#include <ImageSaveExt.h>
+
+#include <cstdio>
+
+namespace {
+
+struct Watch {
+    HWND dialog = NULL;          // the common dialog, once seen
+    bool attributes = false;     // the image width edit (id 1001) was in it
+    int ticks = 0;
+    int cancels = 0;
+};
+Watch g_watch;
+
+BOOL CALLBACK FindDialog(HWND hWnd, LPARAM lParam)
+{
+    char name[16];
+    if (IsWindowVisible(hWnd) && GetClassNameA(hWnd, name, sizeof name) && lstrcmpA(name, "#32770") == 0) {
+        *reinterpret_cast<HWND*>(lParam) = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK FindWidthEdit(HWND hWnd, LPARAM lParam)
+{
+    if (GetDlgCtrlID(hWnd) == 1001) {
+        *reinterpret_cast<bool*>(lParam) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD)
+{
+    ++g_watch.ticks;
+    HWND dialog = NULL;
+    EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog)
+        return;
+    if (!g_watch.dialog) {
+        g_watch.dialog = dialog;
+        EnumChildWindows(dialog, FindWidthEdit, reinterpret_cast<LPARAM>(&g_watch.attributes));
+    }
+    // Cancel, as the button would; should that not close it, end the dialog after a while.
+    if (g_watch.cancels++ < 20)
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+    else
+        EndDialog(dialog, IDCANCEL);
+}
+
+int g_failures = 0;
+void Check(bool ok, const char* what)
+{
+    printf("%s: %s\n", ok ? "ok" : "FAILED", what);
+    if (!ok)
+        ++g_failures;
+}
+
+} // namespace
+
+int main()
+{
+    CWinApp app("SDK host");
+
+    static int fileTypes[] = {2, 6, 8};
+    CImageSaveExt dlg(800, 600, 24, 0, "bmp", "picture.bmp", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                      "Windows Bitmap (*.bmp)|*.bmp|GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg||", fileTypes, NULL);
+    dlg.SetAspectRatioFilter(4, 3);
+    dlg.SetMaxSize(3000, 3000);
+
+    UINT_PTR timer = SetTimer(NULL, 0, 50, OnTick);
+    const int result = dlg.DoModal();
+    KillTimer(NULL, timer);
+
+    const CSize& size = dlg.GetImageSize();
+    Check(timer != 0, "a thread timer runs during the dialog");
+    Check(g_watch.dialog != NULL, "the save dialog appeared");
+    Check(g_watch.attributes, "the dialog has the image attribute controls");
+    Check(result == IDCANCEL, "DoModal returns IDCANCEL after Cancel");
+    Check(size.cx == 800 && size.cy == 600, "the image size reads back as 800 x 600");
+    Check(dlg.GetBitDepth() == 24, "the colour depth reads back as 24");
+    Check(dlg.GetSelectedFileType() == 2, "the file-type code of the initial filter is 2");
+    Check(dlg.GetImageCompress() == 0, "no compression");
+    return g_failures == 0 ? 0 : 1;
+}
