@@ -28,7 +28,8 @@ constexpr int kPlainEdit = 3002;
 constexpr int kCheck = 3003;      // automatic check box
 constexpr int kRadioA = 3004;     // automatic radio buttons, A checked at start
 constexpr int kRadioB = 3005;
-constexpr int kSlider = 3006;     // trackbar 0..100 at 40
+constexpr int kSlider = 3006;     // trackbar 0..100 at 40, wide enough for every position
+constexpr int kNarrowSlider = 3009;  // the same, as narrow as the image dialog's slider
 constexpr int kDisabled = 3007;   // a disabled check box
 constexpr int kHidden = 3008;     // an edit without WS_VISIBLE
 constexpr int kMissing = 3999;
@@ -72,8 +73,12 @@ void AddTestControls(HWND parent) {
   SendMessageA(a, BM_SETCHECK, BST_CHECKED, 0);
   HWND tb = AddControl(parent, TRACKBAR_CLASSA, WS_VISIBLE | TBS_HORZ | TBS_BOTTOM, kSlider, 4, 48,
                        160, 28);
-  SendMessageA(tb, TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
-  SendMessageA(tb, TBM_SETPOS, TRUE, 40);
+  HWND narrow = AddControl(parent, TRACKBAR_CLASSA, WS_VISIBLE | TBS_HORZ | TBS_BOTTOM, kNarrowSlider,
+                           4, 80, 78, 18);
+  for (HWND t : {tb, narrow}) {
+    SendMessageA(t, TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
+    SendMessageA(t, TBM_SETPOS, TRUE, 40);
+  }
   HWND off = AddControl(parent, "Button", WS_VISIBLE | BS_AUTOCHECKBOX | WS_GROUP, kDisabled, 170,
                         48, 60, 16, "Off");
   EnableWindow(off, FALSE);
@@ -102,9 +107,9 @@ UINT_PTR CALLBACK Hook(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
       AddTestControls(w);
       return 0;
     case WM_HSCROLL:
-      if (reinterpret_cast<HWND>(lp) == GetDlgItem(w, kSlider)) {
+      if (HWND tb = reinterpret_cast<HWND>(lp); tb == GetDlgItem(w, kSlider) || tb == GetDlgItem(w, kNarrowSlider)) {
         g_hook.scrollCodes.push_back(LOWORD(wp));
-        g_hook.scrollPositions.push_back(static_cast<int>(SendMessageA(GetDlgItem(w, kSlider), TBM_GETPOS, 0, 0)));
+        g_hook.scrollPositions.push_back(static_cast<int>(SendMessageA(tb, TBM_GETPOS, 0, 0)));
       }
       return 0;
     case WM_COMMAND:
@@ -547,29 +552,36 @@ TEST_P(DriverTest, ClickBesideTheThumbPages) {
   EXPECT_NE(s.FailReason().find("no room beside the thumb"), std::string::npos) << s.FailReason();
 }
 
+// On a wide trackbar every position is reached; on one as narrow as the image dialog's, with fewer
+// pixels than positions, the thumb ends next to the wanted one.
 TEST_P(DriverTest, DraggingTheThumbTracksAndReleases) {
   struct Drag {
-    int from, to;
+    int slider, from, to, slack;
   };
-  const Drag drags[] = {{40, 70}, {-1, 25}, {-1, 0}, {-1, 100}, {-1, -20}};
+  const Drag drags[] = {
+      {kSlider, 40, 70, 0},        {kSlider, -1, 25, 0},        {kSlider, -1, 0, 0},
+      {kSlider, -1, 100, 0},       {kSlider, -1, -20, 0},       {kSlider, -1, 33, 0},
+      {kNarrowSlider, 40, 70, 1},  {kNarrowSlider, -1, 1, 1},   {kNarrowSlider, -1, 99, 1},
+      {kNarrowSlider, -1, 100, 0}, {kNarrowSlider, -1, 0, 0},
+  };
   Script s;
   for (const Drag& g : drags) {
     s.Do([](Script&) {
        g_hook.scrollCodes.clear();
        g_hook.scrollPositions.clear();
      })
-        .DragSlider(kSlider, g.from, g.to)
+        .DragSlider(g.slider, g.from, g.to)
         .Do([g](Script& d) {
-          SCOPED_TRACE(g.to);
-          int pos = d.SliderPos(kSlider);
-          EXPECT_LE(std::abs(pos - std::max(g.to, 0)), 1);
+          SCOPED_TRACE(std::to_string(g.slider) + " to " + std::to_string(g.to));
+          int pos = d.SliderPos(g.slider);
+          EXPECT_LE(std::abs(pos - std::max(g.to, 0)), g.slack) << "at " << pos;
           std::vector<int> c = Gesture();
           ASSERT_FALSE(c.empty());
           EXPECT_EQ(c.back(), TB_THUMBPOSITION);
           c.pop_back();
           // Only tracking while the thumb moves.
-          EXPECT_EQ(std::count(c.begin(), c.end(), TB_THUMBTRACK), static_cast<long>(c.size()));
           EXPECT_FALSE(c.empty());
+          EXPECT_EQ(std::count(c.begin(), c.end(), TB_THUMBTRACK), static_cast<long>(c.size()));
           ASSERT_GT(g_hook.scrollPositions.size(), c.size());
           EXPECT_EQ(g_hook.scrollPositions[c.size()], pos);  // TB_THUMBPOSITION at the final place
         });
