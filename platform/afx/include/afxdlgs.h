@@ -55,10 +55,14 @@ protected:
 
 private:
     BOOL RunFileNameOK(BOOL bExplorerNotify, LRESULT* pResult);
+    BOOL CallFileNameOK();
 
     int m_nFileOKPending;      // explorer style: the second message of one confirmation is due
     BOOL m_bFileOKResult;
     BOOL m_bSawComboSelNotify;
+    int m_nInFileNameOK;       // OnFileNameOK is running: the dialog has filled the file buffer
+    CString m_strFileBuffer;   // the file buffer of a modal run, also for paths longer than m_szFileName
+    CString m_strLongPath;     // the chosen path when it was longer than m_szFileName holds
 
     friend struct AfxRouting;
 };

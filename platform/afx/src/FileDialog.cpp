@@ -8,6 +8,10 @@
 namespace {
 
 const UINT kComboFileType = 0x470;   // cmb1, the file-type list
+// The dialog is given a file buffer of this size while it runs: with one of
+// MAX_PATH bytes a longer typed path ends the dialog as cancelled (buffer too
+// small) without asking OnFileNameOK, and the buffer is overwritten.
+const int kFileBufferSize = 32768;
 
 UINT FileOkMessage() { static UINT m = RegisterWindowMessageA(FILEOKSTRINGA); return m; }
 UINT SelChangeMessage() { static UINT m = RegisterWindowMessageA(LBSELCHSTRINGA); return m; }
@@ -56,7 +60,8 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFil
       m_bOpenFileDialog(bOpenFileDialog),
       m_nFileOKPending(0),
       m_bFileOKResult(FALSE),
-      m_bSawComboSelNotify(FALSE)
+      m_bSawComboSelNotify(FALSE),
+      m_nInFileNameOK(0)
 {
     memset(&m_ofn, 0, sizeof(m_ofn));
     memset(m_szFileTitle, 0, sizeof(m_szFileTitle));
@@ -109,10 +114,31 @@ int CFileDialog::DoModal()
     m_ofn.lpfnHook = FileDialogHook;
     m_ofn.lCustData = reinterpret_cast<LPARAM>(this);
     m_nFileOKPending = 0;
+    m_strLongPath.Empty();
+
+    const bool bOwnBuffer = m_ofn.lpstrFile == m_szFileName && m_ofn.nMaxFile == sizeof(m_szFileName);
+    if (bOwnBuffer) {
+        char* buf = m_strFileBuffer.GetBufferSetLength(kFileBufferSize);
+        memset(buf, 0, kFileBufferSize);
+        memcpy(buf, m_szFileName, sizeof(m_szFileName));
+        m_ofn.lpstrFile = buf;
+        m_ofn.nMaxFile = kFileBufferSize;
+    }
 
     Running().push_back(this);
     BOOL ok = m_bOpenFileDialog ? GetOpenFileNameA(&m_ofn) : GetSaveFileNameA(&m_ofn);
     Running().pop_back();
+
+    if (bOwnBuffer) {
+        const char* buf = m_ofn.lpstrFile;
+        if (ok && strlen(buf) >= sizeof(m_szFileName))
+            m_strLongPath = buf;
+        memcpy(m_szFileName, buf, sizeof(m_szFileName) - 1);   // a list of names stays a list
+        m_szFileName[sizeof(m_szFileName) - 1] = 0;
+        m_ofn.lpstrFile = m_szFileName;
+        m_ofn.nMaxFile = sizeof(m_szFileName);
+        m_strFileBuffer.Empty();
+    }
 
     if (m_hWnd)
         AfxRouting::EndRouting(m_hWnd);
@@ -123,6 +149,11 @@ int CFileDialog::DoModal()
 
 CString CFileDialog::GetPathName() const
 {
+    // While the name is being confirmed the dialog has put the full path (with
+    // the default extension) into the file buffer; CDM_GETFILEPATH would give
+    // the current folder joined with the typed text, also for a typed full path.
+    if (m_nInFileNameOK > 0)
+        return CString(m_ofn.lpstrFile);
     if ((m_ofn.Flags & OFN_EXPLORER) && m_hWnd && IsWindow(m_hWnd)) {
         HWND hDialog = ::GetParent(m_hWnd);
         CString path;
@@ -141,6 +172,9 @@ CString CFileDialog::GetPathName() const
             nSize = static_cast<int>(n);   // the size the dialog asks for
         }
     }
+    if (!m_strLongPath.IsEmpty() && m_ofn.lpstrFile == m_szFileName &&
+        strncmp(m_strLongPath, m_szFileName, strlen(m_szFileName)) == 0)
+        return m_strLongPath;   // m_szFileName holds its beginning only
     return CString(m_ofn.lpstrFile);
 }
 
@@ -166,10 +200,29 @@ void CFileDialog::OnFileNameChange() {}
 void CFileDialog::OnFolderChange() {}
 void CFileDialog::OnTypeChange() {}
 
+BOOL CFileDialog::CallFileNameOK()
+{
+    // m_szFileName shows the path as far as it fits; a path written into it by
+    // the override becomes the dialog's answer.
+    char* buf = m_ofn.lpstrFile;
+    const bool bOwnBuffer = buf && buf == static_cast<const char*>(m_strFileBuffer);
+    char before[sizeof(m_szFileName)];
+    if (bOwnBuffer) {
+        CopyText(m_szFileName, sizeof(m_szFileName), buf);
+        memcpy(before, m_szFileName, sizeof(before));
+    }
+    ++m_nInFileNameOK;
+    BOOL result = OnFileNameOK();
+    --m_nInFileNameOK;
+    if (bOwnBuffer && buf == m_ofn.lpstrFile && memcmp(before, m_szFileName, sizeof(before)) != 0)
+        CopyText(buf, kFileBufferSize, m_szFileName);
+    return result;
+}
+
 BOOL CFileDialog::RunFileNameOK(BOOL bExplorerNotify, LRESULT* pResult)
 {
     if (!(m_ofn.Flags & OFN_EXPLORER)) {
-        *pResult = OnFileNameOK();
+        *pResult = CallFileNameOK();
         return TRUE;
     }
     // The explorer-style dialog asks twice for one confirmation (CDN_FILEOK and
@@ -180,7 +233,7 @@ BOOL CFileDialog::RunFileNameOK(BOOL bExplorerNotify, LRESULT* pResult)
         *pResult = m_bFileOKResult;
         return TRUE;
     }
-    m_bFileOKResult = OnFileNameOK();
+    m_bFileOKResult = CallFileNameOK();
     m_nFileOKPending = mine;
     if (m_hWnd)
         ::PostMessageA(m_hWnd, ConfirmationDoneMessage(), 0, 0);
