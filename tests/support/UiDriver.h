@@ -67,7 +67,9 @@ class Script {
   // Grabs the thumb of a trackbar (which must be at fromPos; a negative fromPos takes it where it
   // is), moves the mouse toward toPos, releases it. Real mouse messages in the trackbar's client
   // coordinates, so the trackbar sends TB_THUMBTRACK, TB_THUMBPOSITION and TB_ENDTRACK itself.
-  // The thumb ends at the position nearest to toPos that a mouse can reach (read SliderPos).
+  // The thumb ends at the position nearest to toPos that a mouse can reach (read SliderPos): on a
+  // trackbar with fewer pixels than positions (the image dialog's slider, about 78 pixels for
+  // 0..100) that can be one next to it. A toPos outside the range is taken as its end.
   Script& DragSlider(int id, int fromPos, int toPos);
   // A mouse click on the channel beside the thumb: right (or below) pages down, left pages up.
   Script& ClickSlider(int id, bool right);
