@@ -208,7 +208,8 @@ public:
 
 public:
     // The object attached to the window, else a temporary wrapper that lives
-    // until the outermost message dispatch of this library returns; NULL for NULL.
+    // until the outermost message dispatch of this library returns (one made
+    // outside any dispatch: until a modal run ends); NULL for NULL.
     static CWnd* PASCAL FromHandle(HWND hWnd);
     static CWnd* PASCAL FromHandlePermanent(HWND hWnd);
 

@@ -21,8 +21,10 @@ struct AfxRouting {
     // The message being dispatched to pWnd, if any.
     static bool CurrentMessage(const CWnd* pWnd, UINT* pMessage, WPARAM* pwParam, LPARAM* plParam);
 
-    // Temporary wrappers are freed when no dispatch is running.
-    static void FreeTemporaries();
+    // Temporary wrappers made during a dispatch are freed when the outermost
+    // dispatch ends; with bAll also those made outside any dispatch (at the
+    // end of a modal run).
+    static void FreeTemporaries(bool bAll);
     // Drops the objects whose windows no longer exist (after a modal run).
     static void DropDeadWindows();
     static void EndRouting(HWND hWnd);

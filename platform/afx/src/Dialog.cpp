@@ -39,7 +39,7 @@ int CDialog::DoModal()
     if (m_hWnd)
         AfxRouting::EndRouting(m_hWnd);
     AfxRouting::DropDeadWindows();
-    AfxRouting::FreeTemporaries();
+    AfxRouting::FreeTemporaries(true);
     return static_cast<int>(result);
 }
 

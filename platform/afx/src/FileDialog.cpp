@@ -143,7 +143,7 @@ int CFileDialog::DoModal()
     if (m_hWnd)
         AfxRouting::EndRouting(m_hWnd);
     AfxRouting::DropDeadWindows();
-    AfxRouting::FreeTemporaries();
+    AfxRouting::FreeTemporaries(true);
     return ok ? IDOK : IDCANCEL;
 }
 

@@ -17,7 +17,8 @@ std::map<HWND, CWnd*>& Permanent()
 
 struct Temporaries {
     std::map<HWND, CWnd*> byHandle;
-    std::vector<CWnd*> owned;
+    std::vector<CWnd*> owned;         // made during a dispatch: freed when it ends
+    std::vector<CWnd*> ownedOutside;  // made outside any dispatch: freed when a modal run ends
 };
 Temporaries& Temps()
 {
@@ -168,7 +169,7 @@ INT_PTR AfxRouting::DialogMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM
     if (message == WM_NCDESTROY)
         EndRouting(hWnd);
     if (Frames().empty())
-        FreeTemporaries();
+        FreeTemporaries(false);
 
     if (deferred)
         return FALSE;
@@ -215,13 +216,19 @@ bool AfxRouting::CurrentMessage(const CWnd* pWnd, UINT* pMessage, WPARAM* pwPara
     return false;
 }
 
-void AfxRouting::FreeTemporaries()
+void AfxRouting::FreeTemporaries(bool bAll)
 {
     Temporaries& t = Temps();
     std::vector<CWnd*> owned;
     owned.swap(t.owned);
-    t.byHandle.clear();
+    if (bAll) {
+        owned.insert(owned.end(), t.ownedOutside.begin(), t.ownedOutside.end());
+        t.ownedOutside.clear();
+    }
     for (CWnd* p : owned) {
+        auto it = t.byHandle.find(p->m_hWnd);
+        if (it != t.byHandle.end() && it->second == p)
+            t.byHandle.erase(it);
         p->m_hWnd = nullptr;
         delete p;
     }
@@ -288,7 +295,7 @@ CWnd* PASCAL CWnd::FromHandle(HWND hWnd)
         return it->second;
     CWnd* p = new CWnd;
     p->m_hWnd = hWnd;
-    t.owned.push_back(p);
+    (Frames().empty() ? t.ownedOutside : t.owned).push_back(p);
     t.byHandle[hWnd] = p;
     return p;
 }

@@ -1,0 +1,21 @@
+// Resource ids of the class-library tests.
+#ifndef PLATFORM_TEST_IDS_H
+#define PLATFORM_TEST_IDS_H
+
+#define IDD_TEST_EXPLORER 200
+#define IDD_TEST_OLD 201
+
+#define IDC_TEST_EDIT 1001
+#define IDC_TEST_EDIT2 1002
+#define IDC_TEST_RADIO1 1003
+#define IDC_TEST_RADIO2 1004
+#define IDC_TEST_RADIO3 1005
+#define IDC_TEST_CHECK 1007
+#define IDC_TEST_TRACKBAR 1022
+#define IDC_TEST_BEVEL 1016
+
+#define IDS_TEST_SHORT 100
+#define IDS_TEST_LONG 101
+#define IDS_TEST_MISSING 102
+
+#endif
