@@ -2,11 +2,12 @@
 // dialogs and shows what came back.
 //
 //   imagesave-demo.exe                                   the window, for a person to use
-//   imagesave-demo.exe --script explorer|old [--shot F]  a scripted session of that dialog style:
-//                                                        the UI driver works the dialog, F gets a
-//                                                        BMP capture of it while it is open; the
-//                                                        exit code is 0 when the values that came
-//                                                        back are the expected ones
+//   imagesave-demo.exe --script explorer|old [--shot F]  a scripted session of "Save As..." in
+//                                                        that dialog style: the UI driver works the
+//                                                        dialog, F gets a BMP capture of it while
+//                                                        it is open; the exit code is 0 when the
+//                                                        values that came back are the expected ones
+//   imagesave-demo.exe --script fixed [--shot F]         the same for "Save As (fixed size)..."
 #include <afxwin.h>
 
 #include <cstdio>
@@ -29,7 +30,7 @@ public:
 // large-image warning.
 CDemoApp theApp;
 
-const char kUsage[] = "usage: imagesave-demo [--script explorer|old] [--shot FILE.bmp]\n";
+const char kUsage[] = "usage: imagesave-demo [--script explorer|old|fixed] [--shot FILE.bmp]\n";
 
 int Usage()
 {
@@ -71,6 +72,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow)
             kind = demo::ScriptedSession::Kind::Explorer;
         else if (strcmp(script, "old") == 0)
             kind = demo::ScriptedSession::Kind::Old;
+        else if (strcmp(script, "fixed") == 0)
+            kind = demo::ScriptedSession::Kind::Fixed;
         else
             return Usage();
         if (shot.empty())
@@ -90,7 +93,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow)
     }
     theApp.m_pMainWnd = &frame;
     if (session)
-        frame.PostMessage(WM_COMMAND, demo::ID_FILE_SAVE_AS);
+        frame.PostMessage(WM_COMMAND, session->Command());
 
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {

@@ -121,14 +121,38 @@ void ScriptedSession::BuildOld(uidriver::Script& s)
         .Confirm();
 }
 
+// "Save As (fixed size)..." in the explorer style: PNG; the size cannot be changed, the depths
+// and Compressed stay enabled; confirm.
+void ScriptedSession::BuildFixed(uidriver::Script& s)
+{
+    s.ChooseType(3)
+        .Do([this](uidriver::Script& d) {
+            Expect(!d.IsEnabled(IDC_IMAGE_WIDTH) && !d.IsEnabled(IDC_IMAGE_HEIGHT), "the size cannot be changed");
+            Expect(d.IsEnabled(IDC_256_COLOR) && d.IsEnabled(IDC_HIGH_COLOR) && d.IsEnabled(IDC_TRUE_COLOR32) &&
+                       d.IsEnabled(IDC_COMPRESSED),
+                   "every depth and Compressed are enabled for a type with a code");
+            ExpectText(d, IDC_IMAGE_WIDTH, "640", "width");
+        })
+        .Wait(300)
+        .Do([this](uidriver::Script& d) { Capture(d); })
+        .Confirm();
+}
+
+UINT ScriptedSession::Command() const
+{
+    return m_kind == Kind::Fixed ? ID_FILE_SAVE_AS_FIXED : ID_FILE_SAVE_AS;
+}
+
 void ScriptedSession::BeforeModal(CImageSaveExt&, HWND mainWnd)
 {
     m_hMainWnd = mainWnd;
     m_script.reset(new uidriver::Script);
     if (m_kind == Kind::Explorer)
         BuildExplorer(*m_script);
-    else
+    else if (m_kind == Kind::Old)
         BuildOld(*m_script);
+    else
+        BuildFixed(*m_script);
     m_script->Start(30000);
 }
 
@@ -152,6 +176,16 @@ void ScriptedSession::AfterModal(const SaveOutcome& o)
         want.compress = 75;
         want.transparent = 0;
         want.fileType = 8;
+    } else if (m_kind == Kind::Fixed) {
+        // The plain rule checks and clears nothing: the picture's compression flag comes back.
+        want.dialog = "Save As (fixed size)...";
+        want.path = JoinPath(m_strFolder, "picture.png");
+        want.width = 640;
+        want.height = 480;
+        want.bitDepth = 24;
+        want.compress = 1;
+        want.transparent = 0;
+        want.fileType = 9;
     } else {
         want.path = JoinPath(m_strFolder, "picture.gif");
         want.width = 320;
@@ -162,7 +196,7 @@ void ScriptedSession::AfterModal(const SaveOutcome& o)
         want.fileType = 6;
     }
     // Paths compare as the file system does, without regard to case.
-    const bool same = o.result == want.result && SameText(o.path, want.path) && o.width == want.width &&
+    const bool same = o.dialog == want.dialog && o.result == want.result && SameText(o.path, want.path) && o.width == want.width &&
                       o.height == want.height && o.bitDepth == want.bitDepth && o.compress == want.compress &&
                       o.transparent == want.transparent && o.fileType == want.fileType;
     if (!same) {

@@ -1,6 +1,7 @@
 // A scripted session of the sample host: the UI driver acts on the open save dialog as a person
 // would (picks a file type, types a size, confirms), a capture of the dialog is written while it
 // is open, and the values that come back are compared with the ones the actions must give.
+// Explorer and Old run "Save As..." in that dialog style; Fixed runs "Save As (fixed size)...".
 #pragma once
 
 #include <UiDriver.h>
@@ -15,7 +16,7 @@ namespace demo {
 
 class ScriptedSession : public SaveSession {
 public:
-    enum class Kind { Explorer, Old };
+    enum class Kind { Explorer, Old, Fixed };
 
     // `shotFile`: where the capture of the open dialog is written (a BMP file); `folder`: the
     // folder the dialog opens in, which the expected path names.
@@ -24,6 +25,9 @@ public:
 
     void BeforeModal(CImageSaveExt& dialog, HWND mainWnd) override;
     void AfterModal(const SaveOutcome& outcome) override;
+
+    // The menu command that the session opens.
+    UINT Command() const;
 
     // True when a dialog ran, every step of the script ran and every value was the expected one.
     bool Passed() const { return m_bRan && m_problems.empty(); }
@@ -35,6 +39,7 @@ private:
     void Capture(uidriver::Script& s);
     void BuildExplorer(uidriver::Script& s);
     void BuildOld(uidriver::Script& s);
+    void BuildFixed(uidriver::Script& s);
 
     Kind m_kind;
     std::string m_strShotFile;
