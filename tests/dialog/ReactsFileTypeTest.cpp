@@ -1,0 +1,208 @@
+// Choosing another file type: what is recorded, what the file name field shows, and the reports
+// of a type that names no filter.
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "ReactsSupport.h"
+
+namespace {
+
+using dialogtest::ExplorerStyle;
+using dialogtest::RunDialog;
+using reacts::Ext;
+using reacts::HasFocus;
+using reacts::Plain;
+using reacts::Selection;
+using uidriver::Script;
+
+constexpr const char* kFilters =
+    "Windows Bitmap|*.bmp|GIF|*.gif|JPEG|*.jpg;*.jpeg|Archive|*.tar.gz||";
+const char* const kDescriptions[] = {"Windows Bitmap", "GIF", "JPEG", "Archive"};
+int kCodes[] = {1, 6, 8, 2};
+const char* const kFieldExtensions[] = {".bmp", ".gif", ".jpg;*.jpeg", ".tar.gz"};
+
+enum class Field { Kept, Set, SetAndSelected };
+
+struct Row {
+    const char* name;    // typed into the file name field
+    int type;            // the type then chosen (the row starts from Windows Bitmap)
+    const char* shown;   // the field afterwards
+    Field field;
+};
+
+const Row kRows[] = {
+    {"photo.bmp", 1, "photo.gif", Field::SetAndSelected},
+    {"photo.gif", 1, "photo.gif", Field::Kept},
+    {"photo.GIF", 1, "photo.gif", Field::SetAndSelected},   // byte for byte, case included
+    {"photo", 1, "photo.gif", Field::SetAndSelected},
+    {"", 1, ".gif", Field::Set},
+    {"*.bmp", 1, ".gif", Field::Set},
+    {"C:\\my.dir\\photo", 1, "C:\\my.gif", Field::SetAndSelected},   // the last '.' of all
+    {"photo.bmp", 2, "photo.jpg;*.jpeg", Field::SetAndSelected},
+    {"archive.tar.gz", 3, "archive.tar.tar.gz", Field::SetAndSelected},   // .gz is not .tar.gz
+};
+
+// The old-style dialog puts the new type's pattern into its name field before the dialog
+// hears of the change, and its field types lowercase.
+Row AsTheDialogDoes(Row row) {
+    if (!ExplorerStyle()) {
+        row.shown = kFieldExtensions[row.type];
+        row.field = Field::Set;
+    }
+    return row;
+}
+
+template <class T>
+class ReactsFileType : public ::testing::Test {};
+using DialogClasses = ::testing::Types<Ext, Plain>;
+TYPED_TEST_SUITE(ReactsFileType, DialogClasses);
+
+TYPED_TEST(ReactsFileType, ChosenTypeEditsTheNameAndIsRecorded) {
+    TypeParam dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, kFilters, kCodes);
+    Script s;
+    for (const Row& given : kRows) {
+        const Row row = AsTheDialogDoes(given);
+        auto before = std::make_shared<std::pair<DWORD, DWORD>>();
+        s.ChooseType(0);
+        s.SetFileName(row.name);
+        s.Do([before](Script& sc) {
+            // The focus where the user left it, in the type list; a caret in the name.
+            ::SetFocus(sc.Find(cmb1));
+            reacts::Select(sc.FileNameField(), 1, 1);
+            *before = Selection(sc.FileNameField());
+        });
+        s.ChooseType(row.type);
+        s.Do([&dlg, row, before](Script& sc) {
+            SCOPED_TRACE(std::string("\"") + row.name + "\" and type " + std::to_string(row.type));
+            HWND field = sc.FileNameField();
+            EXPECT_EQ(sc.Text(::GetDlgCtrlID(field)), row.shown);
+            switch (row.field) {
+            case Field::Kept:
+                EXPECT_EQ(Selection(field), *before);
+                EXPECT_TRUE(HasFocus(sc.Find(cmb1)));
+                break;
+            case Field::Set:
+                EXPECT_TRUE(HasFocus(sc.Find(cmb1)));
+                break;
+            case Field::SetAndSelected: {
+                EXPECT_TRUE(HasFocus(field));
+                const DWORD length = static_cast<DWORD>(std::string(row.shown).size());
+                EXPECT_EQ(Selection(field), std::make_pair(DWORD(0), length));
+                break;
+            }
+            }
+            EXPECT_EQ(dlg.m_nFilterIndex, row.type);
+            EXPECT_EQ(std::string(dlg.m_strFileType), kDescriptions[row.type]);
+            EXPECT_EQ(dlg.GetSelectedFileType(), kCodes[row.type]);
+            EXPECT_EQ(sc.ComboSel(cmb1), row.type);
+        });
+    }
+    s.Cancel();
+    RunDialog(dlg, s);
+    EXPECT_EQ(dlg.GetSelectedFileType(), kCodes[3]);
+}
+
+// Reports that name no filter change nothing recorded; the handlers go on with the current type.
+TEST(ReactsFileTypeReports, IndexNamingNoFilterChangesNothing) {
+    Ext dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, kFilters, kCodes);
+    auto expectGif = [&dlg](Script& sc) {
+        EXPECT_EQ(dlg.m_nFilterIndex, 1);
+        EXPECT_EQ(std::string(dlg.m_strFileType), "GIF");
+        EXPECT_EQ(dlg.GetSelectedFileType(), 6);
+        EXPECT_EQ(sc.ComboSel(cmb1), 1);
+    };
+    Script s;
+    s.ChooseType(1);
+    s.Do([&dlg, expectGif](Script& sc) {
+        HWND field = sc.FileNameField();
+        // No entry selected: the current type stays and the name still follows it.
+        ::SetWindowTextA(field, "photo.bmp");
+        ::SendMessageA(sc.Find(cmb1), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        dlg.OnTypeChange();
+        expectGif(sc);
+        EXPECT_EQ(sc.Text(::GetDlgCtrlID(field)), "photo.gif");
+
+        // Old-style reports with an index outside the list.
+        ::SetWindowTextA(field, "photo.bmp");
+        dlg.OnLBSelChangedNotify(cmb1, static_cast<UINT>(-1), CD_LBSELCHANGE);
+        expectGif(sc);
+        dlg.OnLBSelChangedNotify(cmb1, 99, CD_LBSELCHANGE);
+        expectGif(sc);
+
+        // Selection changes in the file and folder lists are not the type's.
+        ::SetWindowTextA(field, "photo.bmp");
+        dlg.OnLBSelChangedNotify(lst1, 2, CD_LBSELCHANGE);
+        dlg.OnLBSelChangedNotify(lst2, 2, CD_LBSELCHANGE);
+        expectGif(sc);
+        EXPECT_EQ(sc.Text(::GetDlgCtrlID(field)), "photo.bmp");
+
+        // Until the dialog has initialised, a change is one to the filter it opens with.
+        ::SetWindowTextA(field, "*.bmp");
+        dlg.m_nInitialFilter = 2;
+    });
+    s.ChooseType(3);
+    s.Do([&dlg](Script& sc) {
+        dlg.m_nInitialFilter = -1;
+        EXPECT_EQ(dlg.m_nFilterIndex, 2);
+        EXPECT_EQ(dlg.GetSelectedFileType(), 8);
+        EXPECT_EQ(sc.ComboSel(cmb1), 2);
+        EXPECT_EQ(sc.Text(::GetDlgCtrlID(sc.FileNameField())), ".jpg;*.jpeg");
+    });
+    s.Cancel();
+    RunDialog(dlg, s);
+}
+
+TEST(ReactsFileTypeReports, WithoutATableThereIsNoCode) {
+    Ext dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, kFilters, NULL);
+    Script s;
+    s.ChooseType(1);
+    s.Do([&dlg](Script& sc) {
+        EXPECT_EQ(dlg.m_nFilterIndex, 1);
+        EXPECT_EQ(std::string(dlg.m_strFileType), "GIF");
+        for (int id : {IDC_IMAGE_WIDTH, IDC_256_COLOR, IDC_TRUE_COLOR, IDC_COMPRESSED}) {
+            EXPECT_FALSE(sc.IsEnabled(id)) << id;
+        }
+    });
+    s.Cancel();
+    RunDialog(dlg, s);
+    EXPECT_EQ(dlg.GetSelectedFileType(), -1);
+}
+
+// A name longer than the field edit works on is read cut; the result never exceeds 1023 bytes.
+TEST(ReactsFileTypeReports, LongNamesAreCutNotOverrun) {
+    const std::string a1019(1019, 'a');
+    struct Case { std::string name; std::string shown; };
+    const Case cases[] = {
+        {std::string(2000, 'a'), std::string(1023, 'a')},
+        {"photo.bmp" + std::string(1991, 'x'), "photo.gif"},
+        {a1019 + ".bmp", a1019 + ".gif"},                 // exactly 1023 bytes
+        {a1019 + "a.bmp", a1019 + "a.gi"},                // read as ...a.bm, cut to 1023
+    };
+    Ext dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, kFilters, kCodes);
+    Script s;
+    for (const Case& c : cases) {
+        s.ChooseType(0);
+        s.SetFileName(c.name);
+        if (ExplorerStyle()) {
+            s.ChooseType(1);
+        } else {
+            // The old-style dialog would put the pattern into the field first: the report
+            // alone brings the long name to the handler.
+            s.Do([&dlg](Script& sc) {
+                ::SendMessageA(sc.Find(cmb1), CB_SETCURSEL, 1, 0);
+                dlg.OnLBSelChangedNotify(cmb1, 1, CD_LBSELCHANGE);
+            });
+        }
+        s.Do([&c](Script& sc) {
+            SCOPED_TRACE(c.name.size());
+            const std::string shown = sc.Text(::GetDlgCtrlID(sc.FileNameField()));
+            EXPECT_EQ(shown.size(), c.shown.size());
+            EXPECT_EQ(shown, c.shown);
+        });
+    }
+    s.Cancel();
+    RunDialog(dlg, s);
+}
+
+}  // namespace
