@@ -110,7 +110,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID /*lpR
         return TRUE;   // thread attach and detach and process detach change nothing
 
     AfxInitExtensionModule(ImageSaveDLL, hInstance);
-    // Links the library into the host's chain of extension modules for good; the chain owns it.
+    // Links the library into the host's chain of extension modules for good: kept, never deleted here.
     new (std::nothrow) CDynLinkLibrary(ImageSaveDLL, FALSE);
 
     g_hInstance = hInstance;

@@ -1,0 +1,368 @@
+// Which module supplies the library's templates and strings, seen from a host process: the tests lay out
+// imagesave.dll, its class library, a small host (module_probe) and satellites in fresh folders, start the
+// host there and read its report.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "TestPaths.h"
+
+namespace {
+
+using Report = std::map<std::string, std::string>;
+
+std::wstring Wide(const std::string& utf8)
+{
+    int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), static_cast<int>(utf8.size()), NULL, 0);
+    std::wstring s(static_cast<size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), static_cast<int>(utf8.size()), &s[0], n);
+    return s;
+}
+
+std::string Utf8(const std::wstring& text)
+{
+    int n = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), NULL, 0, NULL, NULL);
+    std::string s(static_cast<size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &s[0], n, NULL, NULL);
+    return s;
+}
+
+// The build's files, by the (plain) paths that the test program finds them at.
+std::wstring Built(const std::string& path) { return Wide(path); }
+
+void RemoveTree(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE h = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") continue;
+            std::wstring path = folder + L"\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(path);
+            else
+                ::DeleteFileW(path.c_str());
+        } while (::FindNextFileW(h, &found));
+        ::FindClose(h);
+    }
+    ::RemoveDirectoryW(folder.c_str());
+}
+
+// The environment of this process with PATH replaced, as a block for CreateProcessW.
+std::vector<wchar_t> EnvironmentWithPath(const std::wstring& path)
+{
+    std::vector<wchar_t> block;
+    wchar_t* env = ::GetEnvironmentStringsW();
+    for (const wchar_t* p = env; *p; p += wcslen(p) + 1) {
+        if (_wcsnicmp(p, L"PATH=", 5) == 0) continue;
+        block.insert(block.end(), p, p + wcslen(p) + 1);
+    }
+    ::FreeEnvironmentStringsW(env);
+    std::wstring entry = L"PATH=" + path;
+    block.insert(block.end(), entry.c_str(), entry.c_str() + entry.size() + 1);
+    block.push_back(L'\0');
+    return block;
+}
+
+const wchar_t kSystemPath[] = L"C:\\windows\\system32;C:\\windows";
+
+class ResourceModuleChoice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        wchar_t temp[MAX_PATH];
+        ASSERT_GT(::GetTempPathW(MAX_PATH, temp), 0u);
+        m_root = std::wstring(temp) + L"imagesave-module-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                 std::to_wstring(::GetTickCount());
+        ASSERT_TRUE(::CreateDirectoryW(m_root.c_str(), NULL)) << Utf8(m_root);
+        ASSERT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(restest::SampleSatellitePath().c_str()))
+            << "the sample satellite is built: " << restest::SampleSatellitePath();
+        ASSERT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(restest::TraceSatellitePath().c_str()))
+            << "the tracing satellite is built: " << restest::TraceSatellitePath();
+    }
+    void TearDown() override
+    {
+        if (!m_root.empty()) RemoveTree(m_root);
+    }
+
+    // A folder below the test's own root (name may hold several levels).
+    std::wstring Folder(const std::wstring& name)
+    {
+        std::wstring folder = m_root;
+        size_t start = 0;
+        for (;;) {
+            size_t end = name.find(L'\\', start);
+            folder += L"\\" + name.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+            ::CreateDirectoryW(LongForm(folder).c_str(), NULL);
+            if (end == std::wstring::npos) break;
+            start = end + 1;
+        }
+        return folder;
+    }
+    // The form of a path that the platform takes at any length.
+    static std::wstring LongForm(const std::wstring& path) { return path.size() < MAX_PATH - 20 ? path : L"\\\\?\\" + path; }
+
+    static void Copy(const std::wstring& from, const std::wstring& folder, const wchar_t* asName)
+    {
+        std::wstring to = LongForm(folder + L"\\" + asName);
+        ASSERT_TRUE(::CopyFileW(from.c_str(), to.c_str(), FALSE)) << Utf8(from) << " -> " << Utf8(to);
+    }
+    // imagesave.dll and the libraries it needs.
+    static void CopyLibraries(const std::wstring& folder)
+    {
+        for (const char* name : { "imagesave.dll", "afxlite.dll", "orvane.dll" }) {
+            std::string from = restest::BesideProgram(name);
+            if (std::string(name) == "orvane.dll" && ::GetFileAttributesA(from.c_str()) == INVALID_FILE_ATTRIBUTES)
+                continue;   // not every build of the library links the control library
+            Copy(Built(from), folder, Wide(name).c_str());
+        }
+    }
+    static void CopyHost(const std::wstring& folder) { Copy(Built(restest::BesideProgram("module_probe.exe")), folder, L"module_probe.exe"); }
+    static void CopySample(const std::wstring& folder) { Copy(Built(restest::SampleSatellitePath()), folder, L"TavrinInt.dll"); }
+    static void CopyTracing(const std::wstring& folder) { Copy(Built(restest::TraceSatellitePath()), folder, L"TavrinInt.dll"); }
+
+    // Starts program with arguments in folder current (PATH as given) and returns its report.
+    static Report Run(const std::wstring& program, const std::wstring& arguments, const std::wstring& current,
+                      const std::wstring& path = kSystemPath)
+    {
+        Report report;
+        SECURITY_ATTRIBUTES sa = { sizeof(sa), NULL, TRUE };
+        HANDLE readEnd = NULL, writeEnd = NULL;
+        EXPECT_TRUE(::CreatePipe(&readEnd, &writeEnd, &sa, 0));
+        ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+        STARTUPINFOW si = {};
+        si.cb = sizeof(si);
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdOutput = writeEnd;
+        si.hStdError = writeEnd;
+        si.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+        PROCESS_INFORMATION pi = {};
+        std::wstring commandLine = L"\"" + program + L"\" " + arguments;
+        std::vector<wchar_t> environment = EnvironmentWithPath(path);
+        BOOL started = ::CreateProcessW(program.c_str(), &commandLine[0], NULL, NULL, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                                        environment.data(), current.c_str(), &si, &pi);
+        ::CloseHandle(writeEnd);
+        EXPECT_TRUE(started) << Utf8(program) << " error " << ::GetLastError();
+        std::string output;
+        char buffer[4096];
+        DWORD got = 0;
+        while (started && ::ReadFile(readEnd, buffer, sizeof(buffer), &got, NULL) && got > 0)
+            output.append(buffer, got);
+        ::CloseHandle(readEnd);
+        if (started) {
+            ::WaitForSingleObject(pi.hProcess, INFINITE);
+            DWORD code = 1;
+            ::GetExitCodeProcess(pi.hProcess, &code);
+            EXPECT_EQ(0u, code) << Utf8(program) << " output:\n" << output;
+            ::CloseHandle(pi.hProcess);
+            ::CloseHandle(pi.hThread);
+        }
+        size_t pos = 0;
+        while (pos < output.size()) {
+            size_t end = output.find('\n', pos);
+            if (end == std::string::npos) end = output.size();
+            std::string line = output.substr(pos, end - pos);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            size_t eq = line.find('=');
+            if (eq != std::string::npos) report[line.substr(0, eq)] = line.substr(eq + 1);
+            pos = end + 1;
+        }
+        return report;
+    }
+    // Runs the host laid out in folder with the given current folder and PATH.
+    static Report RunHost(const std::wstring& folder, const std::wstring& current, const std::wstring& path = kSystemPath,
+                          const std::wstring& arguments = std::wstring())
+    {
+        return Run(folder + L"\\module_probe.exe", arguments, current, path);
+    }
+
+    static bool EndsWith(const std::string& s, const std::string& tail)
+    {
+        return s.size() >= tail.size() && _stricmp(s.c_str() + s.size() - tail.size(), tail.c_str()) == 0;
+    }
+
+    std::wstring m_root;
+};
+
+const char kEnglish3605[] = "File name is too long. Please enter in a shorter filename";
+const char kGerman3605[] = "Der Dateiname ist zu lang. Bitte geben Sie einen k\xC3\xBCrzeren Dateinamen ein";
+
+TEST_F(ResourceModuleChoice, WithoutSatelliteTheLibraryServesItsOwnResources)
+{
+    std::wstring app = Folder(L"app");
+    CopyLibraries(app);
+    CopyHost(app);
+    Report r = RunHost(app, app);
+    EXPECT_EQ("1", r["library_loaded"]);
+    EXPECT_EQ("1", r["resource_is_library"]);
+    EXPECT_EQ("", r["satellite_mapped"]);
+    EXPECT_EQ(kEnglish3605, r["string_3605"]);
+    EXPECT_EQ("256 Color (8 bit)", r["template_129_depth_text"]);
+    EXPECT_EQ("1", r["library_chain_entries"]) << "registered once as an extension module";
+}
+
+TEST_F(ResourceModuleChoice, SatelliteBesideTheLibraryServesTheResources)
+{
+    std::wstring app = Folder(L"app");
+    CopyLibraries(app);
+    CopyHost(app);
+    CopySample(app);
+    Report r = RunHost(app, Folder(L"elsewhere"));
+    EXPECT_EQ("0", r["resource_is_library"]);
+    EXPECT_TRUE(EndsWith(r["resource_file"], "\\app\\TavrinInt.dll")) << r["resource_file"];
+    EXPECT_EQ(kGerman3605, r["string_3605"]);
+    EXPECT_EQ("256 Farben (8 Bit)", r["template_129_depth_text"]);
+}
+
+TEST_F(ResourceModuleChoice, SatelliteCodeNeverRuns)
+{
+    std::wstring app = Folder(L"app");
+    CopyLibraries(app);
+    CopyHost(app);
+    CopyTracing(app);
+    Report r = RunHost(app, app, kSystemPath, L"--run-satellite-code");
+    EXPECT_EQ("0", r["resource_is_library"]);
+    EXPECT_EQ(kGerman3605, r["string_3605"]);
+    EXPECT_EQ("0", r["satellite_code_ran"]) << "mapped for its resources only";
+    EXPECT_EQ("1", r["satellite_code_ran_when_loaded_as_code"]) << "the trace works";
+}
+
+TEST_F(ResourceModuleChoice, SatelliteBesideTheHostIsUsedWhenTheLibraryFolderHasNone)
+{
+    std::wstring host = Folder(L"host");
+    std::wstring lib = Folder(L"lib");
+    CopyLibraries(lib);
+    CopyHost(host);
+    CopySample(host);
+    Report r = RunHost(host, host, lib);
+    EXPECT_EQ("1", r["library_loaded"]);
+    EXPECT_EQ("0", r["resource_is_library"]);
+    EXPECT_TRUE(EndsWith(r["resource_file"], "\\host\\TavrinInt.dll")) << r["resource_file"];
+    EXPECT_EQ(kGerman3605, r["string_3605"]);
+}
+
+TEST_F(ResourceModuleChoice, TheLibraryFolderComesBeforeTheHostFolder)
+{
+    std::wstring host = Folder(L"host");
+    std::wstring lib = Folder(L"lib");
+    CopyLibraries(lib);
+    CopyHost(host);
+    CopyTracing(host);
+    CopySample(lib);
+    Report r = RunHost(host, host, lib);
+    EXPECT_EQ("0", r["resource_is_library"]);
+    EXPECT_TRUE(EndsWith(r["resource_file"], "\\lib\\TavrinInt.dll")) << r["resource_file"];
+    EXPECT_EQ(r["resource_file"], r["satellite_mapped"]) << "the host folder's satellite is not mapped as well";
+}
+
+// A TavrinInt.dll anywhere but beside the library or the host is never taken, nor is a file beside the
+// library that is no library at all.
+TEST_F(ResourceModuleChoice, NoOtherSatelliteIsTaken)
+{
+    const struct {
+        const char* name;
+        bool inCurrentFolder;
+        bool onPath;
+        bool brokenBesideLibrary;
+    } cases[] = {
+        { "in the current folder", true, false, false },
+        { "in a folder on PATH", false, true, false },
+        { "not a library", false, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring app = Folder(L"app");
+        std::wstring other = Folder(L"other");
+        CopyLibraries(app);
+        CopyHost(app);
+        if (c.inCurrentFolder || c.onPath) CopyTracing(other);
+        if (c.brokenBesideLibrary) {
+            std::wstring file = app + L"\\TavrinInt.dll";
+            HANDLE f = ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+            ASSERT_NE(INVALID_HANDLE_VALUE, f);
+            DWORD written = 0;
+            ::WriteFile(f, "MZ not a library", 16, &written, NULL);
+            ::CloseHandle(f);
+        }
+        std::wstring path = c.onPath ? other + L";" + kSystemPath : std::wstring(kSystemPath);
+        Report r = RunHost(app, c.inCurrentFolder ? other : app, path);
+        EXPECT_EQ("1", r["library_loaded"]);
+        EXPECT_EQ("1", r["resource_is_library"]);
+        EXPECT_EQ("", r["satellite_mapped"]);
+        EXPECT_EQ("0", r["satellite_code_ran"]);
+        EXPECT_EQ(kEnglish3605, r["string_3605"]);
+        RemoveTree(app);
+        RemoveTree(other);
+    }
+}
+
+TEST_F(ResourceModuleChoice, ThreadAttachAndDetachChangeNothing)
+{
+    std::wstring app = Folder(L"app");
+    CopyLibraries(app);
+    CopyHost(app);
+    CopySample(app);
+    Report r = RunHost(app, app);
+    EXPECT_EQ("0", r["resource_is_library"]);
+    EXPECT_EQ("1", r["resource_same_after_threads"]);
+    EXPECT_EQ("1", r["library_chain_entries_after_threads"]) << "no second registration";
+}
+
+TEST_F(ResourceModuleChoice, UnloadingTheLibraryLeavesTheSatelliteLoaded)
+{
+    std::wstring app = Folder(L"app");
+    CopyLibraries(app);
+    CopySample(app);
+    Copy(Built(restest::BesideProgram("unload_probe.exe")), app, L"unload_probe.exe");
+    Report r = Run(app + L"\\unload_probe.exe", L"\"" + app + L"\\imagesave.dll\"", app);
+    EXPECT_EQ("1", r["library_loaded"]);
+    EXPECT_TRUE(EndsWith(r["satellite_mapped_while_loaded"], "\\app\\TavrinInt.dll")) << r["satellite_mapped_while_loaded"];
+    EXPECT_EQ("1", r["library_freed"]);
+    EXPECT_EQ("1", r["library_gone"]);
+    EXPECT_EQ(r["satellite_mapped_while_loaded"], r["satellite_mapped_after_unload"]);
+}
+
+// Folders whose names the ANSI code page cannot hold, and paths longer than MAX_PATH (the host loads the
+// library by its full path here: programs do not start from such long paths).
+TEST_F(ResourceModuleChoice, LibraryInAnyFolder)
+{
+    std::wstring host = Folder(L"host");
+    Copy(Built(restest::BesideProgram("unload_probe.exe")), host, L"unload_probe.exe");
+    auto runFrom = [&](const std::wstring& lib) {
+        CopyLibraries(lib);
+        CopySample(lib);
+        Report r = Run(host + L"\\unload_probe.exe", L"\"" + LongForm(lib + L"\\imagesave.dll") + L"\"", host);
+        EXPECT_EQ("1", r["library_loaded"]) << "error " << r["error"];
+        EXPECT_EQ("1", r["library_freed"]);
+        return r;
+    };
+    {
+        SCOPED_TRACE("a name outside the ANSI code page");
+        std::wstring lib = Folder(L"Bilder \x8868\x793A \x0434\x0430");
+        Report r = runFrom(lib);
+        std::string tail = Utf8(lib.substr(lib.find_last_of(L'\\'))) + "\\TavrinInt.dll";
+        EXPECT_TRUE(EndsWith(r["satellite_mapped_while_loaded"], tail))
+            << r["satellite_mapped_while_loaded"] << " (library " << r["library_file"] << ")";
+    }
+    {
+        // Wine 8 maps no data file at such a length, so the library's own resources serve; what matters
+        // is that a path of any length is handled without harm.
+        SCOPED_TRACE("a path longer than MAX_PATH");
+        std::wstring deep;
+        for (int i = 0; i < 6; ++i)
+            deep += std::wstring(i ? L"\\" : L"") + L"a-rather-long-folder-name-for-the-path-" + std::to_wstring(i);
+        std::wstring lib = Folder(deep);
+        ASSERT_GT(lib.size() + 14, static_cast<size_t>(MAX_PATH));
+        Report r = runFrom(lib);
+        EXPECT_EQ("1", r["library_gone"]);
+        RemoveTree(LongForm(m_root + L"\\a-rather-long-folder-name-for-the-path-0"));
+    }
+}
+
+} // namespace
