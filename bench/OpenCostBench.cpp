@@ -1,10 +1,13 @@
 // What opening the image save dialog costs a host, against the plain common save dialog.
 //
-//   open_cost_bench [--runs N] [--sizes 3,50,500]
+//   open_cost_bench [--runs N] [--traced N] [--sizes 3,50,500]
 //
 // For each size of filter list, CImageSaveExt and a plain GetSaveFileNameA (same filter list,
 // initial name, folder, flags and owner, with a hook that passes everything on) are opened in
-// turn in this one process, N times each after one warm-up opening of each. An opening is timed
+// turn in this one process, N times each after one warm-up opening of each; the plain dialog also
+// with the image dialog's template, which tells the cost of its controls from that of the
+// library's code. Then a few more openings of each with hooks that count what an opening does
+// (windows, messages), which the hooks slow down, so they are not timed. An opening is timed
 // from the call (for CImageSaveExt: its construction) to the first time the dialog's modal loop
 // finds its queue empty, which the dialog manager reports to the owner with WM_ENTERIDLE: the
 // dialog is initialised, shown and waiting for input. The owner then cancels it.
@@ -16,11 +19,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #ifdef IMAGESAVE_BENCH_HAVE_DIALOG
 #include <ImageSaveExt.h>
+
+#include "ImageSaveIds.h"
 #endif
 
 namespace {
@@ -41,13 +47,23 @@ double Ms(LONGLONG from, LONGLONG to) {
 
 // ---- One opening -----------------------------------------------------------------------------
 
-// The instants of one opening; 0 where the opening did not get there.
+// The instants of one opening; 0 where the opening did not get there. The counts are taken by
+// hooks, in traced openings only.
 struct Marks {
-    LONGLONG start;       // the call (before construction for CImageSaveExt)
-    LONGLONG called;      // the dialog function itself is called (after construction)
-    LONGLONG initStart;   // the hook's (or OnInitDialog's) initialisation begins
-    LONGLONG initEnd;     // and ends
-    LONGLONG ready;       // first idle of the modal loop
+    LONGLONG start;        // the call (before construction for CImageSaveExt)
+    LONGLONG called;       // the dialog function itself is called (after construction)
+    LONGLONG initStart;    // the hook's (or OnInitDialog's) initialisation of the template child
+    LONGLONG initEnd;      // ends
+    LONGLONG initDone;     // the common dialog reports CDN_INITDONE
+    LONGLONG ready;        // first idle of the modal loop
+    LONGLONG rulesTicks;   // time spent applying the file-type rules during the initialisation
+    LONGLONG laterRulesTicks;   // and after it, until the first idle
+    long laterRules;       // how often they were applied after the initialisation
+    long windows;          // windows created
+    long sent;             // messages sent to a window procedure
+    long sentInInit;       // of which during the initialisation
+    long retrieved;        // messages taken from the queue
+    long paints;           // of which WM_PAINT
     bool timedOut;
 };
 
@@ -99,6 +115,49 @@ void EndOpening() {
     g_waiting = false;
 }
 
+// ---- Tracing ----------------------------------------------------------------------------------
+// Hooks on this thread that count the windows and messages of an opening. Under Wine a hook costs
+// a round trip to the server per message, so the openings whose times are the result run
+// without them.
+
+LRESULT CALLBACK OnSent(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && g_waiting) ++g_marks.sent;
+    return ::CallNextHookEx(NULL, code, wParam, lParam);
+}
+
+LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND && g_waiting) ++g_marks.windows;
+    return ::CallNextHookEx(NULL, code, wParam, lParam);
+}
+
+LRESULT CALLBACK OnRetrieved(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && wParam == PM_REMOVE && g_waiting) {
+        ++g_marks.retrieved;
+        if (reinterpret_cast<const MSG*>(lParam)->message == WM_PAINT) ++g_marks.paints;
+    }
+    return ::CallNextHookEx(NULL, code, wParam, lParam);
+}
+
+class Tracing {
+public:
+    Tracing() {
+        const DWORD thread = ::GetCurrentThreadId();
+        m_hooks[0] = ::SetWindowsHookExA(WH_CALLWNDPROC, OnSent, NULL, thread);
+        m_hooks[1] = ::SetWindowsHookExA(WH_CBT, OnCbt, NULL, thread);
+        m_hooks[2] = ::SetWindowsHookExA(WH_GETMESSAGE, OnRetrieved, NULL, thread);
+    }
+    ~Tracing() {
+        for (HHOOK h : m_hooks) {
+            if (h != NULL) ::UnhookWindowsHookEx(h);
+        }
+    }
+    Tracing(const Tracing&) = delete;
+    Tracing& operator=(const Tracing&) = delete;
+
+private:
+    HHOOK m_hooks[3];
+};
+
 // ---- The subjects ----------------------------------------------------------------------------
 
 // A host's filter text ('|' between the strings, two at the end) of `count` entries; the first
@@ -145,15 +204,21 @@ struct Setup {
     std::vector<int> fileTypes;
 };
 
-UINT_PTR CALLBACK PassThroughHook(HWND, UINT message, WPARAM, LPARAM) {
+// Passes everything on; only notes the instants of the initialisation and of CDN_INITDONE.
+UINT_PTR CALLBACK PassThroughHook(HWND, UINT message, WPARAM, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         g_marks.initStart = Now();
         g_marks.initEnd = g_marks.initStart;
+    } else if (message == WM_NOTIFY && lParam != 0 && g_marks.initDone == 0 &&
+               reinterpret_cast<const NMHDR*>(lParam)->code == CDN_INITDONE) {
+        g_marks.initDone = Now();
     }
     return 0;
 }
 
-Marks OpenPlain(const Setup& s) {
+// The plain dialog; with `templateModule`, with the image dialog's explorer-style template from
+// that module in place of the empty child.
+Marks OpenPlain(const Setup& s, HINSTANCE templateModule = NULL) {
     BeginOpening();
     g_marks.start = Now();
     char file[MAX_PATH];
@@ -170,6 +235,15 @@ Marks OpenPlain(const Setup& s) {
     ofn.lpstrDefExt = kDefExt;
     ofn.Flags = kFlags | OFN_EXPLORER | OFN_ENABLEHOOK;
     ofn.lpfnHook = PassThroughHook;
+#ifdef IMAGESAVE_BENCH_HAVE_DIALOG
+    if (templateModule != NULL) {
+        ofn.hInstance = templateModule;
+        ofn.lpTemplateName = MAKEINTRESOURCEA(IDD_IMAGESAVEEXT_EXPLORER);
+        ofn.Flags |= OFN_ENABLETEMPLATE;
+    }
+#else
+    (void)templateModule;
+#endif
     g_marks.called = Now();
     ::GetSaveFileNameA(&ofn);
     EndOpening();
@@ -177,7 +251,8 @@ Marks OpenPlain(const Setup& s) {
 }
 
 #ifdef IMAGESAVE_BENCH_HAVE_DIALOG
-// The image dialog as a host uses it; only its initialisation is bracketed by the clock.
+// The image dialog as a host uses it; the clock only notes the instants of its initialisation, of
+// the rules applied in it and of CDN_INITDONE.
 class TimedImageSave : public CImageSaveExt {
 public:
     TimedImageSave(const Setup& s, CWnd* owner)
@@ -186,11 +261,32 @@ public:
 
 protected:
     int OnInitDialog() override {
+        const long sent = g_marks.sent;
+        m_bInInit = true;
         g_marks.initStart = Now();
         const int result = CImageSaveExt::OnInitDialog();
         g_marks.initEnd = Now();
+        m_bInInit = false;
+        g_marks.sentInInit = g_marks.sent - sent;
         return result;
     }
+    void OnInitDone() override {
+        if (g_marks.initDone == 0) g_marks.initDone = Now();
+        CImageSaveExt::OnInitDone();
+    }
+    void UpdateEnabling() override {
+        const LONGLONG start = Now();
+        CImageSaveExt::UpdateEnabling();
+        if (m_bInInit) {
+            g_marks.rulesTicks += Now() - start;
+        } else if (g_waiting) {
+            g_marks.laterRulesTicks += Now() - start;
+            ++g_marks.laterRules;
+        }
+    }
+
+private:
+    bool m_bInInit = false;
 };
 
 Marks OpenImageSave(const Setup& s, CWnd* owner) {
@@ -227,25 +323,41 @@ std::string Spread(const std::vector<double>& v) {
     return text;
 }
 
-struct Phases {
-    std::vector<double> open, construct, toInit, init, afterInit;
+// The openings of one dialog at one list size.
+struct Series {
+    std::vector<Marks> timed;    // without hooks: the result
+    std::vector<Marks> traced;   // with the tracing hooks: where the time goes
     int failed = 0;
-    void Add(const Marks& m) {
+    void Add(const Marks& m, bool tracedRun) {
         if (m.timedOut || m.ready == 0 || m.initStart == 0) {
             ++failed;
             return;
         }
-        open.push_back(Ms(m.start, m.ready));
-        construct.push_back(Ms(m.start, m.called));
-        toInit.push_back(Ms(m.called, m.initStart));
-        init.push_back(Ms(m.initStart, m.initEnd));
-        afterInit.push_back(Ms(m.initEnd, m.ready));
+        (tracedRun ? traced : timed).push_back(m);
+    }
+    std::vector<double> Open() const {
+        std::vector<double> v;
+        for (const Marks& m : timed) v.push_back(Ms(m.start, m.ready));
+        return v;
     }
 };
 
 struct Row {
     int filters;
-    Phases image, plain;
+    Series image, plain, plainTemplate;
+};
+
+// The phases of an opening, each from one instant to the next.
+const struct Phase {
+    const char* name;
+    LONGLONG Marks::*from;
+    LONGLONG Marks::*to;
+} kPhases[] = {
+    {"construction", &Marks::start, &Marks::called},
+    {"to the initialisation", &Marks::called, &Marks::initStart},
+    {"initialisation", &Marks::initStart, &Marks::initEnd},
+    {"to CDN_INITDONE", &Marks::initEnd, &Marks::initDone},
+    {"to the first idle", &Marks::initDone, &Marks::ready},
 };
 
 std::string MakeFolder() {
@@ -285,14 +397,17 @@ std::vector<int> ParseSizes(const char* text) {
 
 int main(int argc, char** argv) {
     int runs = 31;
+    int traced = 9;
     std::vector<int> sizes = {3, 50, 500};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--traced") == 0 && i + 1 < argc) {
+            traced = std::max(0, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--sizes") == 0 && i + 1 < argc) {
             sizes = ParseSizes(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: open_cost_bench [--runs N] [--sizes 3,50,500]\n");
+            std::fprintf(stderr, "usage: open_cost_bench [--runs N] [--traced N] [--sizes 3,50,500]\n");
             return 2;
         }
     }
@@ -324,6 +439,8 @@ int main(int argc, char** argv) {
 #ifdef IMAGESAVE_BENCH_HAVE_DIALOG
     CWnd owner;
     owner.Attach(setup.host);
+    // The library's own module holds its templates (no satellite lies beside this program).
+    const HINSTANCE templates = ::GetModuleHandleA("imagesave.dll");
 #endif
 
     std::vector<Row> rows;
@@ -333,22 +450,26 @@ int main(int argc, char** argv) {
         setup.fileTypes = FileTypes(filters);
         Row row;
         row.filters = filters;
-        // One warm-up opening of each, then alternate, swapping the order every pair.
+        // One warm-up opening of each, then in turn, the order rotating from one round to the
+        // next; the traced openings come last.
 #ifdef IMAGESAVE_BENCH_HAVE_DIALOG
         OpenImageSave(setup, &owner);
+        OpenPlain(setup, templates);
 #endif
         OpenPlain(setup);
-        for (int r = 0; r < runs; ++r) {
+        for (int r = 0; r < runs + traced; ++r) {
+            const bool tracedRun = r >= runs;
+            std::unique_ptr<Tracing> tracing(tracedRun ? new Tracing : nullptr);
 #ifdef IMAGESAVE_BENCH_HAVE_DIALOG
-            if (r % 2 == 0) {
-                row.image.Add(OpenImageSave(setup, &owner));
-                row.plain.Add(OpenPlain(setup));
-            } else {
-                row.plain.Add(OpenPlain(setup));
-                row.image.Add(OpenImageSave(setup, &owner));
+            for (int k = 0; k < 3; ++k) {
+                switch ((r + k) % 3) {
+                case 0: row.image.Add(OpenImageSave(setup, &owner), tracedRun); break;
+                case 1: row.plain.Add(OpenPlain(setup), tracedRun); break;
+                default: row.plainTemplate.Add(OpenPlain(setup, templates), tracedRun); break;
+                }
             }
 #else
-            row.plain.Add(OpenPlain(setup));
+            row.plain.Add(OpenPlain(setup), tracedRun);
 #endif
         }
         rows.push_back(row);
@@ -361,45 +482,110 @@ int main(int argc, char** argv) {
     ::DestroyWindow(setup.host);
 
     std::printf("### Opening the dialog, under Wine\n\n");
-    std::printf("Medians of %d openings each, alternated in one process, after one warm-up opening "
+    std::printf("Medians of %d openings each, taken in turn in one process, after one warm-up opening "
                 "of each; milliseconds from the call to the first idle of the dialog's modal loop "
                 "(initialised, shown, waiting for input). Explorer style; the same filter list, "
                 "initial name, folder, flags and owner; the plain dialog has a hook that passes "
-                "everything on.\n\n",
+                "everything on, once without a template and once with the image dialog's "
+                "template (its controls without the library's code).\n\n",
                 runs);
-    std::printf("| filters | CImageSaveExt, ms (quartiles) | GetSaveFileNameA, ms (quartiles) "
-                "| ratio of the medians |\n|--:|--:|--:|--:|\n");
-    for (const Row& row : rows) {
 #ifdef IMAGESAVE_BENCH_HAVE_DIALOG
-        const double plain = Median(row.plain.open);
-        const double image = Median(row.image.open);
-        std::printf("| %d | %s | %s | %.3f |\n", row.filters, Spread(row.image.open).c_str(),
-                    Spread(row.plain.open).c_str(), plain > 0 ? image / plain : 0.0);
-#else
-        std::printf("| %d | (not built) | %s | |\n", row.filters, Spread(row.plain.open).c_str());
-#endif
+    std::printf("| filters | CImageSaveExt, ms (quartiles) | GetSaveFileNameA, ms (quartiles) "
+                "| ratio | GetSaveFileNameA with the image dialog's template, ms (quartiles) | "
+                "ratio to it |\n|--:|--:|--:|--:|--:|--:|\n");
+    for (const Row& row : rows) {
+        const double plain = Median(row.plain.Open());
+        const double image = Median(row.image.Open());
+        const double plainTemplate = Median(row.plainTemplate.Open());
+        std::printf("| %d | %s | %s | %.3f | %s | %.3f |\n", row.filters,
+                    Spread(row.image.Open()).c_str(), Spread(row.plain.Open()).c_str(),
+                    plain > 0 ? image / plain : 0.0, Spread(row.plainTemplate.Open()).c_str(),
+                    plainTemplate > 0 ? image / plainTemplate : 0.0);
     }
+#else
+    std::printf("| filters | CImageSaveExt, ms (quartiles) | GetSaveFileNameA, ms (quartiles) "
+                "| ratio |\n|--:|--:|--:|--:|\n");
+    for (const Row& row : rows) {
+        std::printf("| %d | (not built) | %s | |\n", row.filters, Spread(row.plain.Open()).c_str());
+    }
+#endif
 
-    std::printf("\nWhere the time goes (medians, ms): construction of the object; from the call of "
-                "the dialog function to the initialisation (the hook's WM_INITDIALOG, for "
-                "CImageSaveExt its OnInitDialog); the initialisation itself; from its end to the "
-                "first idle.\n\n");
-    std::printf("| filters | dialog | construction | to initialisation | initialisation | "
-                "after initialisation |\n|--:|---|--:|--:|--:|--:|\n");
-    int failed = 0;
+    std::printf("\nWhere the time goes: medians of the same openings, ms, of the phases from the "
+                "call to the construction's end (CImageSaveExt), to the initialisation of the "
+                "template child (the hook's WM_INITDIALOG, for CImageSaveExt its OnInitDialog), "
+                "through it, to the common dialog's CDN_INITDONE and to the first idle; the part "
+                "of the initialisation spent applying the file-type rules, and the applications "
+                "of the rules after the initialisation until the first idle (how many, ms).\n\n");
+    std::printf("| filters | dialog |");
+    for (const Phase& ph : kPhases) std::printf(" %s |", ph.name);
+    std::printf(" of the initialisation: rules | rules after it |\n|--:|---|");
+    for (std::size_t i = 0; i < sizeof kPhases / sizeof kPhases[0]; ++i) std::printf("--:|");
+    std::printf("--:|--:|\n");
     for (const Row& row : rows) {
         const struct {
             const char* name;
-            const Phases* p;
-        } kinds[] = {{"CImageSaveExt", &row.image}, {"GetSaveFileNameA", &row.plain}};
+            const Series* s;
+        } kinds[] = {{"CImageSaveExt", &row.image},
+                     {"GetSaveFileNameA", &row.plain},
+                     {"GetSaveFileNameA, the template", &row.plainTemplate}};
         for (const auto& k : kinds) {
-            failed += k.p->failed;
-            if (k.p->open.empty()) continue;
-            std::printf("| %d | %s | %.3f | %.2f | %.2f | %.2f |\n", row.filters, k.name,
-                        Median(k.p->construct), Median(k.p->toInit), Median(k.p->init),
-                        Median(k.p->afterInit));
+            if (k.s->timed.empty()) continue;
+            std::printf("| %d | %s |", row.filters, k.name);
+            for (const Phase& ph : kPhases) {
+                std::vector<double> v;
+                for (const Marks& m : k.s->timed) {
+                    if (m.*(ph.from) != 0 && m.*(ph.to) != 0) v.push_back(Ms(m.*(ph.from), m.*(ph.to)));
+                }
+                if (v.size() == k.s->timed.size()) {
+                    std::printf(" %.2f |", Median(v));
+                } else {
+                    std::printf(" - |");
+                }
+            }
+            std::vector<double> rules, later, laterMs;
+            for (const Marks& m : k.s->timed) {
+                rules.push_back(static_cast<double>(m.rulesTicks) / g_ticksPerMs);
+                later.push_back(static_cast<double>(m.laterRules));
+                laterMs.push_back(static_cast<double>(m.laterRulesTicks) / g_ticksPerMs);
+            }
+            std::printf(" %.2f | %.0f, %.2f |\n", Median(rules), Median(later), Median(laterMs));
         }
     }
+
+    if (traced > 0) {
+        std::printf("\nWhat an opening does: medians of %d more openings of each, with hooks that "
+                    "count the windows created, the messages sent to window procedures and the "
+                    "messages taken from the queue.\n\n",
+                    traced);
+        std::printf("| filters | dialog | windows created | messages sent | of which in the "
+                    "initialisation | messages taken | of which WM_PAINT |\n"
+                    "|--:|---|--:|--:|--:|--:|--:|\n");
+        for (const Row& row : rows) {
+            const struct {
+                const char* name;
+                const Series* s;
+            } kinds[] = {{"CImageSaveExt", &row.image},
+                     {"GetSaveFileNameA", &row.plain},
+                     {"GetSaveFileNameA, the template", &row.plainTemplate}};
+            for (const auto& k : kinds) {
+                if (k.s->traced.empty()) continue;
+                std::vector<double> windows, sent, sentInInit, taken, paints;
+                for (const Marks& m : k.s->traced) {
+                    windows.push_back(static_cast<double>(m.windows));
+                    sent.push_back(static_cast<double>(m.sent));
+                    sentInInit.push_back(static_cast<double>(m.sentInInit));
+                    taken.push_back(static_cast<double>(m.retrieved));
+                    paints.push_back(static_cast<double>(m.paints));
+                }
+                std::printf("| %d | %s | %.0f | %.0f | %.0f | %.0f | %.0f |\n", row.filters, k.name,
+                            Median(windows), Median(sent), Median(sentInInit), Median(taken),
+                            Median(paints));
+            }
+        }
+    }
+
+    int failed = 0;
+    for (const Row& row : rows) failed += row.image.failed + row.plain.failed + row.plainTemplate.failed;
     if (failed > 0) {
         std::printf("\n%d opening(s) never reached an idle dialog and are left out.\n", failed);
     }
