@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
              s.Replace(IDC_IMAGE_WIDTH, std::string(1, digits[i % 4]));
          },
          {2, 1, 0}, {2, 1, 0},
-         "the width's handler, its write of the height and the height's handler", {}, {}},
+         "the width's handler, its write of the height, the height's handler nested in it", {}, {}},
         {"typed digit in the height (linked)",
          [digits](uidriver::Script& s, int i) {
              s.Replace(IDC_IMAGE_HEIGHT, std::string(1, digits[i % 4]));
@@ -164,13 +164,15 @@ int main(int argc, char** argv) {
              s.Click(ids[i % 4]);
          },
          {5, 3, 1}, {1, 0, 1},
-         "steps: the handler, the redisplay's three writes (width, height, percentage; the "
-         "percentage edit's handler runs for EN_UPDATE and EN_CHANGE), one rule application",
+         "least: the handler and the rules; the steps add the redisplay: three writes (width, "
+         "height, percentage), each running its edit's handler, the percentage edit's twice "
+         "(EN_UPDATE and EN_CHANGE)",
          {}, {}},
         {"type change: bitmap to GIF",
          [](uidriver::Script& s, int) { s.ChooseType(2); },
          {5, 4, 1}, {1, 1, 1},
-         "steps: the handler, the name field, the redisplay's three writes, one rule application",
+         "least: the handler, the name field's new extension, the rules; the steps add the "
+         "redisplay as for a depth click",
          {}, {}},
         {"type change: GIF to bitmap",
          [](uidriver::Script& s, int) { s.ChooseType(0); },
@@ -184,8 +186,8 @@ int main(int argc, char** argv) {
         {"slider page step (click beside the thumb)",
          [](uidriver::Script& s, int) { s.ClickSlider(IDC_COMPRESS_SLIDER, false); },
          {3, 1, 0}, {2, 1, 0},
-         "the scroll handler, its write of the percentage and that edit's handler (steps: for "
-         "EN_UPDATE and EN_CHANGE)",
+         "least: the scroll handler, its write of the percentage, that edit's handler; the steps "
+         "run that handler twice (EN_UPDATE and EN_CHANGE)",
          {}, {}},
     };
     // The type changes and the Compressed click make up a path from the bitmap type to JPEG with
