@@ -153,6 +153,29 @@ TEST(ReactsFileTypeReports, IndexNamingNoFilterChangesNothing) {
     RunDialog(dlg, s);
 }
 
+// A name edited while the focus is already in the field is still selected whole.
+TEST(ReactsFileTypeReports, NameIsSelectedWithTheFocusInTheField) {
+    Ext dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, kFilters, kCodes);
+    Script s;
+    s.Do([&dlg](Script& sc) {
+        HWND field = sc.FileNameField();
+        ::SetWindowTextA(field, "photo.bmp");
+        ::SetFocus(reacts::EditOf(field));
+        reacts::Select(field, 1, 1);
+        ::SendMessageA(sc.Find(cmb1), CB_SETCURSEL, 1, 0);
+        if (ExplorerStyle()) {
+            dlg.OnTypeChange();
+        } else {
+            dlg.OnLBSelChangedNotify(cmb1, 1, CD_LBSELCHANGE);
+        }
+        EXPECT_EQ(sc.Text(::GetDlgCtrlID(field)), "photo.gif");
+        EXPECT_TRUE(HasFocus(field));
+        EXPECT_EQ(Selection(field), std::make_pair(DWORD(0), DWORD(9)));
+    });
+    s.Cancel();
+    RunDialog(dlg, s);
+}
+
 TEST(ReactsFileTypeReports, WithoutATableThereIsNoCode) {
     Ext dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, kFilters, NULL);
     Script s;

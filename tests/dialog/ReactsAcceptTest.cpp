@@ -1,0 +1,239 @@
+// Confirming a file name: the large-image warning and its answers, the path checks with their
+// message, and the cleaned path the host reads back.
+#include <climits>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "ReactsSupport.h"
+
+namespace {
+
+using dialogtest::ExplorerStyle;
+using dialogtest::RunDialog;
+using reacts::Ext;
+using reacts::Plain;
+using uidriver::MessageBoxRecord;
+using uidriver::Script;
+
+constexpr int kNoTable = INT_MIN;
+
+void ExpectWarning(const MessageBoxRecord& box, HWND owner) {
+    EXPECT_EQ(box.text, reacts::kWarningText);
+    EXPECT_EQ(box.caption, reacts::kWarningCaption);
+    EXPECT_TRUE(box.hasOk);
+    EXPECT_TRUE(box.hasCancel);
+    EXPECT_FALSE(box.hasIcon);
+    EXPECT_EQ(box.owner, owner);
+}
+
+void ExpectFileNameMessage(const MessageBoxRecord& box, HWND owner) {
+    EXPECT_EQ(box.text, reacts::kFileNameText);
+    EXPECT_EQ(box.caption, reacts::kFileNameCaption);
+    EXPECT_TRUE(box.hasOk);
+    EXPECT_FALSE(box.hasCancel);
+    EXPECT_FALSE(box.hasIcon);
+    EXPECT_EQ(box.owner, owner);
+}
+
+bool SamePath(const std::string& a, const std::string& b) {
+    return lstrcmpiA(a.c_str(), b.c_str()) == 0;
+}
+
+// ---- Large-image warning ---------------------------------------------------------------------
+
+template <class T>
+class ReactsAccept : public ::testing::Test {};
+using DialogClasses = ::testing::Types<Ext, Plain>;
+TYPED_TEST_SUITE(ReactsAccept, DialogClasses);
+
+TYPED_TEST(ReactsAccept, LargeImageWarningBySizeInTheEditsAndCode) {
+    struct Row {
+        const char* what;
+        int code;
+        int width, height;
+        unsigned maxWidth, maxHeight;
+        const char* typedWidth;   // typed into the width edit (the size edits of CImageSaveExt)
+        int optionWidth;          // stored in the option behind the edit's back (0: none)
+        bool warns;
+    };
+    const Row rows[] = {
+        {"at the limits", 2, 3000, 3000, 3000, 3000, nullptr, 0, false},
+        {"width above", 2, 3001, 3000, 3000, 3000, nullptr, 0, true},
+        {"typed width above", 2, 100, 100, 3000, 3000, "3001", 0, true},
+        {"negative width", 2, -1, 100, 3000, 3000, nullptr, 0, true},
+        {"emptied width", 2, 0, 100, 3000, 3000, "", 0, false},
+        {"large option, small edit", 2, 100, 100, 3000, 3000, nullptr, 5000, false},
+        {"no limits", 2, 9999, 9999, 0, 0, nullptr, 0, false},
+        {"height limit only, height above", 2, 100, 101, 0, 100, nullptr, 0, true},
+        {"height limit only, wide", 2, 5000, 100, 0, 100, nullptr, 0, false},
+        {"both above: one box", 2, 4000, 4000, 3000, 3000, nullptr, 0, true},
+        {"code 6", 6, 3001, 100, 3000, 3000, nullptr, 0, true},
+        {"code 10", 10, 3001, 100, 3000, 3000, nullptr, 0, true},
+        {"code 0", 0, 3001, 100, 3000, 3000, nullptr, 0, false},
+        {"code 1", 1, 3001, 100, 3000, 3000, nullptr, 0, false},
+        {"code 11", 11, 3001, 100, 3000, 3000, nullptr, 0, false},
+        {"code -1", -1, 3001, 100, 3000, 3000, nullptr, 0, false},
+        {"no table", kNoTable, 3001, 3001, 3000, 3000, nullptr, 0, false},
+    };
+    const bool sizeEditable = std::is_same<TypeParam, Ext>::value;
+    for (const Row& row : rows) {
+        if (row.typedWidth != nullptr && !sizeEditable) continue;
+        SCOPED_TRACE(row.what);
+        int table[] = {row.code};
+        const std::string file = dialogtest::TempFile("photo.jpg");
+        TypeParam dlg(row.width, row.height, 24, 0, NULL, file.c_str(), OFN_HIDEREADONLY,
+                      dialogtest::kJpgOnly, row.code == kNoTable ? NULL : table);
+        dlg.SetMaxSize(row.maxWidth, row.maxHeight);
+        Script s;
+        if (row.typedWidth != nullptr) s.Replace(IDC_IMAGE_WIDTH, row.typedWidth);
+        if (row.optionWidth != 0) {
+            s.Do([&dlg, row](Script&) { dlg.m_nImageWidth = row.optionWidth; });
+        }
+        if (row.warns) s.AnswerBoxes({IDOK});
+        s.Confirm();
+        EXPECT_EQ(RunDialog(dlg, s), IDOK);
+        ASSERT_EQ(s.Boxes().size(), row.warns ? 1u : 0u);
+        if (row.warns) ExpectWarning(s.Boxes()[0], NULL);
+        EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), file)) << dlg.GetPathName();
+    }
+}
+
+// Cancel keeps the dialog open and nothing else happens; the next confirmation asks again. The
+// warning belongs to the application's main window, the file name message to the dialog.
+TYPED_TEST(ReactsAccept, WarningAnswers) {
+    CWinApp app("reacts");
+    HWND hMain = ::CreateWindowExA(0, "STATIC", "main", WS_POPUP, 0, 0, 100, 100, NULL, NULL,
+                                   NULL, NULL);
+    ASSERT_TRUE(hMain != NULL);
+    CWnd main;
+    main.Attach(hMain);
+    app.m_pMainWnd = &main;
+
+    int table[] = {2};
+    const std::string file = dialogtest::TempFile("photo.jpg");
+    TypeParam dlg(3001, 100, 24, 0, NULL, file.c_str(), OFN_HIDEREADONLY, dialogtest::kJpgOnly,
+                  table);
+    Script s;
+    s.AnswerBoxes({IDCANCEL}).Confirm();
+    s.Do([](Script& sc) {
+        ASSERT_EQ(sc.Boxes().size(), 1u);
+        EXPECT_TRUE(::IsWindowVisible(sc.Dialog()));
+    });
+    if (ExplorerStyle()) {
+        // OK goes on to the path check, which a path one byte too long fails.
+        const std::string folder = reacts::TempFolder();
+        const std::string longPath = folder + "\\" + std::string(259 - folder.size(), 'p');
+        s.AnswerBoxes({IDOK, IDOK}).SetFileName(longPath).Confirm();
+        s.Do([](Script& sc) {
+            ASSERT_EQ(sc.Boxes().size(), 3u);
+            ExpectFileNameMessage(sc.Boxes()[2], sc.Dialog());
+        });
+        s.SetFileName(file);
+    }
+    s.AnswerBoxes({IDOK}).Confirm();
+    EXPECT_EQ(RunDialog(dlg, s), IDOK);
+    const size_t warnings = ExplorerStyle() ? 3 : 2;
+    ASSERT_EQ(s.Boxes().size(), warnings + (ExplorerStyle() ? 1 : 0));
+    for (const MessageBoxRecord& box : s.Boxes()) {
+        if (box.caption == reacts::kWarningCaption) ExpectWarning(box, hMain);
+    }
+    EXPECT_EQ(s.Boxes()[0].answer, IDCANCEL);
+    EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), file)) << dlg.GetPathName();
+
+    app.m_pMainWnd = NULL;
+    main.Detach();
+    ::DestroyWindow(hMain);
+}
+
+// ---- Path checks and clean-up ---------------------------------------------------------------
+
+// Paths as typed, relative to the temporary folder or whole; what the host reads back, or the
+// file name message with the dialog left open.
+TEST(ReactsAcceptPaths, TypedPathsAreCheckedAndCleaned) {
+    const std::string folder = reacts::TempFolder();
+    const std::string dotDir = folder + "\\old dir .bak";
+    ::CreateDirectoryA(dotDir.c_str(), NULL);
+    // A name that makes the whole path `length` bytes long.
+    auto pathOf = [&folder](size_t length) {
+        return folder + "\\" + std::string(length - folder.size() - 1, 'n');
+    };
+    struct Row { std::string what, typed, stored; bool message; };
+    const bool explorer = ExplorerStyle();
+    const std::vector<Row> rows = {
+        {"blanks at the ends and around the name", folder + "\\  photo  .jpg  ",
+         folder + "\\photo.jpg", false},
+        {"blanks around a name typed alone", "  photo  .jpg  ", folder + "\\photo.jpg", false},
+        {"inner blank", folder + "\\my photo.jpg", folder + "\\my photo.jpg", false},
+        {"blank after the dot", folder + "\\photo. jpg", folder + "\\photo. jpg", false},
+        {"no dot in the name", dotDir + "\\photo", folder + "\\old dir.bak\\photo", false},
+        {"259 bytes", pathOf(259), pathOf(259), false},
+        // The explorer style refuses a path that does not fit; the old style stores it cut.
+        {"260 bytes", pathOf(260), explorer ? "" : pathOf(259), explorer},
+        // The length is that of the path before its blanks are removed.
+        {"250 bytes and ten blanks", pathOf(250) + std::string(10, ' '),
+         explorer ? "" : pathOf(250), explorer},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string cleaned = row.stored;
+        ::DeleteFileA(cleaned.c_str());
+        Ext dlg(640, 480, 24, 0, NULL, dialogtest::TempFile("photo.jpg").c_str(),
+                OFN_HIDEREADONLY, dialogtest::kJpgOnly, NULL);
+        Script s;
+        s.SetFileName(row.typed);
+        if (row.message) {
+            s.AnswerBoxes({IDOK}).Confirm();
+            s.Do([](Script& sc) {
+                ASSERT_EQ(sc.Boxes().size(), 1u);
+                ExpectFileNameMessage(sc.Boxes()[0], sc.Dialog());
+                EXPECT_TRUE(::IsWindowVisible(sc.Dialog()));
+            });
+            s.Cancel();
+            EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
+        } else {
+            s.Confirm();
+            EXPECT_EQ(RunDialog(dlg, s), IDOK);
+            EXPECT_TRUE(s.Boxes().empty());
+            EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), row.stored))
+                << dlg.GetPathName() << "\n" << row.stored;
+        }
+    }
+    ::RemoveDirectoryA(dotDir.c_str());
+}
+
+// Paths that the common dialog never hands over on this platform (it always makes a full path of
+// what is typed): the name buffer filled by hand, the old style's acceptance asked directly.
+TEST(ReactsAcceptPaths, ShortAndBlankPathsKeepTheDialogOpen) {
+    if (ExplorerStyle()) GTEST_SKIP() << "the explorer-style dialog always names a full path";
+    struct Row { const char* path; int result; bool message; const char* stored; };
+    const Row rows[] = {
+        {"C:", 1, true, "C:"},
+        {"ab", 1, true, "ab"},
+        {" \t ", 1, false, ""},
+        {"C:\\a", 0, false, "C:\\a"},
+    };
+    Ext dlg(640, 480, 24, 0, NULL, "photo.jpg", OFN_HIDEREADONLY, dialogtest::kJpgOnly, NULL);
+    Script s;
+    s.AnswerBoxes({IDOK, IDOK});
+    s.Do([&dlg, &rows](Script& sc) {
+        size_t boxes = 0;
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.path);
+            std::strcpy(dlg.m_ofn.lpstrFile, row.path);
+            EXPECT_EQ(dlg.OnFileNameOK(), row.result);
+            if (row.message) {
+                ASSERT_EQ(sc.Boxes().size(), ++boxes);
+                ExpectFileNameMessage(sc.Boxes().back(), sc.Dialog());
+            } else {
+                EXPECT_EQ(sc.Boxes().size(), boxes);
+            }
+            EXPECT_STREQ(dlg.m_ofn.lpstrFile, row.stored);
+        }
+    });
+    s.Cancel();
+    EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
+}
+
+}  // namespace
