@@ -119,13 +119,21 @@ int CImageSaveExt::DoModal() {
         m_ofn.nFilterIndex = static_cast<DWORD>(m_nInitialFilter + 1);
     }
     m_pCtrlParent = NULL;
+
+    int nResult;
+    {
+        // Strings loaded while the dialog runs come from the library's resource module; the
+        // host's handle is back when the run ends, however it ends.
+        hostops::ResourceSwap resources(g_hResource);
+        nResult = CFileDialog::DoModal();
+    }
+
+    // The slider and Transparent went with the dialog's window: their wrappers let go of the
+    // handles, and the rules wait for the next initialisation.
     hostops::ForgetDeadWindow(m_ctlCompressSlider);
     hostops::ForgetDeadWindow(m_ctlTransparent);
-
-    // Strings loaded while the dialog runs come from the library's resource module; the host's
-    // handle is back when the run ends, however it ends.
-    hostops::ResourceSwap resources(g_hResource);
-    return CFileDialog::DoModal();
+    m_pCtrlParent = NULL;
+    return nResult;
 }
 
 // ---- Options -----------------------------------------------------------------------------------

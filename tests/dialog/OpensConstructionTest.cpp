@@ -175,6 +175,22 @@ TEST(OpensDefaults, ADialogBuiltWithAFileNameOnly) {
     EXPECT_EQ(dlg.GetImageCompress(), 0);
 }
 
+TEST(OpensDefaults, ATableWithoutAFilterListIsNotRead) {
+    // The list has no entries, so no element of the table belongs to one.
+    int codes[] = {6};
+    TestImageSaveExt dlg(320, 200, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, nullptr, codes);
+
+    Script s;
+    s.Do([&](Script& s) {
+         EXPECT_EQ(dlg.GetSelectedFileType(), -1);
+         EXPECT_FALSE(s.IsEnabled(IDC_256_COLOR));
+         EXPECT_FALSE(s.IsEnabled(IDC_IMAGE_WIDTH));
+         EXPECT_EQ(s.Checked(IDC_TRUE_COLOR), 1);
+     }).Cancel();
+    RunDialog(dlg, s);
+    EXPECT_EQ(dlg.GetSelectedFileType(), -1);
+}
+
 TEST(OpensDefaults, RefreshingSettersOnlyStoreBeforeTheDialogOpens) {
     int codes[] = {1, 1};
     TestImageSaveExt dlg(320, 200, 24, 0, NULL, "photo.jpg", OFN_HIDEREADONLY, kBmpJpg, codes);
@@ -305,6 +321,9 @@ TEST(OpensTwice, TheSecondRunOpensOnTheFilterTheFirstEndedWith) {
     first.ChooseType(1).Do([&](Script&) { EXPECT_EQ(dlg.m_nFilterIndex, 1); }).Cancel();
     RunDialog(dlg, first);
     EXPECT_EQ(dlg.GetSelectedFileType(), 8);
+    // The controls went with the window; the wrappers hold no stale handles.
+    EXPECT_EQ(dlg.m_ctlCompressSlider.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(dlg.m_ctlTransparent.GetSafeHwnd(), nullptr);
 
     Script second;
     second
