@@ -41,7 +41,7 @@ void ChangeSizeEdit(CWnd& dlg, int editId, int partnerId, int& stored, BOOL& ign
     int value = 0;
     if (imagesave::ReadSizeText(text, &value) && value >= 1) {
         stored = value;
-        if (!linked || ignore) {
+        if (!linked || ignore || !hostops::Has(dlg, partnerId)) {
             ignore = FALSE;
             return;
         }
