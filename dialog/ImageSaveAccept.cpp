@@ -64,7 +64,10 @@ int CImageSaveExt::OnFileNameOK() {
         hostops::CopyCut(m_ofn.lpstrFile, clean.c_str(), nSize);
     }
 
-    // 9. A path of blanks only keeps the dialog open; nothing is said.
-    if (clean.empty()) return 1;
+    // 9. A path of blanks only keeps the dialog open; nothing is said. So does a path whose file
+    //    name was nothing but blanks: the explorer-style dialog hands such a name over as the
+    //    folder followed by the blanks, and once cleaned it would name the folder, not a file.
+    const char* pLastSlash = imagesave::FindLastChar(clean.c_str(), '\\', hostops::IsLeadByte);
+    if (clean.empty() || (pLastSlash != NULL && pLastSlash[1] == '\0')) return 1;
     return CFileDialog::OnFileNameOK();
 }

@@ -203,6 +203,21 @@ TEST(ReactsAcceptPaths, TypedPathsAreCheckedAndCleaned) {
     ::RemoveDirectoryA(dotDir.c_str());
 }
 
+// A name of blanks only reaches the library as the folder followed by the blanks; the dialog
+// stays open without a message instead of handing back the folder as the file.
+TEST(ReactsAcceptPaths, BlankNameKeepsTheDialogOpen) {
+    Ext dlg(640, 480, 24, 0, NULL, dialogtest::TempFile("photo.jpg").c_str(), OFN_HIDEREADONLY,
+            dialogtest::kJpgOnly, NULL);
+    Script s;
+    s.SetFileName("   ").Confirm();
+    s.Do([](Script& sc) {
+        EXPECT_TRUE(sc.Boxes().empty());
+        EXPECT_TRUE(::IsWindowVisible(sc.Dialog()));
+    });
+    s.Cancel();
+    EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
+}
+
 // Paths that the common dialog never hands over on this platform (it always makes a full path of
 // what is typed): the name buffer filled by hand, the old style's acceptance asked directly.
 TEST(ReactsAcceptPaths, ShortAndBlankPathsKeepTheDialogOpen) {
@@ -212,6 +227,8 @@ TEST(ReactsAcceptPaths, ShortAndBlankPathsKeepTheDialogOpen) {
         {"C:", 1, true, "C:"},
         {"ab", 1, true, "ab"},
         {" \t ", 1, false, ""},
+        {"C:\\dir\\  ", 1, false, "C:\\dir\\"},
+        {"C:\\", 1, false, "C:\\"},
         {"C:\\a", 0, false, "C:\\a"},
     };
     Ext dlg(640, 480, 24, 0, NULL, "photo.jpg", OFN_HIDEREADONLY, dialogtest::kJpgOnly, NULL);
