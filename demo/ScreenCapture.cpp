@@ -19,6 +19,49 @@ struct FileCloser {
 
 } // namespace
 
+bool ShowsOnScreen(HWND hWnd)
+{
+    RECT r;
+    if (!IsWindow(hWnd) || !GetWindowRect(hWnd, &r) || r.right <= r.left || r.bottom <= r.top)
+        return false;
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+
+    HDC screen = GetDC(nullptr);
+    if (!screen)
+        return false;
+    std::unique_ptr<HDC__, DcDeleter> memory(CreateCompatibleDC(screen));
+    void* bits = nullptr;
+    std::unique_ptr<HBITMAP__, BitmapDeleter> dib(
+        memory ? CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr);
+    BOOL copied = FALSE;
+    if (dib && bits) {
+        HGDIOBJ old = SelectObject(memory.get(), dib.get());
+        copied = BitBlt(memory.get(), 0, 0, width, height, screen, r.left, r.top, SRCCOPY | CAPTUREBLT);
+        GdiFlush();
+        SelectObject(memory.get(), old);
+    }
+    ReleaseDC(nullptr, screen);
+    if (!copied)
+        return false;
+
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const DWORD background = (static_cast<DWORD>(GetRValue(face)) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+    const DWORD* pixel = static_cast<const DWORD*>(bits);
+    for (int i = 0; i < width * height; ++i) {
+        if ((pixel[i] & 0xFFFFFF) != background)
+            return true;
+    }
+    return false;
+}
+
 bool CaptureWindowToBmp(HWND hWnd, const std::string& file, std::string& error)
 {
     RECT r;

@@ -11,4 +11,8 @@ namespace demo {
 // Returns false, with the reason in `error`, when nothing could be written.
 bool CaptureWindowToBmp(HWND hWnd, const std::string& file, std::string& error);
 
+// True when the screen inside the window's rectangle shows anything but the dialog background
+// (the button-face colour): the window has been drawn there.
+bool ShowsOnScreen(HWND hWnd);
+
 } // namespace demo

@@ -49,11 +49,26 @@ void ScriptedSession::Capture(uidriver::Script& s)
 {
     HWND dialog = s.Dialog();
     RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // Wine puts what the windows have painted on the display when the thread waits for messages.
+    // Without a wait here the copy lacks the controls painted last, at the bottom of the z-order
+    // (the Bevel and the slider); a wait that ends at once is enough.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
     std::string error;
     if (!CaptureWindowToBmp(dialog, m_strShotFile, error))
         m_problems.push_back("capture of the open dialog: " + error);
     else
         printf("captured the open dialog: %s\n", m_strShotFile.c_str());
+
+    // The separator and the slider, where the dialog shows them, are in the picture.
+    const struct {
+        int id;
+        const char* name;
+    } drawn[] = {{IDC_BEVEL, "the Bevel separator"}, {IDC_COMPRESS_SLIDER, "the compression slider"}};
+    for (const auto& control : drawn) {
+        HWND w = s.Find(control.id);
+        if (w && IsWindowVisible(w))
+            Expect(ShowsOnScreen(w), std::string("the capture shows ") + control.name);
+    }
 }
 
 // Explorer style, "Save As...": JPEG (the name picture.bmp becomes picture.jpg), a width of 4000
