@@ -1,0 +1,230 @@
+// The layout of the open dialog as a person sees it: the compression slider stands where the
+// template puts the trackbar, inside the dialog and clear of the other controls, and the "Bevel"
+// strip separates the common dialog's own controls from the attribute controls; both draw
+// themselves. In the explorer style the common dialog moves the template's controls after the
+// initialisation; the slider made there has to end up with them.
+#include <climits>
+
+#include "DialogTestSupport.h"
+
+using namespace dialogtest;
+using uidriver::Script;
+
+namespace {
+
+// A control's place in its template, in dialog units.
+struct Placement {
+    int x, y, cx, cy;
+};
+
+// The place the dialog manager gives a control of the template, in the pixels of `templ`'s font.
+RECT Mapped(HWND templ, const Placement& p) {
+    RECT r = {p.x, p.y, p.cx, p.cy};   // each field is mapped on its own
+    ::MapDialogRect(templ, &r);
+    return RECT{r.left, r.top, r.left + r.right, r.top + r.bottom};
+}
+
+RECT ScreenRect(HWND w) {
+    RECT r = {0, 0, 0, 0};
+    ::GetWindowRect(w, &r);
+    return r;
+}
+
+// The client area of a window in screen coordinates.
+RECT ClientOnScreen(HWND w) {
+    RECT r = {0, 0, 0, 0};
+    ::GetClientRect(w, &r);
+    ::MapWindowPoints(w, NULL, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom && inner.right > inner.left && inner.bottom > inner.top;
+}
+
+std::string Describe(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) +
+           "," + std::to_string(r.bottom);
+}
+
+// Repaints the control now and counts the pixels of its client area that differ from the dialog
+// background. The pixels are read through the control's own device context, which holds what it
+// painted even where another program's window covers it.
+int PaintedPixels(HWND w) {
+    ::RedrawWindow(w, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RECT client;
+    ::GetClientRect(w, &client);
+    HDC dc = ::GetDC(w);
+    const COLORREF background = ::GetSysColor(COLOR_BTNFACE);
+    int painted = 0;
+    for (int y = client.top; y < client.bottom; ++y) {
+        for (int x = client.left; x < client.right; ++x) {
+            const COLORREF c = ::GetPixel(dc, x, y);
+            if (c != CLR_INVALID && c != background) ++painted;
+        }
+    }
+    ::ReleaseDC(w, dc);
+    return painted;
+}
+
+// A visible sibling of `w`, other than a group box, that holds the middle of `w`; NULL for none.
+HWND SiblingOver(HWND w) {
+    const RECT r = ScreenRect(w);
+    const POINT middle = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    for (HWND other = ::GetWindow(::GetParent(w), GW_CHILD); other;
+         other = ::GetWindow(other, GW_HWNDNEXT)) {
+        if (other == w || !::IsWindowVisible(other)) continue;
+        const RECT o = ScreenRect(other);
+        if (!::PtInRect(&o, middle)) continue;
+        char cls[16] = "";
+        ::GetClassNameA(other, cls, sizeof cls);
+        const LONG style = ::GetWindowLongA(other, GWL_STYLE);
+        if (lstrcmpiA(cls, "Button") == 0 && (style & BS_TYPEMASK) == BS_GROUPBOX) continue;
+        return other;
+    }
+    return NULL;
+}
+
+// ---- The slider ---------------------------------------------------------------------------------
+
+// The trackbar, the percent edit and Transparent in the templates with the percentage.
+struct PercentTemplate {
+    Placement trackbar;
+    Placement percent;
+    Placement transparent;
+};
+const PercentTemplate kExplorer134 = {{69, 221, 52, 11}, {73, 208, 44, 12}, {157, 222, 98, 10}};
+const PercentTemplate kOld135 = {{66, 182, 52, 11}, {70, 168, 44, 12}, {160, 182, 98, 10}};
+
+struct SliderCase {
+    const char* name;
+    const char* fileName;   // kBmpJpg with the codes {1, 8}: .jpg is the percentage type
+    int chooseType;         // then pick this entry (-1: none)
+};
+
+class OpensLayoutSlider : public ::testing::TestWithParam<SliderCase> {};
+
+TEST_P(OpensLayoutSlider, StandsWhereTheTemplatePutsTheTrackbarInsideTheDialog) {
+    const SliderCase& c = GetParam();
+    const PercentTemplate& t = ExplorerStyle() ? kExplorer134 : kOld135;
+    int codes[] = {1, 8};
+    TestImageSaveExt dlg(320, 200, 24, 1, NULL, c.fileName, OFN_HIDEREADONLY, kBmpJpg, codes);
+
+    Script s;
+    if (c.chooseType >= 0) s.ChooseType(c.chooseType);
+    s.Do([&](Script& s) {
+         HWND slider = s.Find(IDC_COMPRESS_SLIDER);
+         HWND percent = s.Find(IDC_COMPRESS_PERCENT);
+         HWND transparent = s.Find(IDC_TRANSPARENT);
+         ASSERT_NE(slider, nullptr);
+         ASSERT_NE(percent, nullptr);
+         ASSERT_NE(transparent, nullptr);
+         EXPECT_TRUE(::IsWindowVisible(slider));
+
+         const RECT got = ScreenRect(slider);
+         const RECT dialogClient = ClientOnScreen(s.Dialog());
+         EXPECT_TRUE(Inside(got, dialogClient))
+             << "slider " << Describe(got) << ", dialog client area " << Describe(dialogClient);
+
+         // Against its neighbours as the template places them: the slider's rectangle is the
+         // one the trackbar would have.
+         const RECT wantTrack = Mapped(s.Child(), t.trackbar);
+         const RECT wantPercent = Mapped(s.Child(), t.percent);
+         const RECT wantTransparent = Mapped(s.Child(), t.transparent);
+         const RECT gotPercent = ScreenRect(percent);
+         const RECT gotTransparent = ScreenRect(transparent);
+         EXPECT_EQ(got.right - got.left, wantTrack.right - wantTrack.left);
+         EXPECT_EQ(got.bottom - got.top, wantTrack.bottom - wantTrack.top);
+         EXPECT_EQ(got.left - gotTransparent.left, wantTrack.left - wantTransparent.left);
+         EXPECT_EQ(got.top - gotTransparent.top, wantTrack.top - wantTransparent.top);
+         EXPECT_EQ(got.left - gotPercent.left, wantTrack.left - wantPercent.left);
+         EXPECT_EQ(got.top - gotPercent.top, wantTrack.top - wantPercent.top);
+         EXPECT_GE(got.top, gotPercent.bottom) << "below the percent edit";
+         EXPECT_LE(got.right, gotTransparent.left) << "left of Transparent";
+
+         // No other control shares its place (a group box frames it, it does not cover it).
+         EXPECT_EQ(SiblingOver(slider), nullptr)
+             << "control " << ::GetDlgCtrlID(SiblingOver(slider)) << " lies over the slider";
+
+         EXPECT_GT(PaintedPixels(slider), 0) << "the slider draws itself";
+     }).Cancel();
+    RunDialog(dlg, s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slider, OpensLayoutSlider,
+    ::testing::Values(SliderCase{"ShownAtInitialisation", "photo.jpg", -1},
+                      SliderCase{"ShownWhenThePercentageTypeIsChosen", "photo.bmp", 1}),
+    [](const ::testing::TestParamInfo<SliderCase>& i) { return std::string(i.param.name); });
+
+// ---- The Bevel ----------------------------------------------------------------------------------
+
+struct BevelCase {
+    const char* name;
+    const char* filter;   // kBmpJpg: template 134, kBmpTga: template 129
+};
+
+class OpensLayoutBevel : public ::testing::TestWithParam<BevelCase> {};
+
+// The attribute controls of both explorer-style templates.
+const int kAttributeIds[] = {IDC_IMAGE_WIDTH,  IDC_IMAGE_HEIGHT, IDC_256_COLOR,   IDC_HIGH_COLOR,
+                             IDC_TRUE_COLOR,   IDC_TRUE_COLOR32, IDC_COMPRESSED,  IDC_WIDTH_LABEL,
+                             IDC_HEIGHT_LABEL, IDC_WIDTH_UNITS,  IDC_HEIGHT_UNITS, IDC_TRANSPARENT,
+                             IDC_COMPRESS_LABEL, IDC_COMPRESS_PERCENT, IDC_PERCENT_LABEL,
+                             IDC_COMPRESS_SLIDER};
+
+TEST_P(OpensLayoutBevel, SeparatesTheStandardControlsFromTheAttributesAndDrawsALine) {
+    if (!ExplorerStyle()) GTEST_SKIP() << "the old-style templates have no Bevel";
+    const BevelCase& c = GetParam();
+    int codes[] = {1, 8};
+    TestImageSaveExt dlg(320, 200, 24, 1, NULL, "photo.jpg", OFN_HIDEREADONLY, c.filter, codes);
+
+    Script s;
+    s.Do([&](Script& s) {
+         HWND bevel = s.Find(IDC_BEVEL);
+         ASSERT_NE(bevel, nullptr);
+         EXPECT_TRUE(::IsWindowVisible(bevel));
+         const RECT got = ScreenRect(bevel);
+         const RECT dialogClient = ClientOnScreen(s.Dialog());
+         EXPECT_TRUE(Inside(got, dialogClient))
+             << "Bevel " << Describe(got) << ", dialog client area " << Describe(dialogClient);
+
+         // Below the placeholder and every visible control of the common dialog itself ...
+         HWND placeholder = s.Find(stc32);
+         ASSERT_NE(placeholder, nullptr);
+         EXPECT_GE(got.top, ScreenRect(placeholder).bottom);
+         int standardBottom = INT_MIN;
+         for (HWND w = ::GetWindow(s.Dialog(), GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+             if (w == s.Child() || !::IsWindowVisible(w)) continue;
+             standardBottom = std::max(standardBottom, static_cast<int>(ScreenRect(w).bottom));
+         }
+         ASSERT_NE(standardBottom, INT_MIN) << "the common dialog shows controls of its own";
+         EXPECT_GE(got.top, standardBottom);
+
+         // ... and above every visible attribute control.
+         int attributesTop = INT_MAX;
+         for (int id : kAttributeIds) {
+             HWND w = s.Find(id);
+             if (w && ::IsWindowVisible(w)) {
+                 attributesTop = std::min(attributesTop, static_cast<int>(ScreenRect(w).top));
+             }
+         }
+         ASSERT_NE(attributesTop, INT_MAX);
+         EXPECT_LE(got.bottom, attributesTop);
+
+         // The strip draws a line across its width.
+         RECT client;
+         ::GetClientRect(bevel, &client);
+         EXPECT_GE(PaintedPixels(bevel), client.right - client.left);
+     }).Cancel();
+    RunDialog(dlg, s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bevel, OpensLayoutBevel,
+    ::testing::Values(BevelCase{"TemplateWithPercentage", kBmpJpg},
+                      BevelCase{"TemplateWithoutPercentage", kBmpTga}),
+    [](const ::testing::TestParamInfo<BevelCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
