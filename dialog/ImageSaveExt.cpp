@@ -4,6 +4,7 @@
 // calls are those of HostOps.h.
 #include "ImageSaveExt.h"
 
+#include <cstring>
 #include <memory>
 
 #include <orvane.h>
@@ -47,6 +48,18 @@ DWORD SaveDialogFlags(unsigned long dwFlags) {
     DWORD flags = dwFlags | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
     if (hostops::IsNewShell()) flags |= OFN_EXPLORER;
     return flags;
+}
+
+// The number of entries of a NUL-separated filter list as the common dialog shows them: the pairs
+// up to the first empty description; a last description without its pattern counts as one.
+int FilterEntries(const char* list) {
+    int n = 0;
+    for (const char* p = list; p != NULL && *p != '\0'; ++n) {
+        p += std::strlen(p) + 1;
+        if (*p == '\0') return n + 1;
+        p += std::strlen(p) + 1;
+    }
+    return n;
 }
 
 }  // namespace
@@ -164,9 +177,12 @@ void CImageSaveExt::SetImageCompress(int bCompressed) {
 }
 
 int CImageSaveExt::GetImageCompress() {
+    // The table has an element for each entry: the open dialog's file-type list tells how many
+    // there are, and without the window the filter list itself does.
+    CComboBox* pList = hostops::FileTypeList(*this);
+    const int nEntries = pList != NULL ? hostops::ComboCount(pList) : FilterEntries(m_strFilter);
     int code = 0;
-    const bool hasCode = hostops::FileTypeCode(
-        m_pFileTypes, m_nFilterIndex, hostops::ComboCount(hostops::FileTypeList(*this)), &code);
+    const bool hasCode = hostops::FileTypeCode(m_pFileTypes, m_nFilterIndex, nEntries, &code);
     return imagesave::CompressResult(m_bCompressed, hasCode, code, m_nCompressPercent);
 }
 

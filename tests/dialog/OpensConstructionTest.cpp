@@ -191,6 +191,18 @@ TEST(OpensDefaults, ATableWithoutAFilterListIsNotRead) {
     EXPECT_EQ(dlg.GetSelectedFileType(), -1);
 }
 
+TEST(OpensDefaults, TheCompressionResultReadsNoTableWithoutAFilterList) {
+    // Were element 0 read, code 8 would turn the flag into the percentage.
+    int codes[] = {8};
+    TestImageSaveExt dlg(320, 200, 24, 1, NULL, "photo.bmp", OFN_HIDEREADONLY, nullptr, codes);
+    EXPECT_EQ(dlg.GetImageCompress(), 1);
+
+    Script s;
+    s.Do([&](Script&) { EXPECT_EQ(dlg.GetImageCompress(), 1); }).Cancel();
+    RunDialog(dlg, s);
+    EXPECT_EQ(dlg.GetImageCompress(), 1);
+}
+
 TEST(OpensDefaults, RefreshingSettersOnlyStoreBeforeTheDialogOpens) {
     int codes[] = {1, 1};
     TestImageSaveExt dlg(320, 200, 24, 0, NULL, "photo.jpg", OFN_HIDEREADONLY, kBmpJpg, codes);
