@@ -1,0 +1,702 @@
+// The bad-input table: what the host or the user can hand the dialog that it must take calmly.
+// Each row is one test, and one line of BAD_INPUT.md says what the dialog does. Host data is placed
+// right before memory that cannot be read, so that a walk past the end of a filter text or a
+// file-type table ends the test at once.
+//
+// The double-byte rows need the Shift-JIS code page (LC_ALL=ja_JP.UTF-8); elsewhere they skip.
+// The satellite rows start a small host (sessions_probe) in a folder beside the library and a
+// satellite that lacks some of its resources.
+#include <ImageSaveExt.h>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "DialogTestSupport.h"
+#include "SessionSupport.h"
+
+namespace {
+
+using dialogtest::ExplorerStyle;
+using dialogtest::ExpectedTemplate;
+using dialogtest::RunDialog;
+using dialogtest::TestImageSave;
+using dialogtest::TestImageSaveExt;
+using sessions::Guarded;
+using sessions::ReadScreen;
+using sessions::Screen;
+using sessions::TextOf;
+using uidriver::Script;
+
+const std::string& Folder() {
+    static const std::string folder = sessions::ScratchFolder();
+    return folder;
+}
+
+std::string FileIn(const std::string& name) { return Folder() + "\\" + name; }
+
+bool SamePath(const std::string& a, const std::string& b) { return sessions::SamePath(a, b); }
+
+// No attribute control can be used, and the check states are those the options gave.
+void ExpectInactive(const Screen& s, bool checked24, bool compressed) {
+    for (bool b : s.sizeEnabled) EXPECT_FALSE(b);
+    for (bool b : s.enabled) EXPECT_FALSE(b);
+    EXPECT_EQ(s.checked[2], checked24);
+    EXPECT_EQ(s.checked[4], compressed);
+    if (s.hasPercent) {
+        for (bool b : s.percentVisible) EXPECT_FALSE(b);
+    }
+}
+
+// The entries of the file-type list.
+std::vector<std::string> Entries(Script& s) {
+    std::vector<std::string> entries;
+    const int n = static_cast<int>(::SendMessageA(s.Find(cmb1), CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) entries.push_back(s.ComboText(cmb1, i));
+    return entries;
+}
+
+// ---- Filter lists and file-type tables ------------------------------------------------------
+
+// No filter list at all, or an empty one, with a table: no entry, so no element of the table is
+// ever read (the table has none: reading one faults), before, during and after the modal run.
+void NoEntries(const char* list) {
+    Guarded guard;
+    int* table = guard.Table({});
+    TestImageSaveExt dlg(640, 480, 24, 1, NULL, "photo.jpg", OFN_HIDEREADONLY, list, table);
+    EXPECT_EQ(dlg.TemplateId(), ExpectedTemplate(false));
+    EXPECT_EQ(dlg.GetImageCompress(), 1);
+    Script s;
+    s.Do([&dlg](Script& sc) {
+        EXPECT_TRUE(Entries(sc).empty());
+        EXPECT_EQ(dlg.m_nSelectedFileType, -1);
+        EXPECT_EQ(std::string(dlg.m_strFileType), "");
+        ExpectInactive(ReadScreen(dlg.m_hWnd), true, true);
+        EXPECT_EQ(dlg.GetImageCompress(), 1);
+    });
+    s.SetFileName(FileIn("no-entries.img")).Confirm();
+    EXPECT_EQ(RunDialog(dlg, s), IDOK);
+    EXPECT_TRUE(s.Boxes().empty());
+    EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), FileIn("no-entries.img")));
+    EXPECT_EQ(dlg.GetSelectedFileType(), -1);
+    EXPECT_EQ(dlg.GetImageCompress(), 1);
+}
+
+void NullFilterList() { NoEntries(NULL); }
+
+void EmptyFilterList() {
+    Guarded guard;
+    NoEntries(guard.Text(""));
+}
+
+// A list that does not end in "||": its last pattern ends where the text ends.
+void ListWithoutFinalBar() {
+    for (const char* text : {"Bitmap (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg|",
+                             "Bitmap (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg"}) {
+        SCOPED_TRACE(text);
+        Guarded guard;
+        int* table = guard.Table({2, 8});
+        TestImageSaveExt dlg(640, 480, 24, 1, NULL, "photo.jpg", OFN_HIDEREADONLY, guard.Text(text), table);
+        EXPECT_EQ(dlg.TemplateId(), ExpectedTemplate(true));
+        Script s;
+        s.Do([&dlg](Script& sc) {
+            EXPECT_EQ(Entries(sc), (std::vector<std::string>{"Bitmap (*.bmp)", "JPEG (*.jpg)"}));
+            EXPECT_EQ(dlg.m_nFilterIndex, 1);
+            EXPECT_EQ(dlg.m_nSelectedFileType, 8);
+        });
+        s.ChooseType(0).Do([&dlg](Script& sc) {
+            EXPECT_EQ(dlg.m_nSelectedFileType, 2);
+            if (ExplorerStyle()) {
+                EXPECT_EQ(TextOf(sc.FileNameField()), "photo.bmp");
+            }
+        });
+        s.ChooseType(1).Do([&dlg](Script& sc) {
+            EXPECT_EQ(dlg.m_nSelectedFileType, 8);
+            if (ExplorerStyle()) {
+                EXPECT_EQ(TextOf(sc.FileNameField()), "photo.jpg");
+            }
+        });
+        s.SetFileName(FileIn("bar.jpg")).Confirm();
+        EXPECT_EQ(RunDialog(dlg, s), IDOK);
+        EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), FileIn("bar.jpg")));
+        EXPECT_EQ(dlg.GetImageCompress(), 100);
+    }
+}
+
+// Descriptions of one byte end the library's walk of the list at once: the initial filter is the
+// first, the plain templates serve, and an entry past the walk has no extension; the common dialog
+// still lists every entry, and each one's code is applied when it is chosen.
+void OneByteDescriptions() {
+    Guarded guard;
+    int* table = guard.Table({2, 8});
+    TestImageSaveExt dlg(640, 480, 24, 1, NULL, "photo.jpg", OFN_HIDEREADONLY,
+                         guard.Text("B|*.bmp|J|*.jpg||"), table);
+    EXPECT_EQ(dlg.TemplateId(), ExpectedTemplate(false));
+    EXPECT_EQ(dlg.m_nFilterIndex, 0);
+    Script s;
+    s.Do([&dlg](Script& sc) {
+        EXPECT_EQ(Entries(sc), (std::vector<std::string>{"B", "J"}));
+        EXPECT_EQ(dlg.m_nSelectedFileType, 2);
+        EXPECT_STREQ(dlg.FindFilterByIndex(1), "");
+    });
+    s.ChooseType(1).Do([&dlg](Script& sc) {
+        EXPECT_EQ(dlg.m_nSelectedFileType, 8);
+        EXPECT_EQ(std::string(dlg.m_strFileType), "J");
+        // The entry has no extension: the name keeps its stem only.
+        if (ExplorerStyle()) {
+                EXPECT_EQ(TextOf(sc.FileNameField()), "photo");
+            }
+        const Screen now = ReadScreen(dlg.m_hWnd);
+        EXPECT_TRUE(now.enabled[2] && now.checked[2]);   // code 8: 24 bit only
+        EXPECT_FALSE(now.enabled[0] || now.enabled[1] || now.enabled[3]);
+    });
+    s.SetFileName(FileIn("one-byte.img")).Confirm();
+    EXPECT_EQ(RunDialog(dlg, s), IDOK);
+    EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), FileIn("one-byte.img")));
+    EXPECT_EQ(dlg.GetSelectedFileType(), 8);
+}
+
+// A pattern without '.' ends the walk too; choosing such an entry leaves the name without an
+// extension and tells the common dialog no default extension.
+void PatternsWithoutDot() {
+    Guarded guard;
+    int* table = guard.Table({1, 2, 8});
+    TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.jpg", OFN_HIDEREADONLY,
+                         guard.Text("All files|*|Bitmap|*.bmp|JPEG|*.jpg||"), table);
+    EXPECT_EQ(dlg.TemplateId(), ExpectedTemplate(false));
+    EXPECT_EQ(dlg.m_nFilterIndex, 0);
+    Script s;
+    s.Do([](Script& sc) {
+        EXPECT_EQ(Entries(sc), (std::vector<std::string>{"All files", "Bitmap", "JPEG"}));
+    });
+    s.ChooseType(1).Do([&dlg](Script& sc) {
+        EXPECT_EQ(dlg.m_nSelectedFileType, 2);
+        if (ExplorerStyle()) {
+                EXPECT_EQ(TextOf(sc.FileNameField()), "photo.bmp");
+            }
+    });
+    s.ChooseType(0).Do([&dlg](Script& sc) {
+        EXPECT_EQ(dlg.m_nSelectedFileType, 1);
+        if (ExplorerStyle()) {
+                EXPECT_EQ(TextOf(sc.FileNameField()), "photo");
+            }
+    });
+    s.SetFileName(FileIn("no-dot.img")).Confirm();
+    EXPECT_EQ(RunDialog(dlg, s), IDOK);
+    EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), FileIn("no-dot.img")));
+}
+
+// No table: every type is without a code, in both classes; the sizes are never checked.
+template <class Dlg>
+void NoTableFor() {
+    Dlg dlg(5000, 5000, 24, 1, NULL, "photo.t8", OFN_HIDEREADONLY, dialogtest::kManyTypes, NULL);
+    Script s;
+    for (int index : {8, 2, 6, 12}) {
+        s.ChooseType(index).Do([&dlg, index](Script&) {
+            SCOPED_TRACE(index);
+            EXPECT_EQ(dlg.m_nFilterIndex, index);
+            EXPECT_EQ(dlg.m_nSelectedFileType, -1);
+            const Screen now = ReadScreen(dlg.m_hWnd);
+            for (bool b : now.enabled) EXPECT_FALSE(b);
+            for (bool b : now.sizeEnabled) EXPECT_FALSE(b);
+            EXPECT_TRUE(now.checked[2] && now.checked[4]);
+        });
+    }
+    s.SetFileName(FileIn("no-table.img")).Confirm();
+    EXPECT_EQ(RunDialog(dlg, s), IDOK);
+    EXPECT_TRUE(s.Boxes().empty()) << "no code, no size check";
+    EXPECT_EQ(dlg.GetSelectedFileType(), -1);
+    EXPECT_EQ(dlg.GetImageCompress(), 1);
+}
+
+void NullTable() {
+    {
+        SCOPED_TRACE("CImageSaveExt");
+        NoTableFor<TestImageSaveExt>();
+    }
+    {
+        SCOPED_TRACE("CImageSave");
+        NoTableFor<TestImageSave>();
+    }
+}
+
+// ---- Sizes, aspect terms and percentages from the host --------------------------------------
+
+// A size the edits would never accept: shown as it is, kept while the user empties an edit (it
+// cannot be put back), replaced by what the user types, checked against the limits as unsigned.
+void HostSize(int size) {
+    const char* lists[] = {dialogtest::kBmpTga, dialogtest::kBmpJpg};
+    for (const char* list : lists) {
+        SCOPED_TRACE(list);
+        int codes[] = {2, 2};
+        TestImageSaveExt dlg(size, size, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, list, codes);
+        const std::string shown = std::to_string(size);
+        const bool large = static_cast<unsigned>(size) > 3000u;
+        Script s;
+        s.Do([&dlg, &shown, size](Script& sc) {
+            EXPECT_EQ(TextOf(sc.Find(IDC_IMAGE_WIDTH)), shown);
+            EXPECT_EQ(TextOf(sc.Find(IDC_IMAGE_HEIGHT)), shown);
+            EXPECT_EQ(dlg.m_nImageWidth, size);
+            EXPECT_FALSE(dlg.m_bIgnoreSizeEdit);
+        });
+        s.Replace(IDC_IMAGE_HEIGHT, "");
+        s.Do([&dlg, &shown, size](Script& sc) {
+            // Below 1 there is nothing to put back: the edit stays empty and the option keeps it.
+            EXPECT_EQ(TextOf(sc.Find(IDC_IMAGE_HEIGHT)), size >= 1 ? shown : std::string());
+            EXPECT_EQ(dlg.m_nImageHeight, size);
+            EXPECT_FALSE(dlg.m_bIgnoreSizeEdit);
+            // The host's size while the dialog is open: shown again, nothing loops.
+            CSize again(size, size);
+            dlg.SetImageSize(again);
+            EXPECT_EQ(TextOf(sc.Find(IDC_IMAGE_HEIGHT)), shown);
+            EXPECT_FALSE(dlg.m_bIgnoreSizeEdit);
+        });
+        s.Replace(IDC_IMAGE_WIDTH, "5");
+        s.Do([&dlg](Script&) { EXPECT_EQ(dlg.m_nImageWidth, 5); });
+        s.Click(IDC_TRUE_COLOR);
+        if (large) s.AnswerBoxes({IDOK});
+        s.SetFileName(FileIn("size.img")).Confirm();
+        EXPECT_EQ(RunDialog(dlg, s), IDOK);
+        ASSERT_EQ(s.Boxes().size(), large ? 1u : 0u);
+        if (large) {
+            EXPECT_EQ(s.Boxes()[0].caption, sessions::kWarningCaption);
+        }
+        const CSize& result = dlg.GetImageSize();
+        EXPECT_EQ(result.cx, 5);
+        EXPECT_EQ(result.cy, size);
+    }
+}
+
+void SizeZero() { HostSize(0); }
+void SizeMinusOne() { HostSize(-1); }
+void SizeIntMax() { HostSize(INT_MAX); }
+
+// Aspect terms at the ends of their range: a partner below 1 leaves the other edit as it was, one
+// beyond the int range is kept at INT_MAX.
+struct AspectCase {
+    unsigned x, y;
+    int edit;
+    const char* typed;
+    int partner;   // the other edit's value afterwards; 0: unchanged
+};
+
+void ExpectAspect(const std::vector<AspectCase>& cases) {
+    int codes[] = {2, 2};
+    TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, dialogtest::kBmpTga, codes);
+    Script s;
+    for (const AspectCase& c : cases) {
+        auto before = std::make_shared<std::string>();
+        const int other = c.edit == IDC_IMAGE_WIDTH ? IDC_IMAGE_HEIGHT : IDC_IMAGE_WIDTH;
+        s.Do([&dlg, c, before, other](Script& sc) {
+            dlg.SetAspectRatioFilter(c.x, c.y);
+            *before = TextOf(sc.Find(other));
+        });
+        s.Replace(c.edit, c.typed);
+        s.Do([&dlg, c, before, other](Script& sc) {
+            SCOPED_TRACE(std::to_string(c.x) + ":" + std::to_string(c.y) + " typed " + c.typed);
+            const std::string expected = c.partner == 0 ? *before : std::to_string(c.partner);
+            EXPECT_EQ(TextOf(sc.Find(other)), expected);
+            EXPECT_EQ(other == IDC_IMAGE_WIDTH ? dlg.m_nImageWidth : dlg.m_nImageHeight, std::stoi(expected));
+            EXPECT_EQ(TextOf(sc.Find(c.edit)), c.typed);
+            EXPECT_FALSE(dlg.m_bIgnoreSizeEdit);
+        });
+    }
+    s.Cancel();
+    EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
+}
+
+void AspectTermZero() {
+    ExpectAspect({
+        {0, 4294967295u, IDC_IMAGE_WIDTH, "123", 0},   // no width term: no link
+        {0, 4294967295u, IDC_IMAGE_HEIGHT, "456", 0},
+        {4294967295u, 0, IDC_IMAGE_WIDTH, "789", 0},   // a height term of 0 gives 0: refused
+        {4294967295u, 0, IDC_IMAGE_HEIGHT, "321", 0},
+    });
+}
+
+void AspectTermMax() {
+    ExpectAspect({
+        {4294967295u, 4294967295u, IDC_IMAGE_WIDTH, "777", 777},
+        {4294967295u, 1, IDC_IMAGE_WIDTH, "9999", 0},             // 9999 / 4294967295: below 1
+        {4294967295u, 1, IDC_IMAGE_HEIGHT, "9999", INT_MAX},      // beyond the int range
+        {1, 4294967295u, IDC_IMAGE_WIDTH, "2", INT_MAX},
+        {1, 4294967295u, IDC_IMAGE_HEIGHT, "9999", 0},
+    });
+}
+
+// A percentage or a compression flag out of range from the host: the percentage is kept within 0
+// to 100 in the option, the edit and the slider; the flag is stored as it came and counts as on.
+void HostPercent(int value) {
+    int codes[] = {2, 8};
+    TestImageSaveExt dlg(640, 480, 24, value, NULL, "photo.bmp", OFN_HIDEREADONLY, dialogtest::kBmpJpg, codes);
+    EXPECT_EQ(dlg.GetImageCompress(), value);   // code 2: the flag
+    dlg.SetCompressPercent(value);               // no window yet: stored within range
+    const int limited = value < 0 ? 0 : 100;
+    EXPECT_EQ(dlg.GetCompressPercent(), limited);
+    dlg.SetCompressPercent(50);
+    Script s;
+    s.Do([](Script& sc) { EXPECT_EQ(sc.Checked(IDC_COMPRESSED), 1); });
+    s.ChooseType(1).Do([&dlg, value, limited](Script& sc) {
+        EXPECT_TRUE(sc.IsVisible(IDC_COMPRESS_SLIDER));
+        EXPECT_EQ(dlg.m_bCompressed, value);
+        dlg.SetCompressPercent(value);
+        EXPECT_EQ(dlg.m_nCompressPercent, limited);
+        EXPECT_EQ(TextOf(sc.Find(IDC_COMPRESS_PERCENT)), std::to_string(limited));
+        EXPECT_EQ(sc.SliderPos(IDC_COMPRESS_SLIDER), limited);
+    });
+    s.Cancel();
+    EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
+    EXPECT_EQ(dlg.GetCompressPercent(), limited);
+    EXPECT_EQ(dlg.GetImageCompress(), limited);   // code 8: the percentage
+}
+
+void PercentMinusOne() { HostPercent(-1); }
+void PercentThousand() { HostPercent(1000); }
+
+// ---- The modal run ---------------------------------------------------------------------------
+
+// A second DoModal of the same object opens on the filter and with the options the first run
+// ended with; a third one after a confirmation as well.
+void SecondDoModal() {
+    int codes[] = {2, 8};
+    TestImageSaveExt dlg(640, 480, 24, 1, NULL, "photo.bmp", OFN_HIDEREADONLY, dialogtest::kBmpJpg, codes);
+    Script first;
+    first.ChooseType(1).Click(IDC_COMPRESSED).Click(IDC_COMPRESSED).Replace(IDC_COMPRESS_PERCENT, "42");
+    first.Replace(IDC_IMAGE_WIDTH, "123").Cancel();
+    EXPECT_EQ(RunDialog(dlg, first), IDCANCEL);
+    EXPECT_EQ(dlg.GetCompressPercent(), 42);
+    for (int run = 2; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        Script again;
+        again.Do([&dlg](Script& sc) {
+            EXPECT_EQ(dlg.m_nFilterIndex, 1);
+            EXPECT_EQ(sc.ComboSel(cmb1), 1);
+            EXPECT_EQ(dlg.m_nSelectedFileType, 8);
+            EXPECT_EQ(TextOf(sc.Find(IDC_IMAGE_WIDTH)), "123");
+            EXPECT_EQ(TextOf(sc.Find(IDC_COMPRESS_PERCENT)), "42");
+            EXPECT_EQ(sc.SliderPos(IDC_COMPRESS_SLIDER), 42);
+            EXPECT_TRUE(sc.IsVisible(IDC_COMPRESS_SLIDER));
+            EXPECT_FALSE(dlg.m_bIgnoreSizeEdit);
+        });
+        again.SetFileName(FileIn("again.jpg")).Confirm();
+        EXPECT_EQ(RunDialog(dlg, again), IDOK);
+        EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), FileIn("again.jpg")));
+        EXPECT_EQ(dlg.GetImageCompress(), 42);
+        const CSize& size = dlg.GetImageSize();
+        EXPECT_EQ(size.cx, 123);
+    }
+}
+
+// ---- Long paths in the name field -----------------------------------------------------------
+
+// A path of `length` bytes in the scratch folder.
+std::string PathOf(size_t length) {
+    const std::string stem = Folder() + "\\";
+    return stem + std::string(length - stem.size() - 4, 'n') + ".bmp";
+}
+
+// Typed paths of 258 to 2000 bytes. The explorer style takes up to 259 bytes and refuses longer
+// ones with the file name message; the old style stores every one cut to 259 bytes. Explorer-
+// style texts of 1023 bytes and more are also given a new extension by a type change, within the
+// field's 1023 bytes. (Wine's explorer-style dialog itself fails on paths of about 270 bytes and
+// more when OK is pressed, before the library is asked, so the explorer style confirms only the
+// lengths it can take.)
+void LongPaths() {
+    const bool explorer = ExplorerStyle();
+    const std::vector<size_t> confirmed = explorer ? std::vector<size_t>{258, 259, 260, 265}
+                                                   : std::vector<size_t>{258, 259, 260, 1024, 2000};
+    for (size_t length : confirmed) {
+        SCOPED_TRACE(length);
+        TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, dialogtest::kBmpTga, NULL);
+        const std::string path = PathOf(length);
+        Script s;
+        s.SetFileName(path);
+        s.Do([length](Script& sc) { EXPECT_EQ(TextOf(sc.FileNameField()).size(), length); });
+        const bool refused = explorer && length > 259;
+        if (refused) {
+            s.AnswerBoxes({IDOK}).Confirm();
+            s.Do([](Script& sc) {
+                ASSERT_EQ(sc.Boxes().size(), 1u);
+                EXPECT_EQ(sc.Boxes()[0].caption, sessions::kFileNameCaption);
+                EXPECT_TRUE(::IsWindowVisible(sc.Dialog()));
+            });
+            s.Cancel();
+            EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
+        } else {
+            s.Confirm();
+            EXPECT_EQ(RunDialog(dlg, s), IDOK);
+            EXPECT_TRUE(s.Boxes().empty());
+            // The old-style dialog hands the path over in small letters.
+            EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), path.substr(0, 259))) << dlg.GetPathName();
+        }
+    }
+    if (!explorer) return;
+    TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, dialogtest::kBmpTga, NULL);
+    Script s;
+    for (size_t length : {1023u, 1024u, 2000u}) {
+        // The field is read up to 1023 bytes, and the new name is cut to 1023 bytes.
+        const std::string shown = length == 1023   ? std::string(1019, 'n') + ".tga"
+                                  : length == 1024 ? std::string(1020, 'n') + ".tg"
+                                                   : std::string(1023, 'n');
+        s.SetFileName(std::string(length - 4, 'n') + ".bmp").ChooseType(1).Do([length, shown](Script& sc) {
+            EXPECT_EQ(TextOf(sc.FileNameField()), shown) << length << " bytes";
+        });
+        s.ChooseType(0);
+    }
+    s.Cancel();
+    EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
+}
+
+// ---- Double-byte names -----------------------------------------------------------------------
+
+bool ShiftJis() { return ::GetACP() == 932; }
+
+// Shift-JIS characters whose second byte is 0x5C, the byte of '\': U+8868 and U+30BD.
+const std::string kHyo = "\x95\x5C";
+const std::string kSo = "\x83\x5C";
+
+// The blanks after the last '\' are the ones after the folder's separator, not after a character
+// that ends in 0x5C; the last '.' is searched the same way (no Shift-JIS trail byte is a '.').
+void DoubleByteFileNames() {
+    if (!ShiftJis()) GTEST_SKIP() << "needs the Shift-JIS code page (LC_ALL=ja_JP.UTF-8)";
+    struct Row { std::string typed, stored; };
+    const std::vector<Row> rows = {
+        {FileIn("  " + kHyo + kSo + ".bmp"), FileIn(kHyo + kSo + ".bmp")},
+        {FileIn(kHyo + kSo + "  .bmp  "), FileIn(kHyo + kSo + ".bmp")},
+        {FileIn("a" + kSo + " b.bmp"), FileIn("a" + kSo + " b.bmp")},
+    };
+    for (const Row& row : rows) {
+        TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, dialogtest::kBmpTga, NULL);
+        Script s;
+        s.SetFileName(row.typed).Confirm();
+        EXPECT_EQ(RunDialog(dlg, s), IDOK);
+        EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), row.stored)) << dlg.GetPathName();
+    }
+    // A type change puts the extension after the last whole '.'; a name that ends in a character
+    // with the trail byte 0x5C gets it appended.
+    if (!ExplorerStyle()) return;
+    struct Field { std::string typed, shown; };
+    const std::vector<Field> fields = {
+        {"photo" + kSo + ".bmp", "photo" + kSo + ".tga"},
+        {kHyo + kSo, kHyo + kSo + ".tga"},
+        {"a.b\\" + kSo, "a.tga"},
+    };
+    for (const Field& f : fields) {
+        TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, dialogtest::kBmpTga, NULL);
+        Script s;
+        s.SetFileName(f.typed).ChooseType(1).Do([f](Script& sc) {
+            EXPECT_EQ(TextOf(sc.FileNameField()), f.shown);
+        });
+        s.Cancel();
+        EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
+    }
+}
+
+// A description whose second byte of a character is 0x7C, the byte of '|', is one description.
+void DoubleByteFilterDescriptions() {
+    if (!ShiftJis()) GTEST_SKIP() << "needs the Shift-JIS code page (LC_ALL=ja_JP.UTF-8)";
+    const std::string po = "\x83\x7C";   // U+30DD, second byte '|'
+    const std::string list = po + " (*.bmp)|*.bmp|JPEG " + po + "|*.jpg||";
+    Guarded guard;
+    int* table = guard.Table({2, 8});
+    TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.jpg", OFN_HIDEREADONLY, guard.Text(list), table);
+    EXPECT_EQ(dlg.m_nFilterIndex, 1);
+    Script s;
+    s.Do([&po](Script& sc) {
+        EXPECT_EQ(Entries(sc), (std::vector<std::string>{po + " (*.bmp)", "JPEG " + po}));
+    });
+    s.ChooseType(0).Do([&dlg](Script&) { EXPECT_EQ(dlg.m_nSelectedFileType, 2); });
+    s.Cancel();
+    EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
+}
+
+// ---- Satellites that lack resources ------------------------------------------------------------
+
+using Report = std::map<std::string, std::string>;
+
+std::string ProgramFolder() {
+    char path[MAX_PATH] = "";
+    const DWORD n = ::GetModuleFileNameA(NULL, path, MAX_PATH);
+    const std::string s(path, n);
+    return s.substr(0, s.find_last_of('\\') + 1);
+}
+
+// Starts the probe in a fresh folder beside the library and the satellite, with this program's
+// dialog style, and reads its report. A probe that does not end in time is a failure.
+Report RunProbe(const char* satellite) {
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string folder = std::string(temp) + "imagesave-satellite-" +
+                               std::to_string(::GetCurrentProcessId()) + "-" + satellite;
+    ::CreateDirectoryA(folder.c_str(), NULL);
+    const std::string bin = ProgramFolder();
+    // The probe's name gives it this program's Windows version, as the test runner does.
+    const std::string probe = ExplorerStyle() ? "sessions_probe.exe" : "sessions_probe-nt351.exe";
+    if (!ExplorerStyle()) {
+        HKEY key = NULL;
+        const std::string path = "Software\\Wine\\AppDefaults\\" + probe;
+        if (::RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, NULL, 0, KEY_SET_VALUE, NULL, &key, NULL) ==
+            ERROR_SUCCESS) {
+            ::RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>("nt351"), 6);
+            ::RegCloseKey(key);
+        }
+    }
+    const struct { std::string from, to; } files[] = {
+        {bin + "imagesave.dll", "imagesave.dll"},
+        {bin + "afxlite.dll", "afxlite.dll"},
+        {bin + "orvane.dll", "orvane.dll"},
+        {bin + "sessions_probe.exe", probe},
+        {bin + "..\\tests\\sessions\\satellites\\" + satellite + "\\TavrinInt.dll", "TavrinInt.dll"},
+    };
+    for (const auto& f : files) {
+        EXPECT_TRUE(::CopyFileA(f.from.c_str(), (folder + "\\" + f.to).c_str(), FALSE)) << f.from;
+    }
+
+    Report report;
+    SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};
+    HANDLE readEnd = NULL, writeEnd = NULL;
+    EXPECT_TRUE(::CreatePipe(&readEnd, &writeEnd, &sa, 0));
+    ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = writeEnd;
+    si.hStdError = writeEnd;
+    si.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION pi = {};
+    std::string command = "\"" + folder + "\\" + probe + "\" \"" + Folder() + "\"";
+    const BOOL started = ::CreateProcessA(NULL, &command[0], NULL, NULL, TRUE, 0, NULL, folder.c_str(), &si, &pi);
+    ::CloseHandle(writeEnd);
+    EXPECT_TRUE(started) << command;
+    std::string output;
+    if (started) {
+        // The pipe is read on a thread of its own, so that a probe that hangs is noticed here.
+        struct Reader {
+            HANDLE pipe;
+            std::string* out;
+            static DWORD WINAPI Run(LPVOID p) {
+                Reader* r = static_cast<Reader*>(p);
+                char buffer[4096];
+                DWORD got = 0;
+                while (::ReadFile(r->pipe, buffer, sizeof buffer, &got, NULL) && got > 0) r->out->append(buffer, got);
+                return 0;
+            }
+        } reader{readEnd, &output};
+        HANDLE thread = ::CreateThread(NULL, 0, &Reader::Run, &reader, 0, NULL);
+        const DWORD waited = ::WaitForSingleObject(pi.hProcess, 60000);
+        EXPECT_EQ(waited, WAIT_OBJECT_0) << "the probe hung";
+        if (waited != WAIT_OBJECT_0) ::TerminateProcess(pi.hProcess, 1);
+        DWORD code = 1;
+        ::GetExitCodeProcess(pi.hProcess, &code);
+        EXPECT_EQ(code, 0u) << output;
+        ::WaitForSingleObject(thread, 10000);
+        ::CloseHandle(thread);
+        ::CloseHandle(pi.hProcess);
+        ::CloseHandle(pi.hThread);
+    }
+    ::CloseHandle(readEnd);
+    size_t pos = 0;
+    while (pos < output.size()) {
+        size_t end = output.find('\n', pos);
+        if (end == std::string::npos) end = output.size();
+        std::string line = output.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos) report[line.substr(0, eq)] = line.substr(eq + 1);
+        pos = end + 1;
+    }
+    for (const auto& f : files) ::DeleteFileA((folder + "\\" + f.to).c_str());
+    ::RemoveDirectoryA(folder.c_str());
+    return report;
+}
+
+const char kGermanDepth[] = "256 Farben (8 Bit)";
+
+// The templates that the satellite has serve; a dialog whose template it lacks does not open:
+// DoModal reports the platform's failure (IDCANCEL, CDERR_FINDRESFAILURE) at once, every time,
+// and nothing else is harmed.
+void SatelliteWithoutTemplates() {
+    Report r = RunProbe("NoExtendedTemplates");
+    EXPECT_EQ(r["explorer"], ExplorerStyle() ? "1" : "0");
+    EXPECT_EQ(r["plain_result"], std::to_string(IDCANCEL));
+    EXPECT_EQ(r["plain_opened"], "1");
+    EXPECT_EQ(r["plain_depth"], kGermanDepth);
+    for (const char* run : {"extended", "extended_again"}) {
+        SCOPED_TRACE(run);
+        const std::string name = run;
+        EXPECT_EQ(r[name + "_result"], std::to_string(IDCANCEL));
+        EXPECT_EQ(r[name + "_error"], "6") << "CDERR_FINDRESFAILURE";
+        EXPECT_EQ(r[name + "_opened"], "0");
+    }
+    EXPECT_EQ(r["warning_result"], std::to_string(IDOK));
+    EXPECT_EQ(r["warning_caption"], "Warnung: Systemressourcen");
+    EXPECT_TRUE(SamePath(r["warning_path"], FileIn("probe.bmp"))) << r["warning_path"];
+}
+
+// A string the satellite lacks is shown as an empty text: the warning keeps its buttons and its
+// answer, the other messages keep the satellite's texts.
+void SatelliteWithoutStrings() {
+    Report r = RunProbe("NoWarningStrings");
+    EXPECT_EQ(r["plain_opened"], "1");
+    EXPECT_EQ(r["extended_opened"], "1");
+    EXPECT_EQ(r["extended_depth"], kGermanDepth);
+    EXPECT_EQ(r["warning_shown"], "1");
+    EXPECT_EQ(r["warning_text"], "");
+    EXPECT_EQ(r["warning_caption"], "");
+    EXPECT_EQ(r["warning_buttons"], "OKCancel");
+    EXPECT_EQ(r["warning_result"], std::to_string(IDOK));
+    EXPECT_TRUE(SamePath(r["warning_path"], FileIn("probe.bmp"))) << r["warning_path"];
+    if (ExplorerStyle()) {
+        EXPECT_EQ(r["message_shown"], "1");
+        EXPECT_EQ(r["message_caption"], "Fehler im Dateinamen");
+        EXPECT_EQ(r["boxes"], "3");
+    } else {
+        EXPECT_EQ(r["boxes"], "1");
+    }
+}
+
+// ---- The table ---------------------------------------------------------------------------------
+
+struct Row {
+    const char* name;
+    void (*run)();
+};
+
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+
+const Row kRows[] = {
+    {"NullFilterList", &NullFilterList},
+    {"EmptyFilterList", &EmptyFilterList},
+    {"ListWithoutFinalBar", &ListWithoutFinalBar},
+    {"OneByteDescriptions", &OneByteDescriptions},
+    {"PatternsWithoutDot", &PatternsWithoutDot},
+    {"NullTable", &NullTable},
+    {"SizeZero", &SizeZero},
+    {"SizeMinusOne", &SizeMinusOne},
+    {"SizeIntMax", &SizeIntMax},
+    {"AspectTermZero", &AspectTermZero},
+    {"AspectTermMax", &AspectTermMax},
+    {"PercentMinusOne", &PercentMinusOne},
+    {"PercentThousand", &PercentThousand},
+    {"SecondDoModal", &SecondDoModal},
+    {"LongPaths", &LongPaths},
+    {"DoubleByteFileNames", &DoubleByteFileNames},
+    {"DoubleByteFilterDescriptions", &DoubleByteFilterDescriptions},
+    {"SatelliteWithoutTemplates", &SatelliteWithoutTemplates},
+    {"SatelliteWithoutStrings", &SatelliteWithoutStrings},
+};
+
+class BadInput : public ::testing::TestWithParam<Row> {};
+
+TEST_P(BadInput, HasADefinedOutcome) { GetParam().run(); }
+
+INSTANTIATE_TEST_SUITE_P(Table, BadInput, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+}  // namespace
