@@ -94,6 +94,7 @@ const FilterChoice& PickFilters(Rng& rng) {
         {dialogtest::kBmpJpg, {".bmp", ".jpg"}},
         {dialogtest::kBmpTga, {".bmp", ".tga"}},
         {"JPEG (*.jpg)|*.jpg|GIF (*.gif)|*.gif|PNG (*.png)|*.png||", {".jpg", ".gif", ".png"}},
+        {dialogtest::kJpgOnly, {".jpg"}},
     };
     return rng.Pick(choices);
 }
@@ -198,7 +199,7 @@ private:
         const int depth = m_rng.Pick(depths);
         static const int flags[] = {0, 0, 1, 1, 1, 5};
         const int flag = m_rng.Pick(flags);
-        static const unsigned aspects[][2] = {{0, 0}, {0, 0}, {0, 0}, {4, 3}, {16, 9}, {3, 13},
+        static const unsigned aspects[][2] = {{0, 0}, {0, 0}, {4, 3}, {4, 3}, {16, 9}, {3, 13},
                                               {0, 9}, {5, 0}, {1, 1}, {7, 5}};
         const unsigned* aspect = m_rng.Pick(aspects);
         m_aspectX = aspect[0];
@@ -364,12 +365,12 @@ private:
         for (const Choice& c : choices) total += c.weight;
         int pick = m_rng.Below(total);
         int kind = kCancel;
-        // About one action in a hundred ends the dialog, or tries to.
+        // About one action in fifty ends the dialog, or tries to.
         const int closing = m_rng.Below(1000);
-        if (closing < 8) {
+        if (closing < 14) {
             kind = kConfirm;
             choices.clear();
-        } else if (closing < 11) {
+        } else if (closing < 19) {
             kind = kCancel;
             choices.clear();
         }
