@@ -395,13 +395,26 @@ void SecondDoModal() {
 
 // ---- Long paths in the name field -----------------------------------------------------------
 
+// Pastes a text into the file name field, over what it holds, as Ctrl+V does.
+void PasteName(Script& s, const std::string& text) {
+    HWND field = s.FileNameField();
+    char cls[32] = "";
+    ::GetClassNameA(field, cls, sizeof cls);
+    if (lstrcmpiA(cls, WC_COMBOBOXEXA) == 0) {
+        field = reinterpret_cast<HWND>(::SendMessageA(field, CBEM_GETEDITCONTROL, 0, 0));
+    }
+    ::SetFocus(field);
+    ::SendMessageA(field, EM_SETSEL, 0, -1);
+    ::SendMessageA(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
 // A path of `length` bytes in the scratch folder.
 std::string PathOf(size_t length) {
     const std::string stem = Folder() + "\\";
     return stem + std::string(length - stem.size() - 4, 'n') + ".bmp";
 }
 
-// Typed paths of 258 to 2000 bytes. The explorer style takes up to 259 bytes and refuses longer
+// Paths of 258 to 2000 bytes in the name field. The explorer style takes up to 259 bytes and refuses longer
 // ones with the file name message; the old style stores every one cut to 259 bytes. Explorer-
 // style texts of 1023 bytes and more are also given a new extension by a type change, within the
 // field's 1023 bytes. (Wine's explorer-style dialog itself fails on paths of about 270 bytes and
@@ -416,7 +429,12 @@ void LongPaths() {
         TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, dialogtest::kBmpTga, NULL);
         const std::string path = PathOf(length);
         Script s;
-        s.SetFileName(path);
+        // Typed as far as a person would type; the longest pasted.
+        if (length < 300) {
+            s.SetFileName(path);
+        } else {
+            s.Do([&path](Script& sc) { PasteName(sc, path); });
+        }
         s.Do([length](Script& sc) { EXPECT_EQ(TextOf(sc.FileNameField()).size(), length); });
         const bool refused = explorer && length > 259;
         if (refused) {
@@ -444,7 +462,9 @@ void LongPaths() {
         const std::string shown = length == 1023   ? std::string(1019, 'n') + ".tga"
                                   : length == 1024 ? std::string(1020, 'n') + ".tg"
                                                    : std::string(1023, 'n');
-        s.SetFileName(std::string(length - 4, 'n') + ".bmp").ChooseType(1).Do([length, shown](Script& sc) {
+        const std::string name = std::string(length - 4, 'n') + ".bmp";
+        s.Do([name](Script& sc) { PasteName(sc, name); });
+        s.ChooseType(1).Do([length, shown](Script& sc) {
             EXPECT_EQ(TextOf(sc.FileNameField()), shown) << length << " bytes";
         });
         s.ChooseType(0);

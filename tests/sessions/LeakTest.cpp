@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int kCycles = 100;
-constexpr int kWarmUpCycles = 3;
+constexpr int kWarmUpCycles = 4;   // one of each kind of cycle
 
 // ---- Window classes registered by our modules ------------------------------------------------
 
