@@ -16,6 +16,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -347,6 +348,17 @@ struct Row {
     Series image, plain, plainTemplate;
 };
 
+// The three dialogs of a row, named as the tables name them.
+struct Kind {
+    const char* name;
+    const Series* s;
+};
+std::array<Kind, 3> Kinds(const Row& row) {
+    return {{{"CImageSaveExt", &row.image},
+             {"GetSaveFileNameA", &row.plain},
+             {"GetSaveFileNameA, the template", &row.plainTemplate}}};
+}
+
 // The phases of an opening, each from one instant to the next.
 const struct Phase {
     const char* name;
@@ -522,13 +534,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < sizeof kPhases / sizeof kPhases[0]; ++i) std::printf("--:|");
     std::printf("--:|--:|\n");
     for (const Row& row : rows) {
-        const struct {
-            const char* name;
-            const Series* s;
-        } kinds[] = {{"CImageSaveExt", &row.image},
-                     {"GetSaveFileNameA", &row.plain},
-                     {"GetSaveFileNameA, the template", &row.plainTemplate}};
-        for (const auto& k : kinds) {
+        for (const Kind& k : Kinds(row)) {
             if (k.s->timed.empty()) continue;
             std::printf("| %d | %s |", row.filters, k.name);
             for (const Phase& ph : kPhases) {
@@ -561,13 +567,7 @@ int main(int argc, char** argv) {
                     "initialisation | messages taken | of which WM_PAINT |\n"
                     "|--:|---|--:|--:|--:|--:|--:|\n");
         for (const Row& row : rows) {
-            const struct {
-                const char* name;
-                const Series* s;
-            } kinds[] = {{"CImageSaveExt", &row.image},
-                     {"GetSaveFileNameA", &row.plain},
-                     {"GetSaveFileNameA, the template", &row.plainTemplate}};
-            for (const auto& k : kinds) {
+            for (const Kind& k : Kinds(row)) {
                 if (k.s->traced.empty()) continue;
                 std::vector<double> windows, sent, sentInInit, taken, paints;
                 for (const Marks& m : k.s->traced) {

@@ -17,6 +17,32 @@ struct FileCloser {
     void operator()(FILE* f) const { fclose(f); }
 };
 
+using Bitmap = std::unique_ptr<HBITMAP__, BitmapDeleter>;
+
+// Copies the screen rectangle r (its size as `info` gives it) into a new DIB section of that
+// format; `bits` points at its pixels while the returned bitmap lives. Null when the screen
+// could not be copied.
+Bitmap CopyScreen(const RECT& r, const BITMAPINFO* info, void** bits)
+{
+    HDC screen = GetDC(nullptr);
+    if (!screen)
+        return nullptr;
+    std::unique_ptr<HDC__, DcDeleter> memory(CreateCompatibleDC(screen));
+    Bitmap dib(memory ? CreateDIBSection(screen, info, DIB_RGB_COLORS, bits, nullptr, 0) : nullptr);
+    BOOL copied = FALSE;
+    if (dib && *bits) {
+        HGDIOBJ old = SelectObject(memory.get(), dib.get());
+        copied = BitBlt(memory.get(), 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top,
+                        SRCCOPY | CAPTUREBLT);
+        GdiFlush();
+        SelectObject(memory.get(), old);
+    }
+    ReleaseDC(nullptr, screen);
+    if (!copied)
+        dib.reset();
+    return dib;
+}
+
 } // namespace
 
 bool ShowsOnScreen(HWND hWnd)
@@ -34,22 +60,9 @@ bool ShowsOnScreen(HWND hWnd)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
 
-    HDC screen = GetDC(nullptr);
-    if (!screen)
-        return false;
-    std::unique_ptr<HDC__, DcDeleter> memory(CreateCompatibleDC(screen));
     void* bits = nullptr;
-    std::unique_ptr<HBITMAP__, BitmapDeleter> dib(
-        memory ? CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr);
-    BOOL copied = FALSE;
-    if (dib && bits) {
-        HGDIOBJ old = SelectObject(memory.get(), dib.get());
-        copied = BitBlt(memory.get(), 0, 0, width, height, screen, r.left, r.top, SRCCOPY | CAPTUREBLT);
-        GdiFlush();
-        SelectObject(memory.get(), old);
-    }
-    ReleaseDC(nullptr, screen);
-    if (!copied)
+    const Bitmap dib = CopyScreen(r, &info, &bits);
+    if (!dib)
         return false;
 
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
@@ -92,25 +105,9 @@ bool CaptureWindowToBmp(HWND hWnd, const std::string& file, std::string& error)
     const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
     info.biSizeImage = stride * static_cast<DWORD>(height);
 
-    HDC screen = GetDC(nullptr);
-    if (!screen) {
-        error = "no screen device context";
-        return false;
-    }
-    std::unique_ptr<HDC__, DcDeleter> memory(CreateCompatibleDC(screen));
     void* bits = nullptr;
-    std::unique_ptr<HBITMAP__, BitmapDeleter> dib(
-        memory ? CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0)
-               : nullptr);
-    BOOL copied = FALSE;
-    if (dib && bits) {
-        HGDIOBJ old = SelectObject(memory.get(), dib.get());
-        copied = BitBlt(memory.get(), 0, 0, width, height, screen, r.left, r.top, SRCCOPY | CAPTUREBLT);
-        GdiFlush();
-        SelectObject(memory.get(), old);
-    }
-    ReleaseDC(nullptr, screen);
-    if (!copied) {
+    const Bitmap dib = CopyScreen(r, reinterpret_cast<const BITMAPINFO*>(&info), &bits);
+    if (!dib) {
         error = "the screen could not be copied";
         return false;
     }
