@@ -3,7 +3,8 @@
 # GNU windres writes the class names of custom controls in capitals ("BEVEL"); the templates need
 # "Bevel" and "msctls_trackbar32" as written. So a .rc goes through three steps:
 #   1. the cross C compiler's preprocessor (RC_INVOKED, the mingw-w64 headers),
-#   2. llvm-rc, which keeps class names as written, to a .res file,
+#   2. llvm-rc, which keeps class names as written, to a .res file (its input after "--", since
+#      it reads an absolute path such as /check/... as its /C option),
 #   3. windres, which only converts that .res to a COFF object for the linker.
 include_guard(GLOBAL)
 
@@ -29,7 +30,7 @@ function(imagesave_compile_rc out_var rc_file)
     OUTPUT ${base}.rc.obj
     COMMAND ${CMAKE_C_COMPILER} -E -x c -DRC_INVOKED ${inc_args} -MD -MF ${base}.rc.d -MT ${base}.rc.obj
             ${rc_abs} -o ${base}.rc.i
-    COMMAND ${IMAGESAVE_LLVM_RC} /no-preprocess /C 65001 /FO ${base}.res ${base}.rc.i
+    COMMAND ${IMAGESAVE_LLVM_RC} /no-preprocess /C 65001 /FO ${base}.res -- ${base}.rc.i
     COMMAND ${CMAKE_RC_COMPILER} -J res -O coff -i ${base}.res -o ${base}.rc.obj
     MAIN_DEPENDENCY ${rc_abs}
     DEPFILE ${base}.rc.d
