@@ -29,12 +29,15 @@ function(imagesave_add_gtest target)
   endif()
 endfunction()
 
-# imagesave_add_wine_test(TARGET [STYLES default win95 nt351 ...] [TIMEOUT seconds] [LABELS ...] [ARGS ...])
+# imagesave_add_wine_test(TARGET [STYLES default win95 nt351 ...] [TIMEOUT seconds] [LABELS ...] [ARGS ...]
+#                         [SUFFIX -name])
 # Registers a cross-built test program with ctest, run under scripts/wine-run. Each style
 # but "default" is a copy named TARGET-<style>.exe, for which the runner sets that
 # Windows version (win95: explorer style as on Windows 95; nt351: the old style).
+# SUFFIX names further entries of the same program (TARGET[-style]SUFFIX), e.g. with a
+# --gtest_filter in ARGS.
 function(imagesave_add_wine_test target)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "STYLES;LABELS;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;SUFFIX" "STYLES;LABELS;ARGS" ${ARGN})
   if(NOT ARG_STYLES)
     set(ARG_STYLES default)
   endif()
@@ -45,14 +48,19 @@ function(imagesave_add_wine_test target)
   math(EXPR runner_timeout "${ARG_TIMEOUT} - 10")
   foreach(style IN LISTS ARG_STYLES)
     if(style STREQUAL "default")
-      set(name ${target})
+      set(name ${target}${ARG_SUFFIX})
       set(exe $<TARGET_FILE:${target}>)
     else()
-      set(name ${target}-${style})
+      set(name ${target}-${style}${ARG_SUFFIX})
       set(exe $<TARGET_FILE_DIR:${target}>/${target}-${style}.exe)
-      add_custom_command(TARGET ${target} POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${exe}
-        VERBATIM)
+      # One copy per style, however many entries run it.
+      get_property(copied GLOBAL PROPERTY imagesave_style_copy_${target}_${style})
+      if(NOT copied)
+        add_custom_command(TARGET ${target} POST_BUILD
+          COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${exe}
+          VERBATIM)
+        set_property(GLOBAL PROPERTY imagesave_style_copy_${target}_${style} TRUE)
+      endif()
     endif()
     add_test(NAME ${name}
       COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run ${exe} --gtest_brief=1 ${ARG_ARGS})

@@ -37,8 +37,8 @@ namespace {
 using sessions::Screen;
 using uidriver::Script;
 
-constexpr int kDefaultActions = 1000;      // per session of CImageSaveExt
-constexpr int kDefaultPlainActions = 600;  // per session of CImageSave, which offers fewer controls
+constexpr int kDefaultActions = 3000;       // per session of CImageSaveExt
+constexpr int kDefaultPlainActions = 3000;  // per session of CImageSave
 constexpr int kActionsPerStep = 40;       // actions run in one step of the driver
 constexpr int kDialogBoundMs = 90000;     // a dialog of a session never stays open longer
 constexpr long long kTextLimit = 4;        // what the rules allow a size edit to take
