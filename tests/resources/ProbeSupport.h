@@ -8,13 +8,11 @@
 
 #include <string>
 
+#include "ProbeRun.h"
+
 namespace probe {
 
-inline void Report(const char* key, const std::string& value)
-{
-    printf("%s=%s\n", key, value.c_str());
-    fflush(stdout);
-}
+inline void Report(const char* key, const std::string& value) { probeio::WriteLine(key, value); }
 inline void Report(const char* key, bool value) { Report(key, std::string(value ? "1" : "0")); }
 inline void Report(const char* key, long value) { Report(key, std::to_string(value)); }
 

@@ -10,19 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "ProbeRun.h"
 #include "TestPaths.h"
 
 namespace {
 
-using Report = std::map<std::string, std::string>;
+using probeio::Report;
 
-std::wstring Wide(const std::string& utf8)
-{
-    int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), static_cast<int>(utf8.size()), NULL, 0);
-    std::wstring s(static_cast<size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), static_cast<int>(utf8.size()), &s[0], n);
-    return s;
-}
+constexpr DWORD kProbeBoundMs = 60000;  // a host that has not ended by then hangs
+
+std::wstring Wide(const std::string& utf8) { return probeio::Widen(utf8, CP_UTF8); }
 
 std::string Utf8(const std::wstring& text)
 {
@@ -131,49 +128,15 @@ protected:
     static Report Run(const std::wstring& program, const std::wstring& arguments, const std::wstring& current,
                       const std::wstring& path = kSystemPath)
     {
-        Report report;
-        SECURITY_ATTRIBUTES sa = { sizeof(sa), NULL, TRUE };
-        HANDLE readEnd = NULL, writeEnd = NULL;
-        EXPECT_TRUE(::CreatePipe(&readEnd, &writeEnd, &sa, 0));
-        ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-        STARTUPINFOW si = {};
-        si.cb = sizeof(si);
-        si.dwFlags = STARTF_USESTDHANDLES;
-        si.hStdOutput = writeEnd;
-        si.hStdError = writeEnd;
-        si.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-        PROCESS_INFORMATION pi = {};
-        std::wstring commandLine = L"\"" + program + L"\" " + arguments;
         std::vector<wchar_t> environment = EnvironmentWithPath(path);
-        BOOL started = ::CreateProcessW(program.c_str(), &commandLine[0], NULL, NULL, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                                        environment.data(), current.c_str(), &si, &pi);
-        ::CloseHandle(writeEnd);
-        EXPECT_TRUE(started) << Utf8(program) << " error " << ::GetLastError();
-        std::string output;
-        char buffer[4096];
-        DWORD got = 0;
-        while (started && ::ReadFile(readEnd, buffer, sizeof(buffer), &got, NULL) && got > 0)
-            output.append(buffer, got);
-        ::CloseHandle(readEnd);
-        if (started) {
-            ::WaitForSingleObject(pi.hProcess, INFINITE);
-            DWORD code = 1;
-            ::GetExitCodeProcess(pi.hProcess, &code);
-            EXPECT_EQ(0u, code) << Utf8(program) << " output:\n" << output;
-            ::CloseHandle(pi.hProcess);
-            ::CloseHandle(pi.hThread);
+        const probeio::Run run =
+            probeio::Start(program, L"\"" + program + L"\" " + arguments, current, &environment, kProbeBoundMs);
+        EXPECT_TRUE(run.started) << Utf8(program) << " error " << run.error;
+        if (run.started) {
+            EXPECT_TRUE(run.finished) << Utf8(program) << " hung; output:\n" << run.output;
+            EXPECT_EQ(0u, run.exitCode) << Utf8(program) << " output:\n" << run.output;
         }
-        size_t pos = 0;
-        while (pos < output.size()) {
-            size_t end = output.find('\n', pos);
-            if (end == std::string::npos) end = output.size();
-            std::string line = output.substr(pos, end - pos);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            size_t eq = line.find('=');
-            if (eq != std::string::npos) report[line.substr(0, eq)] = line.substr(eq + 1);
-            pos = end + 1;
-        }
-        return report;
+        return probeio::Parse(run.output);
     }
     // Runs the host laid out in folder with the given current folder and PATH.
     static Report RunHost(const std::wstring& folder, const std::wstring& current, const std::wstring& path = kSystemPath,

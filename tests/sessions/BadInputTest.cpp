@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "DialogTestSupport.h"
+#include "ProbeRun.h"
 #include "SessionSupport.h"
 
 namespace {
@@ -538,7 +539,7 @@ void DoubleByteFilterDescriptions() {
 
 // ---- Satellites that lack resources ------------------------------------------------------------
 
-using Report = std::map<std::string, std::string>;
+using probeio::Report;
 
 std::string ProgramFolder() {
     char path[MAX_PATH] = "";
@@ -578,59 +579,14 @@ Report RunProbe(const char* satellite) {
         EXPECT_TRUE(::CopyFileA(f.from.c_str(), (folder + "\\" + f.to).c_str(), FALSE)) << f.from;
     }
 
-    Report report;
-    SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};
-    HANDLE readEnd = NULL, writeEnd = NULL;
-    EXPECT_TRUE(::CreatePipe(&readEnd, &writeEnd, &sa, 0));
-    ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = writeEnd;
-    si.hStdError = writeEnd;
-    si.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION pi = {};
-    std::string command = "\"" + folder + "\\" + probe + "\" \"" + Folder() + "\"";
-    const BOOL started = ::CreateProcessA(NULL, &command[0], NULL, NULL, TRUE, 0, NULL, folder.c_str(), &si, &pi);
-    ::CloseHandle(writeEnd);
-    EXPECT_TRUE(started) << command;
-    std::string output;
-    if (started) {
-        // The pipe is read on a thread of its own, so that a probe that hangs is noticed here.
-        struct Reader {
-            HANDLE pipe;
-            std::string* out;
-            static DWORD WINAPI Run(LPVOID p) {
-                Reader* r = static_cast<Reader*>(p);
-                char buffer[4096];
-                DWORD got = 0;
-                while (::ReadFile(r->pipe, buffer, sizeof buffer, &got, NULL) && got > 0) r->out->append(buffer, got);
-                return 0;
-            }
-        } reader{readEnd, &output};
-        HANDLE thread = ::CreateThread(NULL, 0, &Reader::Run, &reader, 0, NULL);
-        const DWORD waited = ::WaitForSingleObject(pi.hProcess, 60000);
-        EXPECT_EQ(waited, WAIT_OBJECT_0) << "the probe hung";
-        if (waited != WAIT_OBJECT_0) ::TerminateProcess(pi.hProcess, 1);
-        DWORD code = 1;
-        ::GetExitCodeProcess(pi.hProcess, &code);
-        EXPECT_EQ(code, 0u) << output;
-        ::WaitForSingleObject(thread, 10000);
-        ::CloseHandle(thread);
-        ::CloseHandle(pi.hProcess);
-        ::CloseHandle(pi.hThread);
+    const std::string command = "\"" + folder + "\\" + probe + "\" \"" + Folder() + "\"";
+    const probeio::Run run = probeio::Start(std::wstring(), probeio::Widen(command, CP_ACP), probeio::Widen(folder, CP_ACP), NULL, 60000);
+    EXPECT_TRUE(run.started) << command;
+    if (run.started) {
+        EXPECT_TRUE(run.finished) << "the probe hung";
+        EXPECT_EQ(run.exitCode, 0u) << run.output;
     }
-    ::CloseHandle(readEnd);
-    size_t pos = 0;
-    while (pos < output.size()) {
-        size_t end = output.find('\n', pos);
-        if (end == std::string::npos) end = output.size();
-        std::string line = output.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const size_t eq = line.find('=');
-        if (eq != std::string::npos) report[line.substr(0, eq)] = line.substr(eq + 1);
-        pos = end + 1;
-    }
+    const Report report = probeio::Parse(run.output);
     for (const auto& f : files) ::DeleteFileA((folder + "\\" + f.to).c_str());
     ::RemoveDirectoryA(folder.c_str());
     return report;

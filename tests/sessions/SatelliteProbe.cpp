@@ -14,14 +14,12 @@
 #include <string>
 
 #include "ImageSaveIds.h"
+#include "ProbeRun.h"
 #include "UiDriver.h"
 
 namespace {
 
-void Report(const std::string& key, const std::string& value) {
-    std::printf("%s=%s\n", key.c_str(), value.c_str());
-    std::fflush(stdout);
-}
+using probeio::WriteLine;
 
 std::string Hex(unsigned long v) {
     char text[16];
@@ -45,22 +43,22 @@ void Open(const std::string& name, const char* filters, const char* file) {
     s.Do([&depth](uidriver::Script& sc) { depth = TextOf(sc.Find(IDC_256_COLOR)); }).Cancel();
     s.Start(10000);
     const int result = dlg.DoModal();
-    Report(name + "_result", std::to_string(result));
-    Report(name + "_error", Hex(::CommDlgExtendedError()));
-    Report(name + "_opened", s.Finished() && !depth.empty() ? "1" : "0");
-    Report(name + "_depth", depth);
+    WriteLine(name + "_result", std::to_string(result));
+    WriteLine(name + "_error", Hex(::CommDlgExtendedError()));
+    WriteLine(name + "_opened", s.Finished() && !depth.empty() ? "1" : "0");
+    WriteLine(name + "_depth", depth);
 }
 
 void ReportBox(const std::string& name, const uidriver::Script& s, size_t index) {
     if (s.Boxes().size() <= index) {
-        Report(name + "_shown", "0");
+        WriteLine(name + "_shown", "0");
         return;
     }
     const uidriver::MessageBoxRecord& box = s.Boxes()[index];
-    Report(name + "_shown", "1");
-    Report(name + "_text", box.text);
-    Report(name + "_caption", box.caption);
-    Report(name + "_buttons", std::string(box.hasOk ? "OK" : "") + (box.hasCancel ? "Cancel" : ""));
+    WriteLine(name + "_shown", "1");
+    WriteLine(name + "_text", box.text);
+    WriteLine(name + "_caption", box.caption);
+    WriteLine(name + "_buttons", std::string(box.hasOk ? "OK" : "") + (box.hasCancel ? "Cancel" : ""));
 }
 
 }  // namespace
@@ -71,7 +69,7 @@ int main(int argc, char** argv) {
     info.dwOSVersionInfoSize = sizeof info;
     ::GetVersionExA(&info);
     const bool explorer = info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS || info.dwMajorVersion >= 4;
-    Report("explorer", explorer ? "1" : "0");
+    WriteLine("explorer", explorer ? "1" : "0");
 
     // The templates without and with the percentage and Transparent.
     Open("plain", "Bitmap (*.bmp)|*.bmp|Targa (*.tga)|*.tga||", "photo.bmp");
@@ -92,9 +90,9 @@ int main(int argc, char** argv) {
         s.AnswerBoxes({IDOK}).SetFileName(good).Confirm();
         s.Start(20000);
         const int result = dlg.DoModal();
-        Report("warning_result", std::to_string(result));
-        Report("warning_path", static_cast<const char*>(dlg.GetPathName()));
-        Report("boxes", std::to_string(s.Boxes().size()));
+        WriteLine("warning_result", std::to_string(result));
+        WriteLine("warning_path", static_cast<const char*>(dlg.GetPathName()));
+        WriteLine("boxes", std::to_string(s.Boxes().size()));
         ReportBox("warning", s, 0);
         if (explorer) ReportBox("message", s, 1);
     }
