@@ -30,14 +30,15 @@ function(imagesave_add_gtest target)
 endfunction()
 
 # imagesave_add_wine_test(TARGET [STYLES default win95 nt351 ...] [TIMEOUT seconds] [LABELS ...] [ARGS ...]
-#                         [SUFFIX -name])
+#                         [SUFFIX -name] [ENV NAME=value ...])
 # Registers a cross-built test program with ctest, run under scripts/wine-run. Each style
 # but "default" is a copy named TARGET-<style>.exe, for which the runner sets that
 # Windows version (win95: explorer style as on Windows 95; nt351: the old style).
 # SUFFIX names further entries of the same program (TARGET[-style]SUFFIX), e.g. with a
-# --gtest_filter in ARGS.
+# --gtest_filter in ARGS; ENV adds to the program's environment (e.g. the locale that gives
+# it a double-byte code page).
 function(imagesave_add_wine_test target)
-  cmake_parse_arguments(ARG "" "TIMEOUT;SUFFIX" "STYLES;LABELS;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;SUFFIX" "STYLES;LABELS;ARGS;ENV" ${ARGN})
   if(NOT ARG_STYLES)
     set(ARG_STYLES default)
   endif()
@@ -66,7 +67,7 @@ function(imagesave_add_wine_test target)
       COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run ${exe} --gtest_brief=1 ${ARG_ARGS})
     set_tests_properties(${name} PROPERTIES
       TIMEOUT ${ARG_TIMEOUT}
-      ENVIRONMENT "WINE_RUN_TIMEOUT=${runner_timeout}"
+      ENVIRONMENT "WINE_RUN_TIMEOUT=${runner_timeout};${ARG_ENV}"
       LABELS "wine;${ARG_LABELS}"
       # Dialogs of different programs on one display would fight over activation.
       RESOURCE_LOCK wine_display)
