@@ -71,25 +71,12 @@ void ForgetDeadWindow(CWnd& wnd) {
 // ---- Enabled, visible ----------------------------------------------------------------------
 
 void Enable(const CWnd& dlg, int id, bool enable) {
-    EnableWnd(Item(dlg, id), enable);
-}
-
-void EnableWnd(CWnd* wnd, bool enable) {
-    if (wnd != NULL && HasWindow(*wnd)) wnd->EnableWindow(enable ? TRUE : FALSE);
-}
-
-bool IsEnabled(const CWnd& dlg, int id) {
     CWnd* w = Item(dlg, id);
-    return w != NULL && w->IsWindowEnabled();
+    if (w != NULL && HasWindow(*w)) w->EnableWindow(enable ? TRUE : FALSE);
 }
 
 void Show(const CWnd& dlg, int id, bool show) {
     if (CWnd* w = Item(dlg, id)) w->ShowWindow(show ? SW_SHOW : SW_HIDE);
-}
-
-bool IsVisible(const CWnd& dlg, int id) {
-    CWnd* w = Item(dlg, id);
-    return w != NULL && (::GetWindowLongA(w->GetSafeHwnd(), GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
 // ---- Buttons -------------------------------------------------------------------------------
@@ -163,6 +150,10 @@ bool FileTypeCode(const int* table, int index, int count, int* code) {
     if (count >= 0 && index >= count) return false;
     if (code != NULL) *code = table[index];
     return true;
+}
+
+bool ListedFileTypeCode(const CWnd& dlg, const int* table, int index, int* code) {
+    return FileTypeCode(table, index, ComboCount(FileTypeList(dlg)), code);
 }
 
 // ---- Value exchange ------------------------------------------------------------------------

@@ -10,6 +10,8 @@
 #include <afxdlgs.h>
 #include <afxcmn.h>
 
+#include "ImageSaveExt.h"   // IMAGESAVE_API
+
 namespace hostops {
 
 // ---- Platform facts ------------------------------------------------------------------------
@@ -34,10 +36,7 @@ void ForgetDeadWindow(CWnd& wnd);
 
 // ---- Enabled, visible ----------------------------------------------------------------------
 void Enable(const CWnd& dlg, int id, bool enable);
-void EnableWnd(CWnd* wnd, bool enable);
-bool IsEnabled(const CWnd& dlg, int id);
 void Show(const CWnd& dlg, int id, bool show);   // SW_SHOW / SW_HIDE
-bool IsVisible(const CWnd& dlg, int id);         // the WS_VISIBLE bit
 
 // ---- Buttons -------------------------------------------------------------------------------
 int GetCheck(const CWnd& dlg, int id);            // BM_GETCHECK: 1 checked, 0 not or no control
@@ -61,6 +60,8 @@ void Focus(CWnd* wnd);
 // negative index and for one at or past `count`, the number of entries of the file-type list
 // (count -1: the list is not known, the index is trusted).
 bool FileTypeCode(const int* table, int index, int count, int* code);
+// The same for the entries of the open dialog's file-type list.
+bool ListedFileTypeCode(const CWnd& dlg, const int* table, int index, int* code);
 
 // ---- Value exchange (inside DoDataExchange) --------------------------------------------------
 void BindControl(CDataExchange* pDX, int id, CWnd& control);   // DDX_Control
@@ -125,12 +126,7 @@ struct Counters {
     long handlerRuns;
     long ruleApplications;
 };
-#ifdef IMAGESAVE_BUILD
-__declspec(dllexport)
-#else
-__declspec(dllimport)
-#endif
-Counters& GetCounters();
+IMAGESAVE_API Counters& GetCounters();
 inline void CountEditWrite() { ++GetCounters().editWrites; }
 inline void CountHandlerRun() { ++GetCounters().handlerRuns; }
 inline void CountRuleApplication() { ++GetCounters().ruleApplications; }

@@ -22,8 +22,7 @@ int CImageSaveExt::OnFileNameOK() {
     // 1. Types with sizes of their own are checked against the limits, with the sizes in the
     //    edits. The table is read only at an index that names an entry of the file-type list.
     int code = 0;
-    if (hostops::FileTypeCode(m_pFileTypes, m_nFilterIndex,
-                              hostops::ComboCount(hostops::FileTypeList(*this)), &code) &&
+    if (hostops::ListedFileTypeCode(*this, m_pFileTypes, m_nFilterIndex, &code) &&
         imagesave::ChecksSizeLimits(code)) {
         const int nHeight = hostops::GetInt(*this, IDC_IMAGE_HEIGHT);
         const int nWidth = hostops::GetInt(*this, IDC_IMAGE_WIDTH);

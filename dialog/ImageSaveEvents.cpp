@@ -25,6 +25,14 @@ END_MESSAGE_MAP()
 
 namespace {
 
+// Writes `value` into the edit `id` as the dialog's own write: its change is not passed on.
+void WriteOwnSize(CWnd& dlg, int id, int value, BOOL& ignore) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    ignore = TRUE;
+    hostops::SetText(dlg, id, text);
+}
+
 // One size edit's change. `stored` is the edit's option, `numerator`/`denominator` the aspect
 // terms that turn it into the partner's value, `linked` whether the aspect link is on.
 //
@@ -47,11 +55,7 @@ void ChangeSizeEdit(CWnd& dlg, int editId, int partnerId, int& stored, BOOL& ign
         }
         // The partner's value, clamped to the int range; its own handler stores it, or puts
         // its old value back when the result is below 1.
-        char partner[16];
-        std::snprintf(partner, sizeof partner, "%d",
-                      imagesave::AspectPartner(numerator, denominator, value));
-        ignore = TRUE;
-        hostops::SetText(dlg, partnerId, partner);
+        WriteOwnSize(dlg, partnerId, imagesave::AspectPartner(numerator, denominator, value), ignore);
         return;
     }
 
@@ -61,10 +65,7 @@ void ChangeSizeEdit(CWnd& dlg, int editId, int partnerId, int& stored, BOOL& ign
         ignore = FALSE;
         return;
     }
-    char restore[16];
-    std::snprintf(restore, sizeof restore, "%d", stored);
-    ignore = TRUE;
-    hostops::SetText(dlg, editId, restore);
+    WriteOwnSize(dlg, editId, stored, ignore);
 }
 
 }  // namespace
@@ -76,14 +77,10 @@ int CImageSaveExt::OnCommand(WPARAM wParam, LPARAM lParam) {
     // kept within 0 to 100, in the option and in the edit, and the slider follows each change.
     if (LOWORD(wParam) == IDC_COMPRESS_PERCENT) {
         hostops::CountHandlerRun();
-        m_nCompressPercent = hostops::GetInt(*this, IDC_COMPRESS_PERCENT);
-        if (m_nCompressPercent < 0) {
-            m_nCompressPercent = 0;
-            hostops::SetInt(*this, IDC_COMPRESS_PERCENT, 0, true);
-        }
-        if (m_nCompressPercent > 100) {
-            m_nCompressPercent = 100;
-            hostops::SetInt(*this, IDC_COMPRESS_PERCENT, 100, true);
+        const int nTyped = hostops::GetInt(*this, IDC_COMPRESS_PERCENT);
+        m_nCompressPercent = imagesave::LimitPercent(nTyped);
+        if (m_nCompressPercent != nTyped) {
+            hostops::SetInt(*this, IDC_COMPRESS_PERCENT, m_nCompressPercent, true);
         }
         CWnd* pSlider = hostops::Item(*this, IDC_COMPRESS_SLIDER);
         if (pSlider != NULL && HIWORD(wParam) == EN_CHANGE) {

@@ -4,35 +4,24 @@
 // calls are those of HostOps.h.
 #include "ImageSaveExt.h"
 
-#include <cstring>
 #include <memory>
 
 #include <orvane.h>
 
 #include "HostOps.h"
+#include "ImageSaveControls.h"
 #include "ImageSaveIds.h"
 #include "ImageSaveModule.h"
 #include "ImageSaveRules.h"
 
+using controls::kDepthBits;
+using controls::kDepthButtons;
+using controls::kPercentIds;
+using controls::kRuleButtonIds;
+using controls::kSizeIds;
 using hostops::IsLeadByte;
 
 namespace {
-
-// The depth radio buttons and the bits each stands for.
-const int kDepthIds[] = {IDC_256_COLOR, IDC_HIGH_COLOR, IDC_TRUE_COLOR, IDC_TRUE_COLOR32};
-const int kDepthBits[] = {8, 16, 24, 32};
-
-// The five buttons of the file-type rule, in the rule's order (8, 16, 24, 32 bit, Compressed).
-const int kRuleButtonIds[imagesave::kAttributeButtons] = {
-    IDC_256_COLOR, IDC_HIGH_COLOR, IDC_TRUE_COLOR, IDC_TRUE_COLOR32, IDC_COMPRESSED};
-
-// The size edits and their labels.
-const int kSizeIds[] = {IDC_IMAGE_WIDTH, IDC_IMAGE_HEIGHT, IDC_WIDTH_LABEL,
-                        IDC_HEIGHT_LABEL, IDC_WIDTH_UNITS, IDC_HEIGHT_UNITS};
-
-// The percentage group, in the order it is shown or hidden and enabled.
-const int kPercentIds[] = {IDC_COMPRESS_LABEL, IDC_PERCENT_LABEL, IDC_COMPRESS_PERCENT,
-                           IDC_COMPRESS_SLIDER};
 
 // The attribute controls that every template has, adopted in this order at initialisation.
 const int kAdoptedIds[] = {IDC_HEIGHT_UNITS, IDC_WIDTH_UNITS, IDC_HEIGHT_LABEL, IDC_WIDTH_LABEL,
@@ -48,18 +37,6 @@ DWORD SaveDialogFlags(unsigned long dwFlags) {
     DWORD flags = dwFlags | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
     if (hostops::IsNewShell()) flags |= OFN_EXPLORER;
     return flags;
-}
-
-// The number of entries of a NUL-separated filter list as the common dialog shows them: the pairs
-// up to the first empty description; a last description without its pattern counts as one.
-int FilterEntries(const char* list) {
-    int n = 0;
-    for (const char* p = list; p != NULL && *p != '\0'; ++n) {
-        p += std::strlen(p) + 1;
-        if (*p == '\0') return n + 1;
-        p += std::strlen(p) + 1;
-    }
-    return n;
 }
 
 }  // namespace
@@ -180,7 +157,7 @@ int CImageSaveExt::GetImageCompress() {
     // The table has an element for each entry: the open dialog's file-type list tells how many
     // there are, and without the window the filter list itself does.
     CComboBox* pList = hostops::FileTypeList(*this);
-    const int nEntries = pList != NULL ? hostops::ComboCount(pList) : FilterEntries(m_strFilter);
+    const int nEntries = pList != NULL ? hostops::ComboCount(pList) : imagesave::FilterEntryCount(m_strFilter);
     int code = 0;
     const bool hasCode = hostops::FileTypeCode(m_pFileTypes, m_nFilterIndex, nEntries, &code);
     return imagesave::CompressResult(m_bCompressed, hasCode, code, m_nCompressPercent);
@@ -278,8 +255,8 @@ void CImageSaveExt::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CImageSaveExt::UpdateDisplaySettings() {
-    for (int i = 0; i < 4; ++i) {
-        if (m_nBitDepth == kDepthBits[i]) hostops::SetCheck(*this, kDepthIds[i], 1);
+    for (int i = 0; i < kDepthButtons; ++i) {
+        if (m_nBitDepth == kDepthBits[i]) hostops::SetCheck(*this, kRuleButtonIds[i], 1);
     }
     if (m_bCompressed) hostops::SetCheck(*this, IDC_COMPRESSED, 1);
 
@@ -316,8 +293,8 @@ void CImageSaveExt::UpdateDisplaySettings() {
 void CImageSaveExt::RetrieveDisplaySettings() {
     m_bCompressed = hostops::GetCheck(*this, IDC_COMPRESSED);
     // When several depths are checked the deepest wins; with none the depth stays.
-    for (int i = 0; i < 4; ++i) {
-        if (hostops::GetCheck(*this, kDepthIds[i])) m_nBitDepth = kDepthBits[i];
+    for (int i = 0; i < kDepthButtons; ++i) {
+        if (hostops::GetCheck(*this, kRuleButtonIds[i])) m_nBitDepth = kDepthBits[i];
     }
     m_nImageWidth = hostops::GetInt(*this, IDC_IMAGE_WIDTH);
     m_nImageHeight = hostops::GetInt(*this, IDC_IMAGE_HEIGHT);
@@ -344,8 +321,7 @@ void CImageSaveExt::UpdateEnabling() {
     hostops::CountRuleApplication();
 
     int code = 0;
-    const bool hasCode = hostops::FileTypeCode(
-        m_pFileTypes, m_nFilterIndex, hostops::ComboCount(hostops::FileTypeList(*this)), &code);
+    const bool hasCode = hostops::ListedFileTypeCode(*this, m_pFileTypes, m_nFilterIndex, &code);
     const bool active = imagesave::IsActive(hasCode, code);
 
     for (int id : kSizeIds) hostops::Enable(*this, id, active);
@@ -357,12 +333,7 @@ void CImageSaveExt::UpdateEnabling() {
 
     const imagesave::RuleResult rule = imagesave::FileTypeRule(hasCode, code, before);
 
-    if (hostops::Has(*this, IDC_TRANSPARENT)) {
-        CWnd* pTransparent = hostops::HasWindow(m_ctlTransparent)
-                                 ? static_cast<CWnd*>(&m_ctlTransparent)
-                                 : hostops::Item(*this, IDC_TRANSPARENT);
-        hostops::EnableWnd(pTransparent, rule.transparentEnabled);
-    }
+    hostops::Enable(*this, IDC_TRANSPARENT, rule.transparentEnabled);
 
     for (int i = 0; i < imagesave::kAttributeButtons; ++i) {
         hostops::Enable(*this, kRuleButtonIds[i], rule.enabled[i]);

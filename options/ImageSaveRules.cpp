@@ -98,6 +98,16 @@ int FindExtensionInFilter(const char* list, const char* extension, LeadByteFn is
     return found < 0 ? 0 : found;
 }
 
+int FilterEntryCount(const char* list) {
+    int n = 0;
+    for (const char* p = list; p != nullptr && *p != '\0'; ++n) {
+        p += std::strlen(p) + 1;
+        if (*p == '\0') return n + 1;
+        p += std::strlen(p) + 1;
+    }
+    return n;
+}
+
 const char* FindFilterByIndex(const char* list, int index, LeadByteFn isLead) {
     if (list == nullptr || index < 0) return kEmptyText;
     const char* p = list;

@@ -22,6 +22,9 @@ const char* FindLastChar(const char* s, char c, LeadByteFn isLead);   // nullptr
 // --- Filter list ----------------------------------------------------------------
 // `list` is NUL-separated description/pattern pairs ended by an empty string.
 int FindExtensionInFilter(const char* list, const char* extension, LeadByteFn isLead);
+// The number of entries the common dialog shows for the list: the pairs up to the first empty
+// description; a last description without its pattern counts as one. 0 for nullptr.
+int FilterEntryCount(const char* list);
 // Never nullptr: a pointer into the list, or a static empty text.
 const char* FindFilterByIndex(const char* list, int index, LeadByteFn isLead);
 // Extension of a file name (from its last '.'), nullptr for a NULL name or one without '.'.

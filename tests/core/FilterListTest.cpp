@@ -12,7 +12,7 @@ using coretest::FilterList;
 
 namespace {
 
-enum class Query { Find, ByIndex, Default, Extended, Initial };
+enum class Query { Find, ByIndex, Default, Extended, Initial, Count };
 
 struct FilterCase {
     const char* what;
@@ -41,6 +41,8 @@ std::string RunQuery(const FilterCase& c) {
         return NamesExtendedType(list.get(), c.lead) ? "true" : "false";
     case Query::Initial:
         return std::to_string(InitialFilter(list.get(), c.text, c.lead));
+    case Query::Count:
+        return std::to_string(FilterEntryCount(list.get()));
     }
     return "?";
 }
@@ -113,6 +115,11 @@ const FilterCase kFilterCases[] = {
     {"initial filter: trail '.' in the name", "Windows Bitmap|*.bmp|Wide|*.gif\x81.||", Cp932Lead, Query::Initial, 0, "pic.gif\x81.", "1"},
     {"initial filter: single-byte page", "Windows Bitmap|*.bmp|Wide|*.gif\x81.||", nullptr, Query::Initial, 0, "pic.gif\x81.", "0"},
     {"lone lead byte as the pattern", "Windows Bitmap|*.bmp|Wide|\x81||", Cp932Lead, Query::ByIndex, 1, nullptr, ""},
+
+    {"entries of the list", kStd, nullptr, Query::Count, 0, nullptr, "3"},
+    {"no entries", "", nullptr, Query::Count, 0, nullptr, "0"},
+    {"a last description without its pattern is an entry", "Windows Bitmap|*.bmp|GIF||", nullptr, Query::Count, 0, nullptr, "2"},
+    {"the entries end at an empty description", "Windows Bitmap|*.bmp||GIF|*.gif||", nullptr, Query::Count, 0, nullptr, "1"},
 };
 
 }  // namespace
@@ -131,6 +138,7 @@ TEST(FilterList, NullArgumentsAreHarmless) {
     EXPECT_FALSE(NamesExtendedType(nullptr, nullptr));
     EXPECT_EQ(DefaultExtension(nullptr, 0, nullptr), nullptr);
     EXPECT_EQ(InitialFilter(nullptr, "a.gif", nullptr), 0);
+    EXPECT_EQ(FilterEntryCount(nullptr), 0);
 }
 
 TEST(FilterList, PatternPointsIntoTheList) {
