@@ -21,6 +21,7 @@
 
 #include <ImageSaveExt.h>
 
+#include "BenchLists.h"
 #include "HostOps.h"
 #include "ImageSaveIds.h"
 #include "UiDriver.h"
@@ -52,9 +53,12 @@ std::string Cell(const Work& w) {
     return text;
 }
 
-// One kind of action, played `repeat` times in a row.
+// One kind of action, played `repeat` times in a row, or once.
 struct Action {
     std::string name;
+    // Played once: the type changes and the Compressed click make up a path from the bitmap type
+    // to JPEG with the percentage shown.
+    bool once;
     // Queues the i-th repetition of the action on the script.
     std::function<void(uidriver::Script&, int)> play;
     Work steps;    // what the dialog's own steps call for, one notification per write
@@ -72,18 +76,17 @@ HWND g_dialogWindow = NULL;
 std::vector<std::string> g_notifications;
 
 std::string NotificationName(const NMHDR& h) {
-    char text[48];
+    std::string name;
     switch (h.code) {
-    case NM_CUSTOMDRAW: std::snprintf(text, sizeof text, "NM_CUSTOMDRAW"); break;
-    case NM_RELEASEDCAPTURE: std::snprintf(text, sizeof text, "NM_RELEASEDCAPTURE"); break;
-    case CDN_INITDONE: std::snprintf(text, sizeof text, "CDN_INITDONE"); break;
-    case CDN_SELCHANGE: std::snprintf(text, sizeof text, "CDN_SELCHANGE"); break;
-    case CDN_FOLDERCHANGE: std::snprintf(text, sizeof text, "CDN_FOLDERCHANGE"); break;
-    case CDN_TYPECHANGE: std::snprintf(text, sizeof text, "CDN_TYPECHANGE"); break;
-    case CDN_FILEOK: std::snprintf(text, sizeof text, "CDN_FILEOK"); break;
-    default: std::snprintf(text, sizeof text, "code %d", static_cast<int>(h.code)); break;
+    case NM_CUSTOMDRAW: name = "NM_CUSTOMDRAW"; break;
+    case NM_RELEASEDCAPTURE: name = "NM_RELEASEDCAPTURE"; break;
+    case CDN_INITDONE: name = "CDN_INITDONE"; break;
+    case CDN_SELCHANGE: name = "CDN_SELCHANGE"; break;
+    case CDN_FOLDERCHANGE: name = "CDN_FOLDERCHANGE"; break;
+    case CDN_TYPECHANGE: name = "CDN_TYPECHANGE"; break;
+    case CDN_FILEOK: name = "CDN_FILEOK"; break;
+    default: name = "code " + std::to_string(static_cast<int>(h.code)); break;
     }
-    std::string name = text;
     if (h.idFrom != 0) name += " from " + std::to_string(static_cast<unsigned>(h.idFrom));
     return name;
 }
@@ -123,11 +126,6 @@ std::string Summary(const std::vector<std::string>& names) {
 // How long the dialog is left alone after an action before its work is read.
 const int kSettleMs = 150;
 
-// The dialog used: 640 x 480 with the aspect link 4:3, 24 bit, compressed; bitmap, JPEG and GIF,
-// so that the template with the percentage is used; it opens on the bitmap type.
-const char kFilter[] = "Windows Bitmap (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg|CompuServe GIF (*.gif)|*.gif||";
-int g_fileTypes[] = {1, 8, 6};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,21 +141,21 @@ int main(int argc, char** argv) {
 
     const char* const digits = "6789";
     std::vector<Action> actions = {
-        {"nothing (the dialog left idle)",
+        {"nothing (the dialog left idle)", false,
          [](uidriver::Script&, int) {},
          {0, 0, 0}, {0, 0, 0}, "", {}, {}},
-        {"typed digit in the width (linked)",
+        {"typed digit in the width (linked)", false,
          [digits](uidriver::Script& s, int i) {
              s.Replace(IDC_IMAGE_WIDTH, std::string(1, digits[i % 4]));
          },
          {2, 1, 0}, {2, 1, 0},
          "the width's handler, its write of the height, the height's handler nested in it", {}, {}},
-        {"typed digit in the height (linked)",
+        {"typed digit in the height (linked)", false,
          [digits](uidriver::Script& s, int i) {
              s.Replace(IDC_IMAGE_HEIGHT, std::string(1, digits[i % 4]));
          },
          {2, 1, 0}, {2, 1, 0}, "as for the width", {}, {}},
-        {"depth click",
+        {"depth click", false,
          [](uidriver::Script& s, int i) {
              static const int ids[] = {IDC_256_COLOR, IDC_TRUE_COLOR, IDC_HIGH_COLOR,
                                        IDC_TRUE_COLOR32};
@@ -168,42 +166,41 @@ int main(int argc, char** argv) {
          "height, percentage), each running its edit's handler, the percentage edit's twice "
          "(EN_UPDATE and EN_CHANGE)",
          {}, {}},
-        {"type change: bitmap to GIF",
+        {"type change: bitmap to GIF", true,
          [](uidriver::Script& s, int) { s.ChooseType(2); },
          {5, 4, 1}, {1, 1, 1},
          "least: the handler, the name field's new extension, the rules; the steps add the "
          "redisplay as for a depth click",
          {}, {}},
-        {"type change: GIF to bitmap",
+        {"type change: GIF to bitmap", true,
          [](uidriver::Script& s, int) { s.ChooseType(0); },
          {5, 4, 1}, {1, 1, 1}, "as above", {}, {}},
-        {"type change: bitmap to JPEG",
+        {"type change: bitmap to JPEG", true,
          [](uidriver::Script& s, int) { s.ChooseType(1); },
          {5, 4, 1}, {1, 1, 1}, "as above", {}, {}},
-        {"Compressed click",
+        {"Compressed click", true,
          [](uidriver::Script& s, int) { s.Click(IDC_COMPRESSED); },
          {5, 3, 1}, {1, 0, 1}, "as for a depth click", {}, {}},
-        {"slider page step (click beside the thumb)",
+        {"slider page step (click beside the thumb)", false,
          [](uidriver::Script& s, int) { s.ClickSlider(IDC_COMPRESS_SLIDER, false); },
          {3, 1, 0}, {2, 1, 0},
          "least: the scroll handler, its write of the percentage, that edit's handler; the steps "
          "run that handler twice (EN_UPDATE and EN_CHANGE)",
          {}, {}},
     };
-    // The type changes and the Compressed click make up a path from the bitmap type to JPEG with
-    // the percentage shown; each is played once.
-    auto once = [](const Action& a) {
-        return a.name.compare(0, 11, "type change") == 0 || a.name == "Compressed click";
-    };
-
+    // The dialog used: 640 x 480 with the aspect link 4:3, 24 bit, compressed; bitmap, JPEG and
+    // GIF, so that the template with the percentage is used; it opens on the bitmap type.
+    const std::string filter = benchlists::HostFilter(3);
+    std::vector<int> fileTypes = benchlists::FileTypes(3);
     CImageSaveExt dialog(640, 480, 24, 1, "bmp", "picture.bmp",
-                         OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter, g_fileTypes, NULL);
+                         OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(), fileTypes.data(),
+                         NULL);
     dialog.SetAspectRatioFilter(4, 3);
 
     uidriver::Script script;
     Work before = {0, 0, 0};
     for (Action& a : actions) {
-        const int times = once(a) ? 1 : repeat;
+        const int times = a.once ? 1 : repeat;
         for (int i = 0; i < times; ++i) {
             script.Wait(kSettleMs);
             script.Do([&before](uidriver::Script& s) {

@@ -24,13 +24,15 @@
 #include <string>
 #include <vector>
 
-#ifdef IMAGESAVE_BENCH_HAVE_DIALOG
 #include <ImageSaveExt.h>
 
+#include "BenchLists.h"
 #include "ImageSaveIds.h"
-#endif
 
 namespace {
+
+using benchlists::Median;
+using benchlists::Quantile;
 
 // ---- Clock ---------------------------------------------------------------------------------
 
@@ -161,38 +163,6 @@ private:
 
 // ---- The subjects ----------------------------------------------------------------------------
 
-// A host's filter text ('|' between the strings, two at the end) of `count` entries; the first
-// three are the usual image types, so that the dialog uses its template with the percentage.
-std::string HostFilter(int count) {
-    static const char* const kFirst[] = {"Windows Bitmap (*.bmp)|*.bmp|", "JPEG (*.jpg)|*.jpg|",
-                                         "CompuServe GIF (*.gif)|*.gif|"};
-    std::string text;
-    for (int i = 0; i < count; ++i) {
-        if (i < 3) {
-            text += kFirst[i];
-        } else {
-            const std::string n = std::to_string(i);
-            text += "Image format " + n + " (*.f" + n + ")|*.f" + n + "|";
-        }
-    }
-    return text + "|";
-}
-
-// The same list NUL-separated, as the common dialog takes it.
-std::string NulFilter(const std::string& host) {
-    std::string list = host;
-    std::replace(list.begin(), list.end(), '|', '\0');
-    return list;
-}
-
-// One code per entry: bitmap (all depths), JPEG (percentage), GIF (transparency), then others.
-std::vector<int> FileTypes(int count) {
-    std::vector<int> codes(static_cast<std::size_t>(count), 1);
-    if (count > 1) codes[1] = 8;
-    if (count > 2) codes[2] = 6;
-    return codes;
-}
-
 const char kFileName[] = "picture.jpg";
 const char kDefExt[] = "jpg";
 const DWORD kFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
@@ -236,22 +206,17 @@ Marks OpenPlain(const Setup& s, HINSTANCE templateModule = NULL) {
     ofn.lpstrDefExt = kDefExt;
     ofn.Flags = kFlags | OFN_EXPLORER | OFN_ENABLEHOOK;
     ofn.lpfnHook = PassThroughHook;
-#ifdef IMAGESAVE_BENCH_HAVE_DIALOG
     if (templateModule != NULL) {
         ofn.hInstance = templateModule;
         ofn.lpTemplateName = MAKEINTRESOURCEA(IDD_IMAGESAVEEXT_EXPLORER);
         ofn.Flags |= OFN_ENABLETEMPLATE;
     }
-#else
-    (void)templateModule;
-#endif
     g_marks.called = Now();
     ::GetSaveFileNameA(&ofn);
     EndOpening();
     return g_marks;
 }
 
-#ifdef IMAGESAVE_BENCH_HAVE_DIALOG
 // The image dialog as a host uses it; the clock only notes the instants of its initialisation, of
 // the rules applied in it and of CDN_INITDONE.
 class TimedImageSave : public CImageSaveExt {
@@ -300,21 +265,8 @@ Marks OpenImageSave(const Setup& s, CWnd* owner) {
     EndOpening();
     return g_marks;
 }
-#endif
 
 // ---- Statistics and output -------------------------------------------------------------------
-
-// The q-quantile (0 to 1) by linear interpolation; 0.5 is the median.
-double Quantile(std::vector<double> v, double q) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const double at = q * static_cast<double>(v.size() - 1);
-    const std::size_t lo = static_cast<std::size_t>(at);
-    const std::size_t hi = std::min(lo + 1, v.size() - 1);
-    return v[lo] + (v[hi] - v[lo]) * (at - static_cast<double>(lo));
-}
-
-double Median(const std::vector<double>& v) { return Quantile(v, 0.5); }
 
 // "median (p25 to p75)"
 std::string Spread(const std::vector<double>& v) {
@@ -448,31 +400,26 @@ int main(int argc, char** argv) {
     g_host = setup.host;
     setup.folder = MakeFolder();
 
-#ifdef IMAGESAVE_BENCH_HAVE_DIALOG
     CWnd owner;
     owner.Attach(setup.host);
     // The library's own module holds its templates (no satellite lies beside this program).
     const HINSTANCE templates = ::GetModuleHandleA("imagesave.dll");
-#endif
 
     std::vector<Row> rows;
     for (int filters : sizes) {
-        setup.hostFilter = HostFilter(filters);
-        setup.nulFilter = NulFilter(setup.hostFilter);
-        setup.fileTypes = FileTypes(filters);
+        setup.hostFilter = benchlists::HostFilter(filters);
+        setup.nulFilter = benchlists::NulFilter(setup.hostFilter);
+        setup.fileTypes = benchlists::FileTypes(filters);
         Row row;
         row.filters = filters;
         // One warm-up opening of each, then in turn, the order rotating from one round to the
         // next; the traced openings come last.
-#ifdef IMAGESAVE_BENCH_HAVE_DIALOG
         OpenImageSave(setup, &owner);
         OpenPlain(setup, templates);
-#endif
         OpenPlain(setup);
         for (int r = 0; r < runs + traced; ++r) {
             const bool tracedRun = r >= runs;
             std::unique_ptr<Tracing> tracing(tracedRun ? new Tracing : nullptr);
-#ifdef IMAGESAVE_BENCH_HAVE_DIALOG
             for (int k = 0; k < 3; ++k) {
                 switch ((r + k) % 3) {
                 case 0: row.image.Add(OpenImageSave(setup, &owner), tracedRun); break;
@@ -480,17 +427,12 @@ int main(int argc, char** argv) {
                 default: row.plainTemplate.Add(OpenPlain(setup, templates), tracedRun); break;
                 }
             }
-#else
-            row.plain.Add(OpenPlain(setup), tracedRun);
-#endif
         }
         rows.push_back(row);
         std::fprintf(stderr, "open_cost_bench: %d filters done\n", filters);
     }
 
-#ifdef IMAGESAVE_BENCH_HAVE_DIALOG
     owner.Detach();
-#endif
     ::DestroyWindow(setup.host);
 
     std::printf("### Opening the dialog, under Wine\n\n");
@@ -501,7 +443,6 @@ int main(int argc, char** argv) {
                 "everything on, once without a template and once with the image dialog's "
                 "template (its controls without the library's code).\n\n",
                 runs);
-#ifdef IMAGESAVE_BENCH_HAVE_DIALOG
     std::printf("| filters | CImageSaveExt, ms (quartiles) | GetSaveFileNameA, ms (quartiles) "
                 "| ratio | GetSaveFileNameA with the image dialog's template, ms (quartiles) | "
                 "ratio to it |\n|--:|--:|--:|--:|--:|--:|\n");
@@ -514,13 +455,6 @@ int main(int argc, char** argv) {
                     plain > 0 ? image / plain : 0.0, Spread(row.plainTemplate.Open()).c_str(),
                     plainTemplate > 0 ? image / plainTemplate : 0.0);
     }
-#else
-    std::printf("| filters | CImageSaveExt, ms (quartiles) | GetSaveFileNameA, ms (quartiles) "
-                "| ratio |\n|--:|--:|--:|--:|\n");
-    for (const Row& row : rows) {
-        std::printf("| %d | (not built) | %s | |\n", row.filters, Spread(row.plain.Open()).c_str());
-    }
-#endif
 
     std::printf("\nWhere the time goes: medians of the same openings, ms, of the phases from the "
                 "call to the construction's end (CImageSaveExt), to the initialisation of the "

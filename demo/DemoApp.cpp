@@ -65,6 +65,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow)
             return Usage();
     }
 
+    // The dialogs open in the current folder, where a session expects the saved paths.
+    const std::string folder = CurrentFolder();
     std::unique_ptr<demo::ScriptedSession> session;
     if (script) {
         demo::ScriptedSession::Kind kind;
@@ -78,11 +80,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow)
             return Usage();
         if (shot.empty())
             shot = std::string("dialog-") + script + ".bmp";
-        session.reset(new demo::ScriptedSession(kind, shot, CurrentFolder()));
+        session.reset(new demo::ScriptedSession(kind, shot, folder));
     }
 
     demo::CMainFrame frame;
-    frame.SetFolder(CurrentFolder());
+    frame.SetFolder(folder);
     if (session) {
         frame.SetSession(session.get());
         frame.CloseAfterDialog(500);

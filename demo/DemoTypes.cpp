@@ -4,6 +4,16 @@
 
 namespace demo {
 
+namespace {
+
+// One entry of the host's file-type list: what the user sees, the pattern, and the file-type
+// code that tells the save dialog which image attributes the format allows.
+struct FileType {
+    const char* description;
+    const char* pattern;
+    int code;
+};
+
 // GIF, JPEG, Targa and AVI take the codes whose rules fit them (6 alone allows Transparent, 8
 // alone has a compression percentage). Windows Bitmap takes 2: 8, 16 and 24 bit, and run-length
 // compression only for 8 bit. PNG takes 9: a palette or true colour image, always compressed,
@@ -18,6 +28,20 @@ const FileType kFileTypes[] = {
     {"Windows Metafile (*.wmf)", "*.wmf", 0},
 };
 const int kFileTypeCount = static_cast<int>(sizeof kFileTypes / sizeof kFileTypes[0]);
+
+// How the compression value reads for a file-type code: "75 percent", "on" or "off".
+std::string DescribeCompression(int compress, int fileType)
+{
+    if (fileType == 8)
+        return std::to_string(compress) + " percent";
+    if (compress == 0)
+        return "off";
+    if (compress == 1)
+        return "on";
+    return "on (" + std::to_string(compress) + ")";
+}
+
+} // namespace
 
 int* FileTypeCodes()
 {
@@ -71,17 +95,6 @@ void AspectTerms(int width, int height, unsigned int& x, unsigned int& y)
     }
     x = static_cast<unsigned int>(width) / a;
     y = static_cast<unsigned int>(height) / a;
-}
-
-std::string DescribeCompression(int compress, int fileType)
-{
-    if (fileType == 8)
-        return std::to_string(compress) + " percent";
-    if (compress == 0)
-        return "off";
-    if (compress == 1)
-        return "on";
-    return "on (" + std::to_string(compress) + ")";
 }
 
 std::string Describe(const SaveOutcome& o)

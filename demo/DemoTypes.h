@@ -6,17 +6,6 @@
 
 namespace demo {
 
-// One entry of the host's file-type list: what the user sees, the pattern, and the file-type
-// code that tells the save dialog which image attributes the format allows.
-struct FileType {
-    const char* description;
-    const char* pattern;
-    int code;
-};
-
-extern const FileType kFileTypes[];
-extern const int kFileTypeCount;
-
 // The file-type table handed to the dialog, one code per filter entry. It is the host's and must
 // outlive every dialog object that uses it.
 int* FileTypeCodes();
@@ -61,8 +50,5 @@ struct SaveOutcome {
 
 // One "name: value" line per returned value, each ended by a line feed.
 std::string Describe(const SaveOutcome& outcome);
-
-// How the compression value reads for a file-type code: "75 percent", "on" or "off".
-std::string DescribeCompression(int compress, int fileType);
 
 } // namespace demo

@@ -50,8 +50,8 @@ BOOL CMainFrame::CreateFrame(int nCmdShow)
     }
 
     HMENU hFile = CreatePopupMenu();
-    AppendMenuA(hFile, MF_STRING, ID_FILE_SAVE_AS, "Save As...");
-    AppendMenuA(hFile, MF_STRING, ID_FILE_SAVE_AS_FIXED, "Save As (fixed size)...");
+    AppendMenuA(hFile, MF_STRING, ID_FILE_SAVE_AS, kSaveAsName);
+    AppendMenuA(hFile, MF_STRING, ID_FILE_SAVE_AS_FIXED, kSaveAsFixedName);
     AppendMenuA(hFile, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(hFile, MF_STRING, ID_FILE_EXIT, "Exit");
     m_hImageMenu = CreatePopupMenu();
@@ -184,11 +184,11 @@ void CMainFrame::RunSaveDialog(bool bFixedSize)
         dlg->m_ofn.lpstrInitialDir = m_strFolder.c_str();
 
     if (m_pSession)
-        m_pSession->BeforeModal(*dlg, m_hWnd);
+        m_pSession->BeforeModal(m_hWnd);
     const int result = dlg->DoModal();
 
     SaveOutcome outcome;
-    outcome.dialog = bFixedSize ? "Save As (fixed size)..." : "Save As...";
+    outcome.dialog = bFixedSize ? kSaveAsFixedName : kSaveAsName;
     outcome.result = result;
     outcome.path = static_cast<const char*>(dlg->GetPathName());
     const CSize& size = dlg->GetImageSize();

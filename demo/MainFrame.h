@@ -18,11 +18,15 @@ enum : UINT {
     ID_IMAGE_ASPECT_LINK = 110,
 };
 
+// The File menu's names of the two save dialogs, which also name them in what they gave back.
+inline constexpr char kSaveAsName[] = "Save As...";
+inline constexpr char kSaveAsFixedName[] = "Save As (fixed size)...";
+
 // Accompanies one modal run of a save dialog (the scripted sessions drive it).
 class SaveSession {
 public:
     virtual ~SaveSession() = default;
-    virtual void BeforeModal(CImageSaveExt& dialog, HWND mainWnd) = 0;   // right before DoModal
+    virtual void BeforeModal(HWND mainWnd) = 0;   // right before DoModal
     virtual void AfterModal(const SaveOutcome& outcome) = 0;
 };
 
@@ -40,9 +44,6 @@ public:
     void SetSession(SaveSession* pSession) { m_pSession = pSession; }
     // Close the window this long after a dialog has returned (0: stay open).
     void CloseAfterDialog(UINT nMilliseconds) { m_nCloseDelay = nMilliseconds; }
-
-    const Picture& GetPicture() const { return m_picture; }
-    BOOL IsAspectLinked() const { return m_bAspectLink; }
 
 protected:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -85,12 +85,8 @@ void ScriptedSession::BuildExplorer(uidriver::Script& s)
                    "JPEG with Compressed checked shows the compression percentage");
             Expect(!d.IsEnabled(IDC_256_COLOR) && d.Checked(IDC_TRUE_COLOR) == BST_CHECKED,
                    "JPEG allows 24 bit only");
-            char field[MAX_PATH] = "";
-            if (HWND name = d.FileNameField())
-                GetWindowTextA(name, field, sizeof field);
-            const std::string name = field;
-            Expect(name == "picture.jpg", "the file name follows the type: expected \"picture.jpg\", the dialog shows \"" +
-                                              name + "\"");
+            // cmb13: the explorer style's file name field
+            ExpectText(d, cmb13, "picture.jpg", "the file name follows the type");
         })
         .Replace(IDC_IMAGE_WIDTH, "4000")
         .Do([this](uidriver::Script& d) { ExpectText(d, IDC_IMAGE_HEIGHT, "3000", "height linked to the width 4000"); })
@@ -158,7 +154,7 @@ UINT ScriptedSession::Command() const
     return m_kind == Kind::Fixed ? ID_FILE_SAVE_AS_FIXED : ID_FILE_SAVE_AS;
 }
 
-void ScriptedSession::BeforeModal(CImageSaveExt&, HWND mainWnd)
+void ScriptedSession::BeforeModal(HWND mainWnd)
 {
     m_hMainWnd = mainWnd;
     m_script.reset(new uidriver::Script);
@@ -181,7 +177,7 @@ void ScriptedSession::AfterModal(const SaveOutcome& o)
     }
 
     SaveOutcome want;
-    want.dialog = "Save As...";
+    want.dialog = kSaveAsName;
     want.result = IDOK;
     if (m_kind == Kind::Explorer) {
         want.path = JoinPath(m_strFolder, "picture.jpg");
@@ -193,7 +189,7 @@ void ScriptedSession::AfterModal(const SaveOutcome& o)
         want.fileType = 8;
     } else if (m_kind == Kind::Fixed) {
         // The plain rule checks and clears nothing: the picture's compression flag comes back.
-        want.dialog = "Save As (fixed size)...";
+        want.dialog = kSaveAsFixedName;
         want.path = JoinPath(m_strFolder, "picture.png");
         want.width = 640;
         want.height = 480;

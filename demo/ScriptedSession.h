@@ -23,7 +23,7 @@ public:
     ScriptedSession(Kind kind, std::string shotFile, std::string folder);
     ~ScriptedSession() override;
 
-    void BeforeModal(CImageSaveExt& dialog, HWND mainWnd) override;
+    void BeforeModal(HWND mainWnd) override;
     void AfterModal(const SaveOutcome& outcome) override;
 
     // The menu command that the session opens.

@@ -1,20 +1,25 @@
-// Helpers shared by the fuzz targets: the lead-byte tests an input can choose, a
-// NUL-terminated text in a heap buffer of exactly its size (so that AddressSanitizer
-// catches a read past its end), and the check that stops the run on a broken property.
+// Helpers shared by the fuzz targets: the lead-byte tests an input can choose, the
+// character starts of a text, the reading of an input, and the check that stops the run
+// on a broken property. The lead-byte table of code page 932 and the text in a heap buffer
+// of exactly its size (so that AddressSanitizer catches a read past its end) are the core
+// tests' (tests/core/CoreTestSupport.h).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "CoreTestSupport.h"
 #include "ImageSaveRules.h"
 
 namespace fuzzsupport {
+
+using coretest::Cp932Lead;
+using coretest::ExactText;
 
 // A broken property: print where and what, then abort so that libFuzzer keeps the input.
 [[noreturn]] inline void Fail(const char* file, int line, const char* what) {
@@ -28,11 +33,6 @@ namespace fuzzsupport {
         if (!(cond)) ::fuzzsupport::Fail(__FILE__, __LINE__, #cond);  \
     } while (0)
 
-// Lead bytes laid out like code page 932 (Shift-JIS): trail bytes may equal '\', '.'
-// or a blank, and the walks must not take them for one.
-inline bool Cp932Lead(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
 // Every byte with the high bit set leads.
 inline bool HighBitLead(unsigned char c) { return c >= 0x80; }
 // Every byte leads, '.', '\' and the blanks included: no single-byte character
@@ -67,6 +67,11 @@ inline std::vector<std::size_t> CharStarts(const std::string& s, imagesave::Lead
     return starts;
 }
 
+// Whether `at` is one of the offsets `starts` (as CharStarts gives them).
+inline bool IsCharStart(const std::vector<std::size_t>& starts, std::size_t at) {
+    return std::find(starts.begin(), starts.end(), at) != starts.end();
+}
+
 // Offset of the last (or first) single-byte character c of s, or npos.
 inline std::size_t ModelFind(const std::string& s, char c, imagesave::LeadByteFn isLead, bool last) {
     std::size_t found = std::string::npos;
@@ -81,27 +86,25 @@ inline std::size_t ModelFind(const std::string& s, char c, imagesave::LeadByteFn
     return found;
 }
 
-// A NUL-terminated copy of `text` in a heap buffer of exactly text.size() + 1 bytes.
-class ExactText {
-public:
-    explicit ExactText(const std::string& text) : size_(text.size() + 1), buf_(new char[size_]) {
-        std::memcpy(buf_.get(), text.c_str(), size_);
-    }
-    const char* get() const { return buf_.get(); }
-    std::size_t size() const { return size_; }   // with the terminator
-    bool Holds(const char* p) const { return p >= buf_.get() && p < buf_.get() + size_; }
-
-private:
-    std::size_t size_;
-    std::unique_ptr<char[]> buf_;
-};
-
 // The text of an input up to its first NUL (or all of it).
 inline std::string TextOf(const std::uint8_t* data, std::size_t size) {
     const char* p = reinterpret_cast<const char*>(data);
     std::size_t n = 0;
     while (n < size && p[n] != '\0') ++n;
     return std::string(p, n);
+}
+
+// The four bytes of the input from offset `at` as a little-endian number; bytes past its
+// end read as 0.
+inline std::uint32_t Uint32At(const std::uint8_t* data, std::size_t size, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (at + i < size) v |= static_cast<std::uint32_t>(data[at + i]) << (8 * i);
+    }
+    return v;
+}
+inline std::int32_t Int32At(const std::uint8_t* data, std::size_t size, std::size_t at) {
+    return static_cast<std::int32_t>(Uint32At(data, size, at));
 }
 
 // Splits the input at the first byte `sep`: the part before it and the part after.

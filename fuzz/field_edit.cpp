@@ -27,13 +27,6 @@ std::string Cut(const std::string& s, LeadByteFn isLead) {
     return s.substr(0, n);
 }
 
-bool IsCharStart(const std::string& s, std::size_t at, LeadByteFn isLead) {
-    for (std::size_t start : CharStarts(s, isLead)) {
-        if (start == at) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -77,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             } else {
                 // Cut on a character boundary of the joined text, losing no more than
                 // one character.
-                FUZZ_CHECK(IsCharStart(joined, out.size(), isLead));
+                FUZZ_CHECK(fuzzsupport::IsCharStart(CharStarts(joined, isLead), out.size()));
                 FUZZ_CHECK(out.size() + 2 > kMaxField);
                 FUZZ_CHECK(out == Cut(joined, isLead));
             }

@@ -12,15 +12,9 @@
 
 using namespace imagesave;
 
-namespace {
+using fuzzsupport::Int32At;
 
-std::int32_t Int32At(const std::uint8_t* data, std::size_t size, std::size_t at) {
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (at + i < size) v |= static_cast<std::uint32_t>(data[at + i]) << (8 * i);
-    }
-    return static_cast<std::int32_t>(v);
-}
+namespace {
 
 // What the rule must give for one button: enabled, and checked given the state read.
 struct Expect {

@@ -13,17 +13,6 @@
 
 using namespace imagesave;
 
-namespace {
-
-bool IsStart(const std::vector<std::size_t>& starts, std::size_t at) {
-    for (std::size_t s : starts) {
-        if (s == at) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     const LeadByteFn isLead = fuzzsupport::LeadFromSelector(data[0]);
@@ -59,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (got == nullptr) continue;
         FUZZ_CHECK(got >= s && got < end);
         FUZZ_CHECK(*got == c);
-        FUZZ_CHECK(IsStart(starts, static_cast<std::size_t>(got - s)));
+        FUZZ_CHECK(fuzzsupport::IsCharStart(starts, static_cast<std::size_t>(got - s)));
         FUZZ_CHECK(NextChar(got, isLead) == got + 1);
     }
     FUZZ_CHECK(gotFirst == (first == std::string::npos ? nullptr : s + first));

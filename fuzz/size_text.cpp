@@ -16,11 +16,6 @@ using namespace imagesave;
 
 namespace {
 
-std::uint32_t Word(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
 long long Magnitude(long long v) { return v < 0 ? -v : v; }
 
 // The partner value as defined: the quotient rounded to a double, the product rounded
@@ -93,12 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = fuzzsupport::TextOf(data, size);
     CheckReadSizeText(text);
 
-    std::uint8_t terms[12] = {};
     const std::size_t after = text.size() < size ? text.size() + 1 : size;
-    for (std::size_t i = 0; i < 12 && after + i < size; ++i) terms[i] = data[after + i];
-    const unsigned numerator = Word(terms);
-    const unsigned denominator = Word(terms + 4);
-    const int value = static_cast<int>(Word(terms + 8));
+    const unsigned numerator = fuzzsupport::Uint32At(data, size, after);
+    const unsigned denominator = fuzzsupport::Uint32At(data, size, after + 4);
+    const int value = fuzzsupport::Int32At(data, size, after + 8);
     CheckPartner(numerator, denominator, value);
     CheckPartner(denominator, numerator, value);
 

@@ -7,7 +7,6 @@
 // string as the dialog keeps them. Every walk is timed at its longest: a lookup that matches
 // nothing or the last pair. Each cell is the median of several batches; the batches of the
 // baseline and of the walks alternate, so that a drift of the machine touches all of them.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,17 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "BenchLists.h"
+#include "CoreTestSupport.h"
 #include "ImageSaveRules.h"
 
 namespace {
 
+using benchlists::Median;
 using imagesave::LeadByteFn;
-
-// Lead bytes of code page 932 (Shift-JIS): the walks then step by characters through a
-// lead-byte test, as they do in a double-byte code page on Windows.
-bool Cp932Lead(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
 
 // Keeps the compiler from dropping a result or from taking a pure call out of the loop.
 template <typename T>
@@ -36,20 +32,6 @@ inline void Keep(const T& value) {
 inline const char* Launder(const char* p) {
     asm volatile("" : "+r"(p));
     return p;
-}
-
-// A list of `pairs` entries such as "Image format 12 (*.f12)" / "*.f12".
-std::string MakeList(int pairs) {
-    std::string list;
-    for (int i = 0; i < pairs; ++i) {
-        const std::string n = std::to_string(i);
-        list += "Image format " + n + " (*.f" + n + ")";
-        list.push_back('\0');
-        list += "*.f" + n;
-        list.push_back('\0');
-    }
-    list.push_back('\0');   // the empty string that ends the list
-    return list;
 }
 
 struct Subject {
@@ -127,12 +109,6 @@ long Calibrate(Walk walk, const Subject& s, double minNs) {
     return calls;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
-}
-
 // Each walk must do what it is timed for: walk the whole list.
 bool CheckWalks(const Subject& s) {
     const std::string last = ".f" + std::to_string(s.pairs - 1);
@@ -167,7 +143,9 @@ int main(int argc, char** argv) {
         const char* name;
         LeadByteFn lead;
     };
-    const CodePage codePages[] = {{"single-byte", nullptr}, {"932 (double-byte)", Cp932Lead}};
+    // In code page 932 the walks step by characters through a lead-byte test, as they do in a
+    // double-byte code page on Windows.
+    const CodePage codePages[] = {{"single-byte", nullptr}, {"932 (double-byte)", coretest::Cp932Lead}};
 
     std::printf("### Filter-list walks, native\n\n");
     std::printf("%s; g++ %s -O2, no sanitizers. Nanoseconds per byte of the list, median of %d "
@@ -184,7 +162,8 @@ int main(int argc, char** argv) {
     int status = 0;
     for (const CodePage& cp : codePages) {
         for (int pairs : sizes) {
-            const std::string list = MakeList(pairs);
+            // Entries such as "Image format 12 (*.f12)" / "*.f12" only.
+            const std::string list = benchlists::NulFilter(benchlists::HostFilter(pairs, 0));
             const Subject s{list.data(), pairs, cp.lead};
             if (!CheckWalks(s)) {
                 std::fprintf(stderr, "filter_walk_bench: a walk over %d pairs gave a wrong answer\n",

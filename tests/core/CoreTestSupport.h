@@ -1,7 +1,9 @@
-// Helpers shared by the core tests: a double-byte lead-byte table and texts held in
-// buffers of their exact size, so that a read past the end shows under ASan.
+// Helpers shared by the core tests, the fuzz targets and the filter-list walk timing: a
+// double-byte lead-byte table and texts held in buffers of their exact size, so that a read
+// past the end shows under ASan. Platform-free, no test framework.
 #pragma once
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,7 +15,7 @@ namespace coretest {
 
 // Lead bytes of a double-byte code page laid out like code page 932 (Shift-JIS).
 // The walks do not check trail bytes, so test texts may pair a lead byte with any
-// trail, '.' (0x2E) or a blank included, to see that a trail is never taken for one.
+// trail, '\', '.' (0x2E) or a blank included, to see that a trail is never taken for one.
 inline bool Cp932Lead(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
@@ -35,15 +37,18 @@ private:
     std::vector<char> bytes_;
 };
 
-// A NUL-terminated copy in a heap buffer of exactly its size.
+// A NUL-terminated copy of `text` in a heap buffer of exactly text.size() + 1 bytes.
 class ExactText {
 public:
-    explicit ExactText(const std::string& text) : buf_(new char[text.size() + 1]) {
-        std::memcpy(buf_.get(), text.c_str(), text.size() + 1);
+    explicit ExactText(const std::string& text) : size_(text.size() + 1), buf_(new char[size_]) {
+        std::memcpy(buf_.get(), text.c_str(), size_);
     }
     const char* get() const { return buf_.get(); }
+    std::size_t size() const { return size_; }   // with the terminator
+    bool Holds(const char* p) const { return p >= buf_.get() && p < buf_.get() + size_; }
 
 private:
+    std::size_t size_;
     std::unique_ptr<char[]> buf_;
 };
 
