@@ -5,6 +5,19 @@
 
 #include "afxwin.h"
 
+// A blank: a single-byte white-space character (space \t \n \v \f \r).
+inline bool IsBlank(char ch)
+{
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
+}
+
+// Length in bytes of the character that starts at p (1 or 2); a lead byte
+// directly before the end counts as a single byte.
+inline int CharLength(const char* p, const char* end)
+{
+    return p + 1 < end && IsDBCSLeadByte(static_cast<BYTE>(*p)) ? 2 : 1;
+}
+
 struct AfxRouting {
     // The dialog procedure of a window routed by this library (a dialog of
     // CDialog::DoModal, the hook of a file dialog). At WM_INITDIALOG the window

@@ -1,5 +1,5 @@
 // Control wrappers and the value exchange between members and controls.
-#include "afxwin.h"
+#include "AfxImpl.h"
 #include "afxcmn.h"
 
 #include <errno.h>
@@ -95,11 +95,6 @@ void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
 }
 
 namespace {
-
-bool IsBlank(char ch)
-{
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
-}
 
 // The whole text as a decimal int, blanks around it allowed.
 bool ParseInt(const char* text, int* pValue)

@@ -38,12 +38,9 @@ void CopyText(char* dest, size_t nMax, const char* src)
 {
     size_t n = 0;
     if (src) {
-        while (src[n]) {
-            size_t len = (IsDBCSLeadByte(static_cast<BYTE>(src[n])) && src[n + 1]) ? 2 : 1;
-            if (n + len > nMax - 1)
-                break;
-            n += len;
-        }
+        const char* end = src + strlen(src);
+        while (src + n < end && n + CharLength(src + n, end) < nMax)
+            n += CharLength(src + n, end);
         memcpy(dest, src, n);
     }
     dest[n] = 0;
@@ -75,14 +72,9 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFil
         int n = static_cast<int>(strlen(lpszFilter));
         char* p = m_strFilter.GetBufferSetLength(n);
         memcpy(p, lpszFilter, static_cast<size_t>(n));
-        for (int i = 0; i < n;) {
-            if (IsDBCSLeadByte(static_cast<BYTE>(p[i])) && i + 1 < n) {
-                i += 2;
-                continue;
-            }
-            if (p[i] == '|')
-                p[i] = 0;
-            ++i;
+        for (char* q = p; q < p + n; q += CharLength(q, p + n)) {
+            if (*q == '|')
+                *q = 0;
         }
     }
 
