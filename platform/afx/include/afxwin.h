@@ -300,6 +300,8 @@ protected:
 
     afx_msg LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
 
+    HWND OwnerWindow() const;      // of a modal run: the parent, else AfxGetMainWnd()'s window
+
     UINT m_nIDHelp;
     UINT m_nIDTemplate;
     CWnd* m_pParentWnd;

@@ -38,9 +38,11 @@ struct AfxRouting {
     // dispatch ends; with bAll also those made outside any dispatch (at the
     // end of a modal run).
     static void FreeTemporaries(bool bAll);
-    // Drops the objects whose windows no longer exist (after a modal run).
-    static void DropDeadWindows();
     static void EndRouting(HWND hWnd);
+    // After the modal run of pDialog: its window is no longer routed, the
+    // objects whose windows no longer exist are dropped, and all temporary
+    // wrappers are freed.
+    static void EndModalRun(CWnd* pDialog);
 };
 
 #endif // AFXLITE_AFXIMPL_H

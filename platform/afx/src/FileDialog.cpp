@@ -95,13 +95,7 @@ CFileDialog::~CFileDialog() {}
 
 int CFileDialog::DoModal()
 {
-    HWND hOwner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
-    if (!hOwner) {
-        CWinThread* pThread = AfxGetThread();
-        CWnd* pMain = pThread ? pThread->GetMainWnd() : nullptr;
-        hOwner = pMain ? pMain->m_hWnd : nullptr;
-    }
-    m_ofn.hwndOwner = hOwner;
+    m_ofn.hwndOwner = OwnerWindow();
     m_ofn.Flags |= OFN_ENABLEHOOK;
     m_ofn.lpfnHook = FileDialogHook;
     m_ofn.lCustData = reinterpret_cast<LPARAM>(this);
@@ -132,10 +126,7 @@ int CFileDialog::DoModal()
         m_strFileBuffer.Empty();
     }
 
-    if (m_hWnd)
-        AfxRouting::EndRouting(m_hWnd);
-    AfxRouting::DropDeadWindows();
-    AfxRouting::FreeTemporaries(true);
+    AfxRouting::EndModalRun(this);
     return ok ? IDOK : IDCANCEL;
 }
 

@@ -234,8 +234,11 @@ void AfxRouting::FreeTemporaries(bool bAll)
     }
 }
 
-void AfxRouting::DropDeadWindows()
+void AfxRouting::EndModalRun(CWnd* pDialog)
 {
+    if (pDialog->m_hWnd)
+        EndRouting(pDialog->m_hWnd);
+    // The objects whose windows were destroyed during the run.
     std::map<HWND, CWnd*>& map = Permanent();
     for (auto it = map.begin(); it != map.end();) {
         if (!IsWindow(it->first)) {
@@ -246,6 +249,7 @@ void AfxRouting::DropDeadWindows()
             ++it;
         }
     }
+    FreeTemporaries(true);
 }
 
 void AfxRouting::EndRouting(HWND hWnd)
