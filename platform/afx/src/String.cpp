@@ -133,19 +133,6 @@ void CString::Empty()
         m_pchData[1] = 0;
 }
 
-char CString::GetAt(int nIndex) const
-{
-    if (nIndex < 0 || nIndex >= m_nDataLength)
-        return 0;
-    return m_pchData[nIndex];
-}
-
-void CString::SetAt(int nIndex, char ch)
-{
-    if (nIndex >= 0 && nIndex < m_nDataLength)
-        m_pchData[nIndex] = ch;
-}
-
 CString CString::Left(int nCount) const
 {
     if (nCount < 0)
@@ -257,8 +244,6 @@ int CString::Delete(int nIndex, int nCount)
     }
     return m_nDataLength;
 }
-
-int CString::Compare(const char* psz) const { return strcmp(m_pchData, psz ? psz : ""); }
 
 char* CString::GetBuffer(int nMinBufLength)
 {
