@@ -6,6 +6,8 @@
 #include <afxdlgs.h>
 #include <orvane.h>
 
+#include <dlgs.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,8 +21,6 @@ namespace {
 
 using uidriver::Script;
 using uidriver::Style;
-
-constexpr int kTypeList = 1136;   // cmb1
 
 bool IsNewShell()
 {
@@ -114,7 +114,7 @@ protected:
 
     void OnLBSelChangedNotify(UINT nIDBox, UINT iCurSel, UINT nCode) override
     {
-        if (nIDBox == kTypeList)
+        if (nIDBox == cmb1)
             selChanges.push_back({nIDBox, iCurSel, nCode});
     }
 
@@ -319,7 +319,7 @@ TEST_F(AfxDialogTest, TypeChangeIsReportedOnce)
             } else {
                 EXPECT_EQ(dlg.typeChanges, 0);
                 ASSERT_EQ(dlg.selChanges.size(), 1u);
-                EXPECT_EQ(dlg.selChanges[0], (std::vector<UINT>{kTypeList, 1, CD_LBSELCHANGE}));
+                EXPECT_EQ(dlg.selChanges[0], (std::vector<UINT>{cmb1, 1, CD_LBSELCHANGE}));
             }
         })
         .ChooseType(2)
@@ -342,7 +342,7 @@ TEST_F(AfxDialogTest, OldStyleTypeChangeIsReportedAfterTheDialogProcessedIt)
         void OnLBSelChangedNotify(UINT nIDBox, UINT iCurSel, UINT nCode) override
         {
             char text[MAX_PATH] = "";
-            ::GetDlgItemTextA(m_hWnd, 1152, text, MAX_PATH);
+            ::GetDlgItemTextA(m_hWnd, edt1, text, MAX_PATH);
             nameAtReport = text;
             CTestDialog::OnLBSelChangedNotify(nIDBox, iCurSel, nCode);
         }

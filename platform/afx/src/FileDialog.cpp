@@ -3,11 +3,12 @@
 #include "AfxImpl.h"
 #include "afxdlgs.h"
 
+#include <dlgs.h>
+
 #include <vector>
 
 namespace {
 
-const UINT kComboFileType = 0x470;   // cmb1, the file-type list
 // The dialog is given a file buffer of this size while it runs: with one of
 // MAX_PATH bytes a longer typed path ends the dialog as cancelled (buffer too
 // small) without asking OnFileNameOK, and the buffer is overwritten.
@@ -262,14 +263,14 @@ BOOL CFileDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
     if (message == FileOkMessage()) {
         RunFileNameOK(FALSE, &result);
     } else if (message == SelChangeMessage()) {
-        if (wParam == kComboFileType)
+        if (wParam == cmb1)
             m_bSawComboSelNotify = TRUE;
         OnLBSelChangedNotify(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
     } else if (message == ShareViolationMessage()) {
         result = OnShareViolation(m_ofn.lpstrFile);
     } else if (message == ConfirmationDoneMessage()) {
         m_nFileOKPending = 0;
-    } else if (message == WM_COMMAND && LOWORD(wParam) == kComboFileType && HIWORD(wParam) == CBN_SELCHANGE &&
+    } else if (message == WM_COMMAND && LOWORD(wParam) == cmb1 && HIWORD(wParam) == CBN_SELCHANGE &&
                !(m_ofn.Flags & OFN_EXPLORER)) {
         // The old-style dialog acts on this change without reporting it; report
         // it once the dialog has processed it, unless the dialog reported it itself.
@@ -279,7 +280,7 @@ BOOL CFileDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
             result = Default();
         if (!m_bSawComboSelNotify) {
             int sel = static_cast<int>(::SendMessageA(reinterpret_cast<HWND>(lParam), CB_GETCURSEL, 0, 0));
-            OnLBSelChangedNotify(kComboFileType, static_cast<UINT>(sel), CD_LBSELCHANGE);
+            OnLBSelChangedNotify(cmb1, static_cast<UINT>(sel), CD_LBSELCHANGE);
         }
         m_bSawComboSelNotify = bSawBefore;
     } else {
