@@ -167,11 +167,13 @@ class AfxDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(RegisterAllControls(), 0); }
 
-    // Runs the dialog with the script; the script's steps must all run.
-    int Run(Script& script)
+    // Runs the dialog (the fixture's unless given) with the script; the
+    // script's steps must all run.
+    int Run(Script& script) { return Run(script, dlg); }
+    int Run(Script& script, CDialog& dialog)
     {
         script.Start(20000);
-        int result = dlg.DoModal();
+        int result = dialog.DoModal();
         EXPECT_FALSE(script.Failed()) << script.FailReason();
         EXPECT_TRUE(script.Finished());
         return result;
@@ -349,9 +351,7 @@ TEST_F(AfxDialogTest, OldStyleTypeChangeIsReportedAfterTheDialogProcessedIt)
     } patternDlg;
     Script s;
     s.ChooseType(1).Cancel();
-    s.Start(20000);
-    patternDlg.DoModal();
-    EXPECT_FALSE(s.Failed()) << s.FailReason();
+    Run(s, patternDlg);
     EXPECT_EQ(patternDlg.nameAtReport, "*.oth");
     EXPECT_EQ(patternDlg.selChanges.size(), 1u);
 }
