@@ -6,6 +6,8 @@
 #include <afxdlgs.h>
 #include <orvane.h>
 
+#include <dlgs.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,8 +21,6 @@ namespace {
 
 using uidriver::Script;
 using uidriver::Style;
-
-constexpr int kTypeList = 1136;   // cmb1
 
 bool IsNewShell()
 {
@@ -114,7 +114,7 @@ protected:
 
     void OnLBSelChangedNotify(UINT nIDBox, UINT iCurSel, UINT nCode) override
     {
-        if (nIDBox == kTypeList)
+        if (nIDBox == cmb1)
             selChanges.push_back({nIDBox, iCurSel, nCode});
     }
 
@@ -167,11 +167,13 @@ class AfxDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(RegisterAllControls(), 0); }
 
-    // Runs the dialog with the script; the script's steps must all run.
-    int Run(Script& script)
+    // Runs the dialog (the fixture's unless given) with the script; the
+    // script's steps must all run.
+    int Run(Script& script) { return Run(script, dlg); }
+    int Run(Script& script, CDialog& dialog)
     {
         script.Start(20000);
-        int result = dlg.DoModal();
+        int result = dialog.DoModal();
         EXPECT_FALSE(script.Failed()) << script.FailReason();
         EXPECT_TRUE(script.Finished());
         return result;
@@ -319,7 +321,7 @@ TEST_F(AfxDialogTest, TypeChangeIsReportedOnce)
             } else {
                 EXPECT_EQ(dlg.typeChanges, 0);
                 ASSERT_EQ(dlg.selChanges.size(), 1u);
-                EXPECT_EQ(dlg.selChanges[0], (std::vector<UINT>{kTypeList, 1, CD_LBSELCHANGE}));
+                EXPECT_EQ(dlg.selChanges[0], (std::vector<UINT>{cmb1, 1, CD_LBSELCHANGE}));
             }
         })
         .ChooseType(2)
@@ -342,16 +344,14 @@ TEST_F(AfxDialogTest, OldStyleTypeChangeIsReportedAfterTheDialogProcessedIt)
         void OnLBSelChangedNotify(UINT nIDBox, UINT iCurSel, UINT nCode) override
         {
             char text[MAX_PATH] = "";
-            ::GetDlgItemTextA(m_hWnd, 1152, text, MAX_PATH);
+            ::GetDlgItemTextA(m_hWnd, edt1, text, MAX_PATH);
             nameAtReport = text;
             CTestDialog::OnLBSelChangedNotify(nIDBox, iCurSel, nCode);
         }
     } patternDlg;
     Script s;
     s.ChooseType(1).Cancel();
-    s.Start(20000);
-    patternDlg.DoModal();
-    EXPECT_FALSE(s.Failed()) << s.FailReason();
+    Run(s, patternDlg);
     EXPECT_EQ(patternDlg.nameAtReport, "*.oth");
     EXPECT_EQ(patternDlg.selChanges.size(), 1u);
 }

@@ -9,7 +9,6 @@ class AFXLITE_API CSliderCtrl : public CWnd {
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);   // "msctls_trackbar32"
     void SetRange(int nMin, int nMax, BOOL bRedraw = FALSE);
-    int GetPos() const;
     void SetPos(int nPos);
     int GetRangeMin() const;
     int GetRangeMax() const;

@@ -21,7 +21,6 @@ public:
     virtual ~CDynLinkLibrary();
 
     HMODULE m_hModule;
-    HMODULE m_hResource;
     BOOL m_bSystem;
     CDynLinkLibrary* m_pNextDLL;
 };

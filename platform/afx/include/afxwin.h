@@ -45,10 +45,6 @@ public:
     BOOL IsEmpty() const { return m_nDataLength == 0; }
     void Empty();
 
-    char GetAt(int nIndex) const;
-    char operator[](int nIndex) const { return GetAt(nIndex); }
-    void SetAt(int nIndex, char ch);
-
     CString Left(int nCount) const;
     CString Right(int nCount) const;
     CString Mid(int nFirst) const;
@@ -64,7 +60,6 @@ public:
     void TrimRight();
 
     int Delete(int nIndex, int nCount = 1);   // returns the new length
-    int Compare(const char* psz) const;       // strcmp
 
     char* GetBuffer(int nMinBufLength);
     void ReleaseBuffer(int nNewLength = -1);
@@ -112,12 +107,8 @@ struct CRect : public RECT {
     CRect() { left = top = right = bottom = 0; }
     CRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
     CRect(const RECT& src) { left = src.left; top = src.top; right = src.right; bottom = src.bottom; }
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
     operator LPRECT() { return this; }
     operator LPCRECT() const { return this; }
-    CPoint& TopLeft() { return *reinterpret_cast<CPoint*>(&left); }
-    CPoint& BottomRight() { return *reinterpret_cast<CPoint*>(&right); }
 };
 
 // ---------------------------------------------------------------------------
@@ -129,8 +120,7 @@ enum AfxSig {
     AfxSig_end = 0,
     AfxSig_vv,      // void f()
     AfxSig_lwl,     // LRESULT f(WPARAM, LPARAM)
-    AfxSig_vwwW,    // void f(UINT nSBCode, UINT nPos, CScrollBar*)
-    AfxSig_bv       // BOOL f()
+    AfxSig_vwwW     // void f(UINT nSBCode, UINT nPos, CScrollBar*)
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -192,7 +182,6 @@ protected: \
 #define ON_COMMAND(id, memberFxn) ON_CONTROL(0, id, memberFxn)
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
-#define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
 
 // ---------------------------------------------------------------------------
 // Windows
@@ -224,17 +213,14 @@ public:
     CWnd* GetDlgItem(int nID) const;
     UINT GetDlgItemInt(int nID, BOOL* lpTrans = NULL, BOOL bSigned = TRUE) const;
     void SetDlgItemInt(int nID, UINT nValue, BOOL bSigned = TRUE);
-    int GetDlgCtrlID() const;
 
     int GetWindowText(LPSTR lpszStringBuf, int nMaxCount) const;
     void GetWindowText(CString& rString) const;
-    int GetWindowTextLength() const;
     void SetWindowText(LPCSTR lpszString);    // always writes
 
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
     BOOL ShowWindow(int nCmdShow);
-    BOOL IsWindowVisible() const;
     CWnd* SetFocus();
     CWnd* GetParent() const;
     CWnd* SetParent(CWnd* pWndNewParent);
@@ -300,6 +286,8 @@ protected:
 
     afx_msg LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
 
+    HWND OwnerWindow() const;      // of a modal run: the parent, else AfxGetMainWnd()'s window
+
     UINT m_nIDHelp;
     UINT m_nIDTemplate;
     CWnd* m_pParentWnd;
@@ -359,7 +347,6 @@ class AFXLITE_API CWinApp : public CWinThread {
 public:
     explicit CWinApp(LPCSTR lpszAppName = NULL);
     virtual ~CWinApp();
-    LPCSTR m_pszAppName;
 };
 
 class CDynLinkLibrary;

@@ -5,6 +5,19 @@
 
 #include "afxwin.h"
 
+// A blank: a single-byte white-space character (space \t \n \v \f \r).
+inline bool IsBlank(char ch)
+{
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
+}
+
+// Length in bytes of the character that starts at p (1 or 2); a lead byte
+// directly before the end counts as a single byte.
+inline int CharLength(const char* p, const char* end)
+{
+    return p + 1 < end && IsDBCSLeadByte(static_cast<BYTE>(*p)) ? 2 : 1;
+}
+
 struct AfxRouting {
     // The dialog procedure of a window routed by this library (a dialog of
     // CDialog::DoModal, the hook of a file dialog). At WM_INITDIALOG the window
@@ -25,9 +38,11 @@ struct AfxRouting {
     // dispatch ends; with bAll also those made outside any dispatch (at the
     // end of a modal run).
     static void FreeTemporaries(bool bAll);
-    // Drops the objects whose windows no longer exist (after a modal run).
-    static void DropDeadWindows();
     static void EndRouting(HWND hWnd);
+    // After the modal run of pDialog: its window is no longer routed, the
+    // objects whose windows no longer exist are dropped, and all temporary
+    // wrappers are freed.
+    static void EndModalRun(CWnd* pDialog);
 };
 
 #endif // AFXLITE_AFXIMPL_H

@@ -35,7 +35,7 @@ CWinThread::CWinThread() : m_pMainWnd(nullptr) {}
 CWinThread::~CWinThread() {}
 CWnd* CWinThread::GetMainWnd() { return m_pMainWnd; }
 
-CWinApp::CWinApp(LPCSTR lpszAppName) : m_pszAppName(lpszAppName)
+CWinApp::CWinApp(LPCSTR)
 {
     g_pApp = this;
 }
@@ -71,7 +71,7 @@ BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule)
 }
 
 CDynLinkLibrary::CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL bSystem)
-    : m_hModule(state.hModule), m_hResource(state.hResource), m_bSystem(bSystem), m_pNextDLL(nullptr)
+    : m_hModule(state.hModule), m_bSystem(bSystem), m_pNextDLL(nullptr)
 {
     AFX_MODULE_STATE& ms = ModuleState();
     m_pNextDLL = ms.m_pLibraryList;

@@ -1,5 +1,5 @@
 // Control wrappers and the value exchange between members and controls.
-#include "afxwin.h"
+#include "AfxImpl.h"
 #include "afxcmn.h"
 
 #include <errno.h>
@@ -52,7 +52,6 @@ void CSliderCtrl::SetRange(int nMin, int nMax, BOOL bRedraw)
     ::SendMessageA(m_hWnd, TBM_SETRANGEMAX, static_cast<WPARAM>(bRedraw), nMax);
 }
 
-int CSliderCtrl::GetPos() const { return static_cast<int>(::SendMessageA(m_hWnd, TBM_GETPOS, 0, 0)); }
 void CSliderCtrl::SetPos(int nPos) { ::SendMessageA(m_hWnd, TBM_SETPOS, TRUE, nPos); }
 int CSliderCtrl::GetRangeMin() const { return static_cast<int>(::SendMessageA(m_hWnd, TBM_GETRANGEMIN, 0, 0)); }
 int CSliderCtrl::GetRangeMax() const { return static_cast<int>(::SendMessageA(m_hWnd, TBM_GETRANGEMAX, 0, 0)); }
@@ -95,11 +94,6 @@ void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
 }
 
 namespace {
-
-bool IsBlank(char ch)
-{
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
-}
 
 // The whole text as a decimal int, blanks around it allowed.
 bool ParseInt(const char* text, int* pValue)

@@ -27,19 +27,19 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
 
 CDialog::~CDialog() {}
 
+HWND CDialog::OwnerWindow() const
+{
+    if (m_pParentWnd && m_pParentWnd->m_hWnd)
+        return m_pParentWnd->m_hWnd;
+    CWnd* pMain = AfxGetMainWnd();
+    return pMain ? pMain->m_hWnd : nullptr;
+}
+
 int CDialog::DoModal()
 {
-    HWND hOwner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
-    if (!hOwner) {
-        CWnd* pMain = AfxGetMainWnd();
-        hOwner = pMain ? pMain->m_hWnd : nullptr;
-    }
-    INT_PTR result = DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), hOwner,
+    INT_PTR result = DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), OwnerWindow(),
                                      DialogProc, reinterpret_cast<LPARAM>(this));
-    if (m_hWnd)
-        AfxRouting::EndRouting(m_hWnd);
-    AfxRouting::DropDeadWindows();
-    AfxRouting::FreeTemporaries(true);
+    AfxRouting::EndModalRun(this);
     return static_cast<int>(result);
 }
 

@@ -3,11 +3,12 @@
 #include "AfxImpl.h"
 #include "afxdlgs.h"
 
+#include <dlgs.h>
+
 #include <vector>
 
 namespace {
 
-const UINT kComboFileType = 0x470;   // cmb1, the file-type list
 // The dialog is given a file buffer of this size while it runs: with one of
 // MAX_PATH bytes a longer typed path ends the dialog as cancelled (buffer too
 // small) without asking OnFileNameOK, and the buffer is overwritten.
@@ -38,12 +39,9 @@ void CopyText(char* dest, size_t nMax, const char* src)
 {
     size_t n = 0;
     if (src) {
-        while (src[n]) {
-            size_t len = (IsDBCSLeadByte(static_cast<BYTE>(src[n])) && src[n + 1]) ? 2 : 1;
-            if (n + len > nMax - 1)
-                break;
-            n += len;
-        }
+        const char* end = src + strlen(src);
+        while (src + n < end && n + CharLength(src + n, end) < nMax)
+            n += CharLength(src + n, end);
         memcpy(dest, src, n);
     }
     dest[n] = 0;
@@ -75,14 +73,9 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFil
         int n = static_cast<int>(strlen(lpszFilter));
         char* p = m_strFilter.GetBufferSetLength(n);
         memcpy(p, lpszFilter, static_cast<size_t>(n));
-        for (int i = 0; i < n;) {
-            if (IsDBCSLeadByte(static_cast<BYTE>(p[i])) && i + 1 < n) {
-                i += 2;
-                continue;
-            }
-            if (p[i] == '|')
-                p[i] = 0;
-            ++i;
+        for (char* q = p; q < p + n; q += CharLength(q, p + n)) {
+            if (*q == '|')
+                *q = 0;
         }
     }
 
@@ -103,13 +96,7 @@ CFileDialog::~CFileDialog() {}
 
 int CFileDialog::DoModal()
 {
-    HWND hOwner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
-    if (!hOwner) {
-        CWinThread* pThread = AfxGetThread();
-        CWnd* pMain = pThread ? pThread->GetMainWnd() : nullptr;
-        hOwner = pMain ? pMain->m_hWnd : nullptr;
-    }
-    m_ofn.hwndOwner = hOwner;
+    m_ofn.hwndOwner = OwnerWindow();
     m_ofn.Flags |= OFN_ENABLEHOOK;
     m_ofn.lpfnHook = FileDialogHook;
     m_ofn.lCustData = reinterpret_cast<LPARAM>(this);
@@ -140,10 +127,7 @@ int CFileDialog::DoModal()
         m_strFileBuffer.Empty();
     }
 
-    if (m_hWnd)
-        AfxRouting::EndRouting(m_hWnd);
-    AfxRouting::DropDeadWindows();
-    AfxRouting::FreeTemporaries(true);
+    AfxRouting::EndModalRun(this);
     return ok ? IDOK : IDCANCEL;
 }
 
@@ -279,14 +263,14 @@ BOOL CFileDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
     if (message == FileOkMessage()) {
         RunFileNameOK(FALSE, &result);
     } else if (message == SelChangeMessage()) {
-        if (wParam == kComboFileType)
+        if (wParam == cmb1)
             m_bSawComboSelNotify = TRUE;
         OnLBSelChangedNotify(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
     } else if (message == ShareViolationMessage()) {
         result = OnShareViolation(m_ofn.lpstrFile);
     } else if (message == ConfirmationDoneMessage()) {
         m_nFileOKPending = 0;
-    } else if (message == WM_COMMAND && LOWORD(wParam) == kComboFileType && HIWORD(wParam) == CBN_SELCHANGE &&
+    } else if (message == WM_COMMAND && LOWORD(wParam) == cmb1 && HIWORD(wParam) == CBN_SELCHANGE &&
                !(m_ofn.Flags & OFN_EXPLORER)) {
         // The old-style dialog acts on this change without reporting it; report
         // it once the dialog has processed it, unless the dialog reported it itself.
@@ -296,7 +280,7 @@ BOOL CFileDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
             result = Default();
         if (!m_bSawComboSelNotify) {
             int sel = static_cast<int>(::SendMessageA(reinterpret_cast<HWND>(lParam), CB_GETCURSEL, 0, 0));
-            OnLBSelChangedNotify(kComboFileType, static_cast<UINT>(sel), CD_LBSELCHANGE);
+            OnLBSelChangedNotify(cmb1, static_cast<UINT>(sel), CD_LBSELCHANGE);
         }
         m_bSawComboSelNotify = bSawBefore;
     } else {

@@ -1,5 +1,5 @@
 // CString: narrow text with a heap buffer that always ends with two NUL bytes.
-#include "afxwin.h"
+#include "AfxImpl.h"
 
 #include <limits.h>
 #include <stdarg.h>
@@ -7,20 +7,6 @@
 #include <stdlib.h>
 
 namespace {
-
-bool IsBlank(char ch)
-{
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
-}
-
-// Length in bytes of the character that starts at p (1 or 2); a lead byte
-// directly before the end counts as a single byte.
-int CharLength(const char* p, const char* end)
-{
-    if (p + 1 < end && IsDBCSLeadByte(static_cast<BYTE>(*p)))
-        return 2;
-    return 1;
-}
 
 char g_emptyText[2] = {0, 0};
 
@@ -147,19 +133,6 @@ void CString::Empty()
         m_pchData[1] = 0;
 }
 
-char CString::GetAt(int nIndex) const
-{
-    if (nIndex < 0 || nIndex >= m_nDataLength)
-        return 0;
-    return m_pchData[nIndex];
-}
-
-void CString::SetAt(int nIndex, char ch)
-{
-    if (nIndex >= 0 && nIndex < m_nDataLength)
-        m_pchData[nIndex] = ch;
-}
-
 CString CString::Left(int nCount) const
 {
     if (nCount < 0)
@@ -271,8 +244,6 @@ int CString::Delete(int nIndex, int nCount)
     }
     return m_nDataLength;
 }
-
-int CString::Compare(const char* psz) const { return strcmp(m_pchData, psz ? psz : ""); }
 
 char* CString::GetBuffer(int nMinBufLength)
 {

@@ -118,8 +118,6 @@ LRESULT CallEntry(CWnd* pWnd, const AFX_MSGMAP_ENTRY* e, WPARAM wParam, LPARAM l
     case AfxSig_vv:
         (pWnd->*(e->pfn))();
         return 0;
-    case AfxSig_bv:
-        return (pWnd->*reinterpret_cast<BOOL (CWnd::*)()>(e->pfn))();
     case AfxSig_lwl:
         return (pWnd->*reinterpret_cast<LRESULT (CWnd::*)(WPARAM, LPARAM)>(e->pfn))(wParam, lParam);
     case AfxSig_vwwW:
@@ -234,8 +232,11 @@ void AfxRouting::FreeTemporaries(bool bAll)
     }
 }
 
-void AfxRouting::DropDeadWindows()
+void AfxRouting::EndModalRun(CWnd* pDialog)
 {
+    if (pDialog->m_hWnd)
+        EndRouting(pDialog->m_hWnd);
+    // The objects whose windows were destroyed during the run.
     std::map<HWND, CWnd*>& map = Permanent();
     for (auto it = map.begin(); it != map.end();) {
         if (!IsWindow(it->first)) {
@@ -246,6 +247,7 @@ void AfxRouting::DropDeadWindows()
             ++it;
         }
     }
+    FreeTemporaries(true);
 }
 
 void AfxRouting::EndRouting(HWND hWnd)
@@ -366,8 +368,6 @@ void CWnd::SetDlgItemInt(int nID, UINT nValue, BOOL bSigned)
         ::SetDlgItemInt(m_hWnd, nID, nValue, bSigned);
 }
 
-int CWnd::GetDlgCtrlID() const { return m_hWnd ? ::GetDlgCtrlID(m_hWnd) : 0; }
-
 int CWnd::GetWindowText(LPSTR lpszStringBuf, int nMaxCount) const
 {
     if (!lpszStringBuf || nMaxCount <= 0)
@@ -389,8 +389,6 @@ void CWnd::GetWindowText(CString& rString) const
     rString.ReleaseBuffer(got < 0 ? 0 : got);
 }
 
-int CWnd::GetWindowTextLength() const { return m_hWnd ? ::GetWindowTextLengthA(m_hWnd) : 0; }
-
 void CWnd::SetWindowText(LPCSTR lpszString)
 {
     if (m_hWnd)
@@ -400,7 +398,6 @@ void CWnd::SetWindowText(LPCSTR lpszString)
 BOOL CWnd::EnableWindow(BOOL bEnable) { return ::EnableWindow(m_hWnd, bEnable); }
 BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
 BOOL CWnd::ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
-BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
 CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
 CWnd* CWnd::GetParent() const { return m_hWnd ? FromHandle(::GetParent(m_hWnd)) : nullptr; }
 

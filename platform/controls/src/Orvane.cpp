@@ -42,8 +42,6 @@ bool RegisterBevel()
     HMODULE hModule = ThisModule();
     WNDCLASSEXA wc;
     wc.cbSize = sizeof(wc);
-    if (GetClassInfoExA(hModule, kBevelClass, &wc))
-        return true;
     wc.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;   // templates live in other modules
     wc.lpfnWndProc = BevelProc;
     wc.cbClsExtra = 0;
@@ -55,9 +53,8 @@ bool RegisterBevel()
     wc.lpszMenuName = nullptr;
     wc.lpszClassName = kBevelClass;
     wc.hIconSm = nullptr;
-    if (RegisterClassExA(&wc))
-        return true;
-    return GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    // Registered already (an earlier call): that registration stands.
+    return RegisterClassExA(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 } // namespace
