@@ -21,16 +21,7 @@ constexpr DWORD kProbeBoundMs = 60000;  // a host that has not ended by then han
 
 std::wstring Wide(const std::string& utf8) { return probeio::Widen(utf8, CP_UTF8); }
 
-std::string Utf8(const std::wstring& text)
-{
-    int n = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), NULL, 0, NULL, NULL);
-    std::string s(static_cast<size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &s[0], n, NULL, NULL);
-    return s;
-}
-
-// The build's files, by the (plain) paths that the test program finds them at.
-std::wstring Built(const std::string& path) { return Wide(path); }
+std::string Utf8(const std::wstring& text) { return probeio::Narrow(text, CP_UTF8); }
 
 void RemoveTree(const std::wstring& folder)
 {
@@ -117,12 +108,12 @@ protected:
             std::string from = restest::BesideProgram(name);
             if (std::string(name) == "orvane.dll" && ::GetFileAttributesA(from.c_str()) == INVALID_FILE_ATTRIBUTES)
                 continue;   // not every build of the library links the control library
-            Copy(Built(from), folder, Wide(name).c_str());
+            Copy(Wide(from), folder, Wide(name).c_str());
         }
     }
-    static void CopyHost(const std::wstring& folder) { Copy(Built(restest::BesideProgram("module_probe.exe")), folder, L"module_probe.exe"); }
-    static void CopySample(const std::wstring& folder) { Copy(Built(restest::SampleSatellitePath()), folder, L"TavrinInt.dll"); }
-    static void CopyTracing(const std::wstring& folder) { Copy(Built(restest::TraceSatellitePath()), folder, L"TavrinInt.dll"); }
+    static void CopyHost(const std::wstring& folder) { Copy(Wide(restest::BesideProgram("module_probe.exe")), folder, L"module_probe.exe"); }
+    static void CopySample(const std::wstring& folder) { Copy(Wide(restest::SampleSatellitePath()), folder, L"TavrinInt.dll"); }
+    static void CopyTracing(const std::wstring& folder) { Copy(Wide(restest::TraceSatellitePath()), folder, L"TavrinInt.dll"); }
 
     // Starts program with arguments in folder current (PATH as given) and returns its report.
     static Report Run(const std::wstring& program, const std::wstring& arguments, const std::wstring& current,
@@ -143,11 +134,6 @@ protected:
                           const std::wstring& arguments = std::wstring())
     {
         return Run(folder + L"\\module_probe.exe", arguments, current, path);
-    }
-
-    static bool EndsWith(const std::string& s, const std::string& tail)
-    {
-        return s.size() >= tail.size() && _stricmp(s.c_str() + s.size() - tail.size(), tail.c_str()) == 0;
     }
 
     std::wstring m_root;
@@ -178,7 +164,7 @@ TEST_F(ResourceModuleChoice, SatelliteBesideTheLibraryServesTheResources)
     CopySample(app);
     Report r = RunHost(app, Folder(L"elsewhere"));
     EXPECT_EQ("0", r["resource_is_library"]);
-    EXPECT_TRUE(EndsWith(r["resource_file"], "\\app\\TavrinInt.dll")) << r["resource_file"];
+    EXPECT_TRUE(restest::EndsWithNoCase(r["resource_file"], "\\app\\TavrinInt.dll")) << r["resource_file"];
     EXPECT_EQ(kGerman3605, r["string_3605"]);
     EXPECT_EQ("256 Farben (8 Bit)", r["template_129_depth_text"]);
 }
@@ -206,7 +192,7 @@ TEST_F(ResourceModuleChoice, SatelliteBesideTheHostIsUsedWhenTheLibraryFolderHas
     Report r = RunHost(host, host, lib);
     EXPECT_EQ("1", r["library_loaded"]);
     EXPECT_EQ("0", r["resource_is_library"]);
-    EXPECT_TRUE(EndsWith(r["resource_file"], "\\host\\TavrinInt.dll")) << r["resource_file"];
+    EXPECT_TRUE(restest::EndsWithNoCase(r["resource_file"], "\\host\\TavrinInt.dll")) << r["resource_file"];
     EXPECT_EQ(kGerman3605, r["string_3605"]);
 }
 
@@ -220,7 +206,7 @@ TEST_F(ResourceModuleChoice, TheLibraryFolderComesBeforeTheHostFolder)
     CopySample(lib);
     Report r = RunHost(host, host, lib);
     EXPECT_EQ("0", r["resource_is_library"]);
-    EXPECT_TRUE(EndsWith(r["resource_file"], "\\lib\\TavrinInt.dll")) << r["resource_file"];
+    EXPECT_TRUE(restest::EndsWithNoCase(r["resource_file"], "\\lib\\TavrinInt.dll")) << r["resource_file"];
     EXPECT_EQ(r["resource_file"], r["satellite_mapped"]) << "the host folder's satellite is not mapped as well";
 }
 
@@ -282,10 +268,10 @@ TEST_F(ResourceModuleChoice, UnloadingTheLibraryLeavesTheSatelliteLoaded)
     std::wstring app = Folder(L"app");
     CopyLibraries(app);
     CopySample(app);
-    Copy(Built(restest::BesideProgram("unload_probe.exe")), app, L"unload_probe.exe");
+    Copy(Wide(restest::BesideProgram("unload_probe.exe")), app, L"unload_probe.exe");
     Report r = Run(app + L"\\unload_probe.exe", L"\"" + app + L"\\imagesave.dll\"", app);
     EXPECT_EQ("1", r["library_loaded"]);
-    EXPECT_TRUE(EndsWith(r["satellite_mapped_while_loaded"], "\\app\\TavrinInt.dll")) << r["satellite_mapped_while_loaded"];
+    EXPECT_TRUE(restest::EndsWithNoCase(r["satellite_mapped_while_loaded"], "\\app\\TavrinInt.dll")) << r["satellite_mapped_while_loaded"];
     EXPECT_EQ("1", r["library_freed"]);
     EXPECT_EQ("1", r["library_gone"]);
     EXPECT_EQ(r["satellite_mapped_while_loaded"], r["satellite_mapped_after_unload"]);
@@ -296,7 +282,7 @@ TEST_F(ResourceModuleChoice, UnloadingTheLibraryLeavesTheSatelliteLoaded)
 TEST_F(ResourceModuleChoice, LibraryInAnyFolder)
 {
     std::wstring host = Folder(L"host");
-    Copy(Built(restest::BesideProgram("unload_probe.exe")), host, L"unload_probe.exe");
+    Copy(Wide(restest::BesideProgram("unload_probe.exe")), host, L"unload_probe.exe");
     auto runFrom = [&](const std::wstring& lib) {
         CopyLibraries(lib);
         CopySample(lib);
@@ -310,7 +296,7 @@ TEST_F(ResourceModuleChoice, LibraryInAnyFolder)
         std::wstring lib = Folder(L"Bilder \x8868\x793A \x0434\x0430");
         Report r = runFrom(lib);
         std::string tail = Utf8(lib.substr(lib.find_last_of(L'\\'))) + "\\TavrinInt.dll";
-        EXPECT_TRUE(EndsWith(r["satellite_mapped_while_loaded"], tail))
+        EXPECT_TRUE(restest::EndsWithNoCase(r["satellite_mapped_while_loaded"], tail))
             << r["satellite_mapped_while_loaded"] << " (library " << r["library_file"] << ")";
     }
     {

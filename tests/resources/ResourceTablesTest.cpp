@@ -200,9 +200,15 @@ std::string Hex(DWORD v)
     return buf;
 }
 
+// A control's class as messages show it: #ordinal or "name".
 std::string ClassText(const restest::SzOrOrd& c)
 {
     return c.isOrdinal ? "#" + std::to_string(c.ordinal) : "\"" + Narrow(c.text) + "\"";
+}
+
+std::string ClassText(const ClassRef& c)
+{
+    return ClassText(restest::SzOrOrd{ c.ordinal != 0, c.ordinal, c.name != NULL ? c.name : L"" });
 }
 
 enum class Compare { Everything, LayoutOfTranslation };
@@ -234,8 +240,7 @@ void ExpectTemplate(const TemplateCase& want, const DialogTemplate& got, Compare
         const DialogItem& g = got.items[i];
         SCOPED_TRACE("control " + std::to_string(i + 1) + ", id " + std::to_string(w.id));
         EXPECT_EQ(w.id, g.id);
-        std::string wantClass = w.cls.ordinal ? "#" + std::to_string(w.cls.ordinal) : "\"" + Narrow(w.cls.name) + "\"";
-        EXPECT_EQ(wantClass, ClassText(g.windowClass));
+        EXPECT_EQ(ClassText(w.cls), ClassText(g.windowClass));
         EXPECT_EQ(Hex(w.style), Hex(g.style));
         EXPECT_EQ(0u, g.exStyle);
         EXPECT_FALSE(g.text.isOrdinal);
