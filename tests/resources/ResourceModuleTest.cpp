@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "LibraryTexts.h"
 #include "ProbeRun.h"
 #include "TestPaths.h"
 
@@ -139,9 +140,6 @@ protected:
     std::wstring m_root;
 };
 
-const char kEnglish3605[] = "File name is too long. Please enter in a shorter filename";
-const char kGerman3605[] = "Der Dateiname ist zu lang. Bitte geben Sie einen k\xC3\xBCrzeren Dateinamen ein";
-
 TEST_F(ResourceModuleChoice, WithoutSatelliteTheLibraryServesItsOwnResources)
 {
     std::wstring app = Folder(L"app");
@@ -151,8 +149,8 @@ TEST_F(ResourceModuleChoice, WithoutSatelliteTheLibraryServesItsOwnResources)
     EXPECT_EQ("1", r["library_loaded"]);
     EXPECT_EQ("1", r["resource_is_library"]);
     EXPECT_EQ("", r["satellite_mapped"]);
-    EXPECT_EQ(kEnglish3605, r["string_3605"]);
-    EXPECT_EQ("256 Color (8 bit)", r["template_129_depth_text"]);
+    EXPECT_EQ(restest::kFileNameTooLong, r["string_3605"]);
+    EXPECT_EQ(restest::k256Color, r["template_129_depth_text"]);
     EXPECT_EQ("1", r["library_chain_entries"]) << "registered once as an extension module";
 }
 
@@ -165,8 +163,8 @@ TEST_F(ResourceModuleChoice, SatelliteBesideTheLibraryServesTheResources)
     Report r = RunHost(app, Folder(L"elsewhere"));
     EXPECT_EQ("0", r["resource_is_library"]);
     EXPECT_TRUE(restest::EndsWithNoCase(r["resource_file"], "\\app\\TavrinInt.dll")) << r["resource_file"];
-    EXPECT_EQ(kGerman3605, r["string_3605"]);
-    EXPECT_EQ("256 Farben (8 Bit)", r["template_129_depth_text"]);
+    EXPECT_EQ(restest::kGermanFileNameTooLong, r["string_3605"]);
+    EXPECT_EQ(restest::kGerman256Color, r["template_129_depth_text"]);
 }
 
 TEST_F(ResourceModuleChoice, SatelliteCodeNeverRuns)
@@ -177,7 +175,7 @@ TEST_F(ResourceModuleChoice, SatelliteCodeNeverRuns)
     CopyTracing(app);
     Report r = RunHost(app, app, kSystemPath, L"--run-satellite-code");
     EXPECT_EQ("0", r["resource_is_library"]);
-    EXPECT_EQ(kGerman3605, r["string_3605"]);
+    EXPECT_EQ(restest::kGermanFileNameTooLong, r["string_3605"]);
     EXPECT_EQ("0", r["satellite_code_ran"]) << "mapped for its resources only";
     EXPECT_EQ("1", r["satellite_code_ran_when_loaded_as_code"]) << "the trace works";
 }
@@ -193,7 +191,7 @@ TEST_F(ResourceModuleChoice, SatelliteBesideTheHostIsUsedWhenTheLibraryFolderHas
     EXPECT_EQ("1", r["library_loaded"]);
     EXPECT_EQ("0", r["resource_is_library"]);
     EXPECT_TRUE(restest::EndsWithNoCase(r["resource_file"], "\\host\\TavrinInt.dll")) << r["resource_file"];
-    EXPECT_EQ(kGerman3605, r["string_3605"]);
+    EXPECT_EQ(restest::kGermanFileNameTooLong, r["string_3605"]);
 }
 
 TEST_F(ResourceModuleChoice, TheLibraryFolderComesBeforeTheHostFolder)
@@ -245,7 +243,7 @@ TEST_F(ResourceModuleChoice, NoOtherSatelliteIsTaken)
         EXPECT_EQ("1", r["resource_is_library"]);
         EXPECT_EQ("", r["satellite_mapped"]);
         EXPECT_EQ("0", r["satellite_code_ran"]);
-        EXPECT_EQ(kEnglish3605, r["string_3605"]);
+        EXPECT_EQ(restest::kFileNameTooLong, r["string_3605"]);
         RemoveTree(app);
         RemoveTree(other);
     }

@@ -14,6 +14,7 @@
 
 #include "DialogTemplate.h"
 #include "ImageSaveIds.h"
+#include "LibraryTexts.h"
 #include "TestPaths.h"
 
 using restest::DialogItem;
@@ -337,26 +338,26 @@ TEST_F(LibraryResources, StringsAreExactlyTheTexts)
 {
     const struct {
         UINT id;
-        const wchar_t* text;
+        const char* text;   // UTF-8
     } strings[] = {
-        { IDS_SAVE_ERROR, L"Save Error" },
-        { IDS_IMAGE_TOO_LARGE, L"Image must be smaller than 3000 pixels wide or 3000 pixels high." },
-        { IDS_FILENAME_TOO_LONG, L"File name is too long. Please enter in a shorter filename" },
-        { IDS_FILENAME_ERROR, L"Filename Error" },
+        { IDS_SAVE_ERROR, "Save Error" },
+        { IDS_IMAGE_TOO_LARGE, "Image must be smaller than 3000 pixels wide or 3000 pixels high." },
+        { IDS_FILENAME_TOO_LONG, restest::kFileNameTooLong },
+        { IDS_FILENAME_ERROR, "Filename Error" },
         { IDS_LARGE_IMAGE_WARNING,
-          L"Warning:  Saving files of large dimensions requires more memory and can stress the system. You can "
-          L"reduce the memory required by entering smaller settings for image width and height or by decreasing "
-          L"the color depth setting.  It is strongly recommended that you save your project as an .kvx file "
-          L"before saving at this size." },
-        { IDS_RESOURCE_WARNING, L"System Resource Warning" },
+          "Warning:  Saving files of large dimensions requires more memory and can stress the system. You can "
+          "reduce the memory required by entering smaller settings for image width and height or by decreasing "
+          "the color depth setting.  It is strongly recommended that you save your project as an .kvx file "
+          "before saving at this size." },
+        { IDS_RESOURCE_WARNING, "System Resource Warning" },
     };
     for (const auto& s : strings)
-        EXPECT_EQ(Narrow(s.text), Narrow(LoadText(s_module, s.id))) << "string " << s.id;
+        EXPECT_EQ(std::string(s.text), Narrow(LoadText(s_module, s.id))) << "string " << s.id;
 
     // The narrow form that the dialog code loads is the same text.
     char narrow[1024];
     ASSERT_EQ(57, ::LoadStringA(s_module, IDS_FILENAME_TOO_LONG, narrow, sizeof(narrow)));
-    EXPECT_STREQ("File name is too long. Please enter in a shorter filename", narrow);
+    EXPECT_STREQ(restest::kFileNameTooLong, narrow);
 }
 
 // The keys of each string table in a raw version resource (VS_VERSIONINFO, Unicode form).
@@ -502,7 +503,7 @@ TEST_F(SatelliteResources, TemplatesKeepIdsClassesAndStylesOfTheLibrary)
     DialogTemplate explorer;
     std::string error;
     ASSERT_TRUE(restest::LoadDialogTemplate(s_satellite, IDD_IMAGESAVE_EXPLORER, explorer, error)) << error;
-    EXPECT_EQ("256 Farben (8 Bit)", Narrow(explorer.items[2].text.text));
+    EXPECT_EQ(restest::kGerman256Color, Narrow(explorer.items[2].text.text));
 }
 
 TEST_F(SatelliteResources, StringsAreTranslated)
@@ -511,7 +512,7 @@ TEST_F(SatelliteResources, StringsAreTranslated)
         UINT id;
         const char* start;   // UTF-8
     } strings[] = {
-        { IDS_FILENAME_TOO_LONG, "Der Dateiname ist zu lang." },
+        { IDS_FILENAME_TOO_LONG, restest::kGermanFileNameTooLong },
         { IDS_FILENAME_ERROR, "Fehler im Dateinamen" },
         { IDS_LARGE_IMAGE_WARNING, "Warnung:  Das Speichern gro\xC3\x9F" "er Bilder" },
         { IDS_RESOURCE_WARNING, "Warnung: Systemressourcen" },

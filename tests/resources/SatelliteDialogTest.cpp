@@ -11,6 +11,7 @@
 
 #include "DialogTemplate.h"
 #include "ImageSaveIds.h"
+#include "LibraryTexts.h"
 #include "TestPaths.h"
 
 namespace {
@@ -87,7 +88,7 @@ TEST_F(SatelliteInCommonDialog, ExplorerStyleChildTemplates)
         SCOPED_TRACE(id);
         Run(id, true);
         EXPECT_TRUE(g_seen.initialised);
-        EXPECT_EQ("256 Farben (8 Bit)", restest::Narrow(g_seen.depthButton));
+        EXPECT_EQ(restest::kGerman256Color, restest::Narrow(g_seen.depthButton));
         EXPECT_EQ(id == IDD_IMAGESAVEEXT_EXPLORER, g_seen.hasTrackbar);
     }
 }
@@ -100,7 +101,7 @@ TEST_F(SatelliteInCommonDialog, OldStyleTemplates)
         EXPECT_TRUE(g_seen.initialised);
         // (The common dialog gives the window its own title, so the template's caption does not show.)
         EXPECT_EQ("Datei&name:", restest::Narrow(g_seen.fileNameLabel));
-        EXPECT_EQ("256 Farben (8 Bit)", restest::Narrow(g_seen.depthButton));
+        EXPECT_EQ(restest::kGerman256Color, restest::Narrow(g_seen.depthButton));
         EXPECT_EQ(id == IDD_IMAGESAVEEXT_OLD, g_seen.hasTrackbar);
     }
 }
