@@ -77,7 +77,8 @@ protected:
     }
     void TearDown() override
     {
-        if (!m_root.empty()) RemoveTree(m_root);
+        // In the long form: a test may leave folders deeper than MAX_PATH.
+        if (!m_root.empty()) RemoveTree(L"\\\\?\\" + m_root);
     }
 
     // A folder below the test's own root (name may hold several levels).
@@ -308,7 +309,6 @@ TEST_F(ResourceModuleChoice, LibraryInAnyFolder)
         ASSERT_GT(lib.size() + 14, static_cast<size_t>(MAX_PATH));
         Report r = runFrom(lib);
         EXPECT_EQ("1", r["library_gone"]);
-        RemoveTree(LongForm(m_root + L"\\a-rather-long-folder-name-for-the-path-0"));
     }
 }
 
