@@ -131,13 +131,4 @@ bool LoadDialogTemplate(HMODULE module, WORD id, DialogTemplate& out, std::strin
     return ParseDialogTemplate(data, ::SizeofResource(module, found), out, error);
 }
 
-std::string Narrow(const std::wstring& text)
-{
-    if (text.empty()) return std::string();
-    int n = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), NULL, 0, NULL, NULL);
-    std::string s(static_cast<size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &s[0], n, NULL, NULL);
-    return s;
-}
-
 } // namespace restest

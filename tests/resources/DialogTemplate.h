@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ProbeRun.h"
+
 namespace restest {
 
 // A name or ordinal field of a template: the class, the menu or a text.
@@ -45,7 +47,7 @@ bool ParseDialogTemplate(const void* data, size_t size, DialogTemplate& out, std
 // Finds the dialog resource id in module (any language) and parses it.
 bool LoadDialogTemplate(HMODULE module, WORD id, DialogTemplate& out, std::string& error);
 
-std::string Narrow(const std::wstring& text);   // UTF-8, for messages
+inline std::string Narrow(const std::wstring& text) { return probeio::Narrow(text, CP_UTF8); }   // UTF-8, for messages
 
 } // namespace restest
 

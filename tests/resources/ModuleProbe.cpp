@@ -30,14 +30,6 @@ long ChainEntriesOf(HMODULE module)
 
 DWORD WINAPI Idle(LPVOID) { return 0; }
 
-std::string FolderOf(HMODULE module)
-{
-    char path[MAX_PATH];
-    DWORD n = ::GetModuleFileNameA(module, path, MAX_PATH);
-    std::string s(path, n < MAX_PATH ? n : 0);
-    return s.substr(0, s.find_last_of('\\') + 1);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -82,7 +74,7 @@ int main(int argc, char** argv)
 
     if (runSatelliteCode) {
         // Control of the trace itself: loading the satellite as code does leave it.
-        HMODULE code = ::LoadLibraryA((FolderOf(library) + "TavrinInt.dll").c_str());
+        HMODULE code = ::LoadLibraryA((restest::FolderOf(library) + "TavrinInt.dll").c_str());
         probe::Report("satellite_code_ran_when_loaded_as_code", code != NULL && probe::SatelliteCodeRan());
     }
     return 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "LibraryTexts.h"
 #include "ProbeRun.h"
 #include "TestPaths.h"
 
@@ -21,16 +22,7 @@ constexpr DWORD kProbeBoundMs = 60000;  // a host that has not ended by then han
 
 std::wstring Wide(const std::string& utf8) { return probeio::Widen(utf8, CP_UTF8); }
 
-std::string Utf8(const std::wstring& text)
-{
-    int n = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), NULL, 0, NULL, NULL);
-    std::string s(static_cast<size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &s[0], n, NULL, NULL);
-    return s;
-}
-
-// The build's files, by the (plain) paths that the test program finds them at.
-std::wstring Built(const std::string& path) { return Wide(path); }
+std::string Utf8(const std::wstring& text) { return probeio::Narrow(text, CP_UTF8); }
 
 void RemoveTree(const std::wstring& folder)
 {
@@ -85,7 +77,8 @@ protected:
     }
     void TearDown() override
     {
-        if (!m_root.empty()) RemoveTree(m_root);
+        // In the long form: a test may leave folders deeper than MAX_PATH.
+        if (!m_root.empty()) RemoveTree(L"\\\\?\\" + m_root);
     }
 
     // A folder below the test's own root (name may hold several levels).
@@ -117,12 +110,12 @@ protected:
             std::string from = restest::BesideProgram(name);
             if (std::string(name) == "orvane.dll" && ::GetFileAttributesA(from.c_str()) == INVALID_FILE_ATTRIBUTES)
                 continue;   // not every build of the library links the control library
-            Copy(Built(from), folder, Wide(name).c_str());
+            Copy(Wide(from), folder, Wide(name).c_str());
         }
     }
-    static void CopyHost(const std::wstring& folder) { Copy(Built(restest::BesideProgram("module_probe.exe")), folder, L"module_probe.exe"); }
-    static void CopySample(const std::wstring& folder) { Copy(Built(restest::SampleSatellitePath()), folder, L"TavrinInt.dll"); }
-    static void CopyTracing(const std::wstring& folder) { Copy(Built(restest::TraceSatellitePath()), folder, L"TavrinInt.dll"); }
+    static void CopyHost(const std::wstring& folder) { Copy(Wide(restest::BesideProgram("module_probe.exe")), folder, L"module_probe.exe"); }
+    static void CopySample(const std::wstring& folder) { Copy(Wide(restest::SampleSatellitePath()), folder, L"TavrinInt.dll"); }
+    static void CopyTracing(const std::wstring& folder) { Copy(Wide(restest::TraceSatellitePath()), folder, L"TavrinInt.dll"); }
 
     // Starts program with arguments in folder current (PATH as given) and returns its report.
     static Report Run(const std::wstring& program, const std::wstring& arguments, const std::wstring& current,
@@ -145,16 +138,8 @@ protected:
         return Run(folder + L"\\module_probe.exe", arguments, current, path);
     }
 
-    static bool EndsWith(const std::string& s, const std::string& tail)
-    {
-        return s.size() >= tail.size() && _stricmp(s.c_str() + s.size() - tail.size(), tail.c_str()) == 0;
-    }
-
     std::wstring m_root;
 };
-
-const char kEnglish3605[] = "File name is too long. Please enter in a shorter filename";
-const char kGerman3605[] = "Der Dateiname ist zu lang. Bitte geben Sie einen k\xC3\xBCrzeren Dateinamen ein";
 
 TEST_F(ResourceModuleChoice, WithoutSatelliteTheLibraryServesItsOwnResources)
 {
@@ -165,8 +150,8 @@ TEST_F(ResourceModuleChoice, WithoutSatelliteTheLibraryServesItsOwnResources)
     EXPECT_EQ("1", r["library_loaded"]);
     EXPECT_EQ("1", r["resource_is_library"]);
     EXPECT_EQ("", r["satellite_mapped"]);
-    EXPECT_EQ(kEnglish3605, r["string_3605"]);
-    EXPECT_EQ("256 Color (8 bit)", r["template_129_depth_text"]);
+    EXPECT_EQ(restest::kFileNameTooLong, r["string_3605"]);
+    EXPECT_EQ(restest::k256Color, r["template_129_depth_text"]);
     EXPECT_EQ("1", r["library_chain_entries"]) << "registered once as an extension module";
 }
 
@@ -178,9 +163,9 @@ TEST_F(ResourceModuleChoice, SatelliteBesideTheLibraryServesTheResources)
     CopySample(app);
     Report r = RunHost(app, Folder(L"elsewhere"));
     EXPECT_EQ("0", r["resource_is_library"]);
-    EXPECT_TRUE(EndsWith(r["resource_file"], "\\app\\TavrinInt.dll")) << r["resource_file"];
-    EXPECT_EQ(kGerman3605, r["string_3605"]);
-    EXPECT_EQ("256 Farben (8 Bit)", r["template_129_depth_text"]);
+    EXPECT_TRUE(restest::EndsWithNoCase(r["resource_file"], "\\app\\TavrinInt.dll")) << r["resource_file"];
+    EXPECT_EQ(restest::kGermanFileNameTooLong, r["string_3605"]);
+    EXPECT_EQ(restest::kGerman256Color, r["template_129_depth_text"]);
 }
 
 TEST_F(ResourceModuleChoice, SatelliteCodeNeverRuns)
@@ -191,7 +176,7 @@ TEST_F(ResourceModuleChoice, SatelliteCodeNeverRuns)
     CopyTracing(app);
     Report r = RunHost(app, app, kSystemPath, L"--run-satellite-code");
     EXPECT_EQ("0", r["resource_is_library"]);
-    EXPECT_EQ(kGerman3605, r["string_3605"]);
+    EXPECT_EQ(restest::kGermanFileNameTooLong, r["string_3605"]);
     EXPECT_EQ("0", r["satellite_code_ran"]) << "mapped for its resources only";
     EXPECT_EQ("1", r["satellite_code_ran_when_loaded_as_code"]) << "the trace works";
 }
@@ -206,8 +191,8 @@ TEST_F(ResourceModuleChoice, SatelliteBesideTheHostIsUsedWhenTheLibraryFolderHas
     Report r = RunHost(host, host, lib);
     EXPECT_EQ("1", r["library_loaded"]);
     EXPECT_EQ("0", r["resource_is_library"]);
-    EXPECT_TRUE(EndsWith(r["resource_file"], "\\host\\TavrinInt.dll")) << r["resource_file"];
-    EXPECT_EQ(kGerman3605, r["string_3605"]);
+    EXPECT_TRUE(restest::EndsWithNoCase(r["resource_file"], "\\host\\TavrinInt.dll")) << r["resource_file"];
+    EXPECT_EQ(restest::kGermanFileNameTooLong, r["string_3605"]);
 }
 
 TEST_F(ResourceModuleChoice, TheLibraryFolderComesBeforeTheHostFolder)
@@ -220,7 +205,7 @@ TEST_F(ResourceModuleChoice, TheLibraryFolderComesBeforeTheHostFolder)
     CopySample(lib);
     Report r = RunHost(host, host, lib);
     EXPECT_EQ("0", r["resource_is_library"]);
-    EXPECT_TRUE(EndsWith(r["resource_file"], "\\lib\\TavrinInt.dll")) << r["resource_file"];
+    EXPECT_TRUE(restest::EndsWithNoCase(r["resource_file"], "\\lib\\TavrinInt.dll")) << r["resource_file"];
     EXPECT_EQ(r["resource_file"], r["satellite_mapped"]) << "the host folder's satellite is not mapped as well";
 }
 
@@ -259,7 +244,7 @@ TEST_F(ResourceModuleChoice, NoOtherSatelliteIsTaken)
         EXPECT_EQ("1", r["resource_is_library"]);
         EXPECT_EQ("", r["satellite_mapped"]);
         EXPECT_EQ("0", r["satellite_code_ran"]);
-        EXPECT_EQ(kEnglish3605, r["string_3605"]);
+        EXPECT_EQ(restest::kFileNameTooLong, r["string_3605"]);
         RemoveTree(app);
         RemoveTree(other);
     }
@@ -282,10 +267,10 @@ TEST_F(ResourceModuleChoice, UnloadingTheLibraryLeavesTheSatelliteLoaded)
     std::wstring app = Folder(L"app");
     CopyLibraries(app);
     CopySample(app);
-    Copy(Built(restest::BesideProgram("unload_probe.exe")), app, L"unload_probe.exe");
+    Copy(Wide(restest::BesideProgram("unload_probe.exe")), app, L"unload_probe.exe");
     Report r = Run(app + L"\\unload_probe.exe", L"\"" + app + L"\\imagesave.dll\"", app);
     EXPECT_EQ("1", r["library_loaded"]);
-    EXPECT_TRUE(EndsWith(r["satellite_mapped_while_loaded"], "\\app\\TavrinInt.dll")) << r["satellite_mapped_while_loaded"];
+    EXPECT_TRUE(restest::EndsWithNoCase(r["satellite_mapped_while_loaded"], "\\app\\TavrinInt.dll")) << r["satellite_mapped_while_loaded"];
     EXPECT_EQ("1", r["library_freed"]);
     EXPECT_EQ("1", r["library_gone"]);
     EXPECT_EQ(r["satellite_mapped_while_loaded"], r["satellite_mapped_after_unload"]);
@@ -296,7 +281,7 @@ TEST_F(ResourceModuleChoice, UnloadingTheLibraryLeavesTheSatelliteLoaded)
 TEST_F(ResourceModuleChoice, LibraryInAnyFolder)
 {
     std::wstring host = Folder(L"host");
-    Copy(Built(restest::BesideProgram("unload_probe.exe")), host, L"unload_probe.exe");
+    Copy(Wide(restest::BesideProgram("unload_probe.exe")), host, L"unload_probe.exe");
     auto runFrom = [&](const std::wstring& lib) {
         CopyLibraries(lib);
         CopySample(lib);
@@ -310,7 +295,7 @@ TEST_F(ResourceModuleChoice, LibraryInAnyFolder)
         std::wstring lib = Folder(L"Bilder \x8868\x793A \x0434\x0430");
         Report r = runFrom(lib);
         std::string tail = Utf8(lib.substr(lib.find_last_of(L'\\'))) + "\\TavrinInt.dll";
-        EXPECT_TRUE(EndsWith(r["satellite_mapped_while_loaded"], tail))
+        EXPECT_TRUE(restest::EndsWithNoCase(r["satellite_mapped_while_loaded"], tail))
             << r["satellite_mapped_while_loaded"] << " (library " << r["library_file"] << ")";
     }
     {
@@ -324,7 +309,6 @@ TEST_F(ResourceModuleChoice, LibraryInAnyFolder)
         ASSERT_GT(lib.size() + 14, static_cast<size_t>(MAX_PATH));
         Report r = runFrom(lib);
         EXPECT_EQ("1", r["library_gone"]);
-        RemoveTree(LongForm(m_root + L"\\a-rather-long-folder-name-for-the-path-0"));
     }
 }
 

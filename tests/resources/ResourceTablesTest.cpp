@@ -14,6 +14,7 @@
 
 #include "DialogTemplate.h"
 #include "ImageSaveIds.h"
+#include "LibraryTexts.h"
 #include "TestPaths.h"
 
 using restest::DialogItem;
@@ -200,9 +201,15 @@ std::string Hex(DWORD v)
     return buf;
 }
 
+// A control's class as messages show it: #ordinal or "name".
 std::string ClassText(const restest::SzOrOrd& c)
 {
     return c.isOrdinal ? "#" + std::to_string(c.ordinal) : "\"" + Narrow(c.text) + "\"";
+}
+
+std::string ClassText(const ClassRef& c)
+{
+    return ClassText(restest::SzOrOrd{ c.ordinal != 0, c.ordinal, c.name != NULL ? c.name : L"" });
 }
 
 enum class Compare { Everything, LayoutOfTranslation };
@@ -234,8 +241,7 @@ void ExpectTemplate(const TemplateCase& want, const DialogTemplate& got, Compare
         const DialogItem& g = got.items[i];
         SCOPED_TRACE("control " + std::to_string(i + 1) + ", id " + std::to_string(w.id));
         EXPECT_EQ(w.id, g.id);
-        std::string wantClass = w.cls.ordinal ? "#" + std::to_string(w.cls.ordinal) : "\"" + Narrow(w.cls.name) + "\"";
-        EXPECT_EQ(wantClass, ClassText(g.windowClass));
+        EXPECT_EQ(ClassText(w.cls), ClassText(g.windowClass));
         EXPECT_EQ(Hex(w.style), Hex(g.style));
         EXPECT_EQ(0u, g.exStyle);
         EXPECT_FALSE(g.text.isOrdinal);
@@ -332,26 +338,26 @@ TEST_F(LibraryResources, StringsAreExactlyTheTexts)
 {
     const struct {
         UINT id;
-        const wchar_t* text;
+        const char* text;   // UTF-8
     } strings[] = {
-        { IDS_SAVE_ERROR, L"Save Error" },
-        { IDS_IMAGE_TOO_LARGE, L"Image must be smaller than 3000 pixels wide or 3000 pixels high." },
-        { IDS_FILENAME_TOO_LONG, L"File name is too long. Please enter in a shorter filename" },
-        { IDS_FILENAME_ERROR, L"Filename Error" },
+        { IDS_SAVE_ERROR, "Save Error" },
+        { IDS_IMAGE_TOO_LARGE, "Image must be smaller than 3000 pixels wide or 3000 pixels high." },
+        { IDS_FILENAME_TOO_LONG, restest::kFileNameTooLong },
+        { IDS_FILENAME_ERROR, "Filename Error" },
         { IDS_LARGE_IMAGE_WARNING,
-          L"Warning:  Saving files of large dimensions requires more memory and can stress the system. You can "
-          L"reduce the memory required by entering smaller settings for image width and height or by decreasing "
-          L"the color depth setting.  It is strongly recommended that you save your project as an .kvx file "
-          L"before saving at this size." },
-        { IDS_RESOURCE_WARNING, L"System Resource Warning" },
+          "Warning:  Saving files of large dimensions requires more memory and can stress the system. You can "
+          "reduce the memory required by entering smaller settings for image width and height or by decreasing "
+          "the color depth setting.  It is strongly recommended that you save your project as an .kvx file "
+          "before saving at this size." },
+        { IDS_RESOURCE_WARNING, "System Resource Warning" },
     };
     for (const auto& s : strings)
-        EXPECT_EQ(Narrow(s.text), Narrow(LoadText(s_module, s.id))) << "string " << s.id;
+        EXPECT_EQ(std::string(s.text), Narrow(LoadText(s_module, s.id))) << "string " << s.id;
 
     // The narrow form that the dialog code loads is the same text.
     char narrow[1024];
     ASSERT_EQ(57, ::LoadStringA(s_module, IDS_FILENAME_TOO_LONG, narrow, sizeof(narrow)));
-    EXPECT_STREQ("File name is too long. Please enter in a shorter filename", narrow);
+    EXPECT_STREQ(restest::kFileNameTooLong, narrow);
 }
 
 // The keys of each string table in a raw version resource (VS_VERSIONINFO, Unicode form).
@@ -497,7 +503,7 @@ TEST_F(SatelliteResources, TemplatesKeepIdsClassesAndStylesOfTheLibrary)
     DialogTemplate explorer;
     std::string error;
     ASSERT_TRUE(restest::LoadDialogTemplate(s_satellite, IDD_IMAGESAVE_EXPLORER, explorer, error)) << error;
-    EXPECT_EQ("256 Farben (8 Bit)", Narrow(explorer.items[2].text.text));
+    EXPECT_EQ(restest::kGerman256Color, Narrow(explorer.items[2].text.text));
 }
 
 TEST_F(SatelliteResources, StringsAreTranslated)
@@ -506,7 +512,7 @@ TEST_F(SatelliteResources, StringsAreTranslated)
         UINT id;
         const char* start;   // UTF-8
     } strings[] = {
-        { IDS_FILENAME_TOO_LONG, "Der Dateiname ist zu lang." },
+        { IDS_FILENAME_TOO_LONG, restest::kGermanFileNameTooLong },
         { IDS_FILENAME_ERROR, "Fehler im Dateinamen" },
         { IDS_LARGE_IMAGE_WARNING, "Warnung:  Das Speichern gro\xC3\x9F" "er Bilder" },
         { IDS_RESOURCE_WARNING, "Warnung: Systemressourcen" },

@@ -11,6 +11,7 @@
 
 #include "DialogTemplate.h"
 #include "ImageSaveIds.h"
+#include "LibraryTexts.h"
 #include "TestPaths.h"
 
 namespace {
@@ -81,27 +82,31 @@ protected:
 };
 HMODULE SatelliteInCommonDialog::s_satellite = NULL;
 
-TEST_F(SatelliteInCommonDialog, ExplorerStyleChildTemplates)
+// The explorer-style child templates and the old-style full ones. Only in the old style is the file name
+// label the template's (the explorer style's is the common dialog's own); the common dialog gives the
+// window its own title, so the template's caption does not show.
+TEST_F(SatelliteInCommonDialog, TemplatesShowTheTranslation)
 {
-    for (WORD id : { IDD_IMAGESAVE_EXPLORER, IDD_IMAGESAVEEXT_EXPLORER }) {
-        SCOPED_TRACE(id);
-        Run(id, true);
+    const struct {
+        WORD id;
+        bool explorer;
+        const char* fileNameLabel;   // UTF-8; NULL where the template has none
+        bool hasTrackbar;
+    } cases[] = {
+        { IDD_IMAGESAVE_EXPLORER, true, NULL, false },
+        { IDD_IMAGESAVEEXT_EXPLORER, true, NULL, true },
+        { IDD_IMAGESAVE_OLD, false, "Datei&name:", false },
+        { IDD_IMAGESAVEEXT_OLD, false, "Datei&name:", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        Run(c.id, c.explorer);
         EXPECT_TRUE(g_seen.initialised);
-        EXPECT_EQ("256 Farben (8 Bit)", restest::Narrow(g_seen.depthButton));
-        EXPECT_EQ(id == IDD_IMAGESAVEEXT_EXPLORER, g_seen.hasTrackbar);
-    }
-}
-
-TEST_F(SatelliteInCommonDialog, OldStyleTemplates)
-{
-    for (WORD id : { IDD_IMAGESAVE_OLD, IDD_IMAGESAVEEXT_OLD }) {
-        SCOPED_TRACE(id);
-        Run(id, false);
-        EXPECT_TRUE(g_seen.initialised);
-        // (The common dialog gives the window its own title, so the template's caption does not show.)
-        EXPECT_EQ("Datei&name:", restest::Narrow(g_seen.fileNameLabel));
-        EXPECT_EQ("256 Farben (8 Bit)", restest::Narrow(g_seen.depthButton));
-        EXPECT_EQ(id == IDD_IMAGESAVEEXT_OLD, g_seen.hasTrackbar);
+        if (c.fileNameLabel != NULL) {
+            EXPECT_EQ(c.fileNameLabel, restest::Narrow(g_seen.fileNameLabel));
+        }
+        EXPECT_EQ(restest::kGerman256Color, restest::Narrow(g_seen.depthButton));
+        EXPECT_EQ(c.hasTrackbar, g_seen.hasTrackbar);
     }
 }
 

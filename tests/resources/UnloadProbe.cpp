@@ -20,7 +20,7 @@ int main()
     }
     static wchar_t file[32768];
     DWORD n = ::GetModuleFileNameW(library, file, 32768);
-    probe::Report("library_file", probe::Utf8(std::wstring(file, n < 32768 ? n : 0)));
+    probe::Report("library_file", probeio::Narrow(std::wstring(file, n < 32768 ? n : 0), CP_UTF8));
     probe::Report("satellite_mapped_while_loaded", probe::FindSatelliteMapping());
     probe::Report("library_freed", ::FreeLibrary(library) != FALSE);
     probe::Report("library_gone", ::GetModuleHandleA("imagesave.dll") == NULL);

@@ -22,6 +22,14 @@ inline std::wstring Widen(const std::string& text, UINT codePage) {
     return wide;
 }
 
+// UTF-16 text in the code page codePage, for reports and messages.
+inline std::string Narrow(const std::wstring& text, UINT codePage) {
+    const int n = ::WideCharToMultiByte(codePage, 0, text.c_str(), static_cast<int>(text.size()), NULL, 0, NULL, NULL);
+    std::string narrow(static_cast<size_t>(n), '\0');
+    ::WideCharToMultiByte(codePage, 0, text.c_str(), static_cast<int>(text.size()), &narrow[0], n, NULL, NULL);
+    return narrow;
+}
+
 // One line of a probe's report.
 inline void WriteLine(const std::string& key, const std::string& value) {
     std::printf("%s=%s\n", key.c_str(), value.c_str());

@@ -1,14 +1,12 @@
 // Entry point of the tests' tracing satellite: when its code runs in a process, it creates the named
-// event "ImageSaveTraceSatellite-<process id>" and keeps it open for the life of the process.
+// event of TraceEventName for that process and keeps it open for the life of the process.
 #include <windows.h>
-#include <stdio.h>
+
+#include "TraceEvent.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
 {
-    if (reason == DLL_PROCESS_ATTACH) {
-        char name[64];
-        sprintf(name, "ImageSaveTraceSatellite-%lu", static_cast<unsigned long>(::GetCurrentProcessId()));
-        ::CreateEventA(NULL, TRUE, TRUE, name);
-    }
+    if (reason == DLL_PROCESS_ATTACH)
+        ::CreateEventA(NULL, TRUE, TRUE, restest::TraceEventName(::GetCurrentProcessId()).c_str());
     return TRUE;
 }
