@@ -161,9 +161,8 @@ TEST(OpensDefaults, ADialogBuiltWithAFileNameOnly) {
          EXPECT_EQ(s.Text(IDC_IMAGE_WIDTH), "320");
          EXPECT_EQ(s.Text(IDC_IMAGE_HEIGHT), "200");
          EXPECT_EQ(s.Checked(IDC_TRUE_COLOR), 1);
-         EXPECT_EQ(s.Checked(IDC_256_COLOR) + s.Checked(IDC_HIGH_COLOR) +
-                       s.Checked(IDC_TRUE_COLOR32) + s.Checked(IDC_COMPRESSED),
-                   0);
+         EXPECT_EQ(CheckedDepths(s), 1);
+         EXPECT_EQ(s.Checked(IDC_COMPRESSED), 0);
          // Without a table every attribute control is disabled.
          for (int id = IDC_IMAGE_WIDTH; id <= IDC_HEIGHT_UNITS; ++id) {
              EXPECT_FALSE(s.IsEnabled(id)) << id;

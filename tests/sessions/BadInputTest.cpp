@@ -27,6 +27,7 @@ namespace {
 using dialogtest::ExplorerStyle;
 using dialogtest::ExpectedTemplate;
 using dialogtest::RunDialog;
+using dialogtest::SamePath;
 using dialogtest::TestImageSave;
 using dialogtest::TestImageSaveExt;
 using sessions::Guarded;
@@ -41,8 +42,6 @@ const std::string& Folder() {
 }
 
 std::string FileIn(const std::string& name) { return Folder() + "\\" + name; }
-
-bool SamePath(const std::string& a, const std::string& b) { return sessions::SamePath(a, b); }
 
 // No attribute control can be used, and the check states are those the options gave.
 void ExpectInactive(const Screen& s, bool checked24, bool compressed) {
@@ -266,7 +265,7 @@ void HostSize(int size) {
         EXPECT_EQ(RunDialog(dlg, s), IDOK);
         ASSERT_EQ(s.Boxes().size(), large ? 1u : 0u);
         if (large) {
-            EXPECT_EQ(s.Boxes()[0].caption, sessions::kWarningCaption);
+            EXPECT_EQ(s.Boxes()[0].caption, dialogtest::kWarningCaption);
         }
         const CSize& result = dlg.GetImageSize();
         EXPECT_EQ(result.cx, 5);
@@ -442,7 +441,7 @@ void LongPaths() {
             s.AnswerBoxes({IDOK}).Confirm();
             s.Do([](Script& sc) {
                 ASSERT_EQ(sc.Boxes().size(), 1u);
-                EXPECT_EQ(sc.Boxes()[0].caption, sessions::kFileNameCaption);
+                EXPECT_EQ(sc.Boxes()[0].caption, dialogtest::kFileNameCaption);
                 EXPECT_TRUE(::IsWindowVisible(sc.Dialog()));
             });
             s.Cancel();
@@ -551,9 +550,7 @@ std::string ProgramFolder() {
 // Starts the probe in a fresh folder beside the library and the satellite, with this program's
 // dialog style, and reads its report. A probe that does not end in time is a failure.
 Report RunProbe(const char* satellite) {
-    char temp[MAX_PATH] = "";
-    ::GetTempPathA(MAX_PATH, temp);
-    const std::string folder = std::string(temp) + "imagesave-satellite-" +
+    const std::string folder = dialogtest::TempFolder() + "\\imagesave-satellite-" +
                                std::to_string(::GetCurrentProcessId()) + "-" + satellite;
     ::CreateDirectoryA(folder.c_str(), NULL);
     const std::string bin = ProgramFolder();

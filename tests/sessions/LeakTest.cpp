@@ -247,7 +247,7 @@ void Cycle(int i, const std::string& folder, int windowsOpen[2]) {
     const int result = dlg.DoModal();
     EXPECT_EQ(result, confirm ? IDOK : IDCANCEL) << "cycle " << i;
     if (confirm) {
-        EXPECT_TRUE(sessions::SamePath(std::string(dlg.GetPathName()), file)) << "cycle " << i;
+        EXPECT_TRUE(dialogtest::SamePath(std::string(dlg.GetPathName()), file)) << "cycle " << i;
     }
     int& first = windowsOpen[extended ? 1 : 0];
     if (first == 0) first = dlg.windowsOpen;
