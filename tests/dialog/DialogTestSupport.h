@@ -47,10 +47,7 @@ public:
     using Base::m_pCtrlParent;
     using Base::m_pFileTypes;
     using Base::m_strFileType;
-    using Base::m_strFilter;
 
-    using Base::DoDataExchange;
-    using Base::OnCommand;
     using Base::UpdateEnabling;
 
     // The template the constructor chose.
@@ -98,8 +95,8 @@ constexpr const char* kBmpTga = "Windows Bitmap (*.bmp)|*.bmp|Targa (*.tga)|*.tg
 // One entry naming .jpg: the templates with the percentage and Transparent, and whatever code the
 // test puts in its one-element table is the code the dialog opens with (file name photo.jpg).
 constexpr const char* kJpgOnly = "JPEG (*.jpg)|*.jpg||";
-// Twelve entries, one per code of kCodes: entry i has the pattern *.tI (t0 ... t11), so that
-// "photo.tI" opens the dialog on it. The entry texts are "Type I".
+// Thirteen entries, with the codes of ManyTypeCodes: entries 0 to 11 have the texts "Type I" and
+// the patterns *.tI (t0 ... t11), so that "photo.tI" opens the dialog on entry I; entry 12 is GIF.
 constexpr const char* kManyTypes =
     "Type 0|*.t0|Type 1|*.t1|Type 2|*.t2|Type 3|*.t3|Type 4|*.t4|Type 5|*.t5|"
     "Type 6|*.t6|Type 7|*.t7|Type 8|*.t8|Type 9|*.t9|Type 10|*.t10|Type 11|*.t11|GIF|*.gif||";

@@ -166,8 +166,7 @@ TEST(ReactsAcceptPaths, TypedPathsAreCheckedAndCleaned) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const std::string cleaned = row.stored;
-        ::DeleteFileA(cleaned.c_str());
+        if (!row.message) ::DeleteFileA(row.stored.c_str());
         Ext dlg(640, 480, 24, 0, NULL, dialogtest::TempFile("photo.jpg").c_str(),
                 OFN_HIDEREADONLY, dialogtest::kJpgOnly, NULL);
         Script s;

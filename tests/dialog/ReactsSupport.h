@@ -7,7 +7,6 @@
 
 #include <commctrl.h>
 
-#include <string>
 #include <utility>
 
 namespace reacts {
@@ -54,13 +53,6 @@ inline void Select(HWND w, int start, int end) {
 inline bool HasFocus(HWND w) {
     HWND focus = ::GetFocus();
     return focus != NULL && (focus == w || ::IsChild(w, focus));
-}
-
-// The folder the common dialog shows, without a final '\' except at a drive's root.
-inline std::string FolderOf(HWND commonDialog) {
-    char folder[MAX_PATH * 2] = "";
-    ::SendMessageA(commonDialog, CDM_GETFOLDERPATH, sizeof folder, reinterpret_cast<LPARAM>(folder));
-    return folder;
 }
 
 }  // namespace reacts
