@@ -1,14 +1,18 @@
 // Shared pieces of the dialog tests: a subclass that opens the protected members to the tests,
-// filter lists and file-type tables, the style this test program runs under, and helpers that
-// run a dialog under a UI driver script.
+// the ids of the attribute controls, filter lists and file-type tables, the library's messages,
+// the style this test program runs under, temporary files, a host window, and helpers that run
+// a dialog under a UI driver script.
 #pragma once
 
 #include <ImageSaveExt.h>
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "ImageSaveIds.h"
 #include "UiDriver.h"
@@ -43,10 +47,7 @@ public:
     using Base::m_pCtrlParent;
     using Base::m_pFileTypes;
     using Base::m_strFileType;
-    using Base::m_strFilter;
 
-    using Base::DoDataExchange;
-    using Base::OnCommand;
     using Base::UpdateEnabling;
 
     // The template the constructor chose.
@@ -58,6 +59,34 @@ public:
 using TestImageSaveExt = Exposed<CImageSaveExt>;
 using TestImageSave = Exposed<CImageSave>;
 
+// ---- Attribute controls -------------------------------------------------------------------------
+// The size edits and their labels.
+inline constexpr int kSizeIds[6] = {IDC_IMAGE_WIDTH,  IDC_IMAGE_HEIGHT, IDC_WIDTH_LABEL,
+                                    IDC_HEIGHT_LABEL, IDC_WIDTH_UNITS,  IDC_HEIGHT_UNITS};
+// The four depth buttons, then Compressed; kDepthBits: the depth of each depth button.
+inline constexpr int kButtonIds[5] = {IDC_256_COLOR, IDC_HIGH_COLOR, IDC_TRUE_COLOR,
+                                      IDC_TRUE_COLOR32, IDC_COMPRESSED};
+inline constexpr int kDepthBits[4] = {8, 16, 24, 32};
+// The percentage group.
+inline constexpr int kPercentIds[4] = {IDC_COMPRESS_LABEL, IDC_COMPRESS_PERCENT, IDC_PERCENT_LABEL,
+                                       IDC_COMPRESS_SLIDER};
+
+// Every attribute control: the size controls, the buttons, Transparent and the percentage group.
+inline std::vector<int> AttributeIds() {
+    std::vector<int> ids(std::begin(kSizeIds), std::end(kSizeIds));
+    ids.insert(ids.end(), std::begin(kButtonIds), std::end(kButtonIds));
+    ids.push_back(IDC_TRANSPARENT);
+    ids.insert(ids.end(), std::begin(kPercentIds), std::end(kPercentIds));
+    return ids;
+}
+
+// How many of the depth buttons are checked.
+inline int CheckedDepths(const uidriver::Script& s) {
+    int n = 0;
+    for (int i = 0; i < 4; ++i) n += s.Checked(kButtonIds[i]);
+    return n;
+}
+
 // ---- Filter lists ------------------------------------------------------------------------------
 // Two entries, the second naming .jpg: the templates with the percentage and Transparent.
 constexpr const char* kBmpJpg = "Windows Bitmap (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg||";
@@ -66,8 +95,8 @@ constexpr const char* kBmpTga = "Windows Bitmap (*.bmp)|*.bmp|Targa (*.tga)|*.tg
 // One entry naming .jpg: the templates with the percentage and Transparent, and whatever code the
 // test puts in its one-element table is the code the dialog opens with (file name photo.jpg).
 constexpr const char* kJpgOnly = "JPEG (*.jpg)|*.jpg||";
-// Twelve entries, one per code of kCodes: entry i has the pattern *.tI (t0 ... t11), so that
-// "photo.tI" opens the dialog on it. The entry texts are "Type I".
+// Thirteen entries, with the codes of ManyTypeCodes: entries 0 to 11 have the texts "Type I" and
+// the patterns *.tI (t0 ... t11), so that "photo.tI" opens the dialog on entry I; entry 12 is GIF.
 constexpr const char* kManyTypes =
     "Type 0|*.t0|Type 1|*.t1|Type 2|*.t2|Type 3|*.t3|Type 4|*.t4|Type 5|*.t5|"
     "Type 6|*.t6|Type 7|*.t7|Type 8|*.t8|Type 9|*.t9|Type 10|*.t10|Type 11|*.t11|GIF|*.gif||";
@@ -76,6 +105,19 @@ inline int* ManyTypeCodes() {
     static int codes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 6};
     return codes;
 }
+
+// A code that no table has: the row hands the dialog no table at all.
+constexpr int kNoTable = INT_MIN;
+
+// ---- The library's messages ---------------------------------------------------------------------
+constexpr const char* kFileNameText = "File name is too long. Please enter in a shorter filename";
+constexpr const char* kFileNameCaption = "Filename Error";
+constexpr const char* kWarningText =
+    "Warning:  Saving files of large dimensions requires more memory and can stress the system. "
+    "You can reduce the memory required by entering smaller settings for image width and height "
+    "or by decreasing the color depth setting.  It is strongly recommended that you save your "
+    "project as an .kvx file before saving at this size.";
+constexpr const char* kWarningCaption = "System Resource Warning";
 
 // ---- The style this program runs under ------------------------------------------------------
 // The test program runs as dialog_tests.exe (Windows 7), dialog_tests-win95.exe and
@@ -97,14 +139,56 @@ inline int ExpectedTemplate(bool extended) {
     return extended ? IDD_IMAGESAVEEXT_OLD : IDD_IMAGESAVE_OLD;
 }
 
+// ---- Files and the host's window -----------------------------------------------------------
+
+// The folder of the temporary files, without its final '\'.
+inline std::string TempFolder() {
+    char dir[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, dir);
+    std::string s = dir;
+    if (!s.empty() && s.back() == '\\') s.pop_back();
+    return s;
+}
+
 // A full path in the temporary folder for a file that does not exist.
 inline std::string TempFile(const char* name) {
-    char dir[MAX_PATH] = {0};
-    ::GetTempPathA(MAX_PATH, dir);
-    std::string path = std::string(dir) + name;
+    const std::string path = TempFolder() + "\\" + name;
     ::DeleteFileA(path.c_str());
     return path;
 }
+
+inline bool SamePath(const std::string& a, const std::string& b) {
+    return lstrcmpiA(a.c_str(), b.c_str()) == 0;
+}
+
+// A top-level window that stands for the host's frame, for as long as the object lives; given an
+// application, it is that application's main window for as long.
+class HostWindow {
+public:
+    explicit HostWindow(DWORD style = WS_OVERLAPPEDWINDOW, CWinApp* app = nullptr) : app_(app) {
+        hwnd_ = ::CreateWindowA("STATIC", "host", style, 0, 0, 200, 100, NULL, NULL,
+                                ::GetModuleHandleA(NULL), NULL);
+        wnd_.Attach(hwnd_);
+        if (app_ != nullptr) app_->m_pMainWnd = &wnd_;
+    }
+    ~HostWindow() {
+        if (app_ != nullptr) app_->m_pMainWnd = nullptr;
+        wnd_.Detach();
+        ::DestroyWindow(hwnd_);
+    }
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+
+    HWND Handle() const { return hwnd_; }
+    CWnd* Wnd() { return &wnd_; }
+
+private:
+    CWinApp* app_ = nullptr;
+    HWND hwnd_ = nullptr;
+    CWnd wnd_;
+};
+
+// ---- Running a dialog ----------------------------------------------------------------------
 
 // Runs the dialog modally under the script and reports a failed script.
 inline int RunDialog(CImageSaveExt& dlg, uidriver::Script& script, int timeoutMs = 20000) {

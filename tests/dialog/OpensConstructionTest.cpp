@@ -161,9 +161,8 @@ TEST(OpensDefaults, ADialogBuiltWithAFileNameOnly) {
          EXPECT_EQ(s.Text(IDC_IMAGE_WIDTH), "320");
          EXPECT_EQ(s.Text(IDC_IMAGE_HEIGHT), "200");
          EXPECT_EQ(s.Checked(IDC_TRUE_COLOR), 1);
-         EXPECT_EQ(s.Checked(IDC_256_COLOR) + s.Checked(IDC_HIGH_COLOR) +
-                       s.Checked(IDC_TRUE_COLOR32) + s.Checked(IDC_COMPRESSED),
-                   0);
+         EXPECT_EQ(CheckedDepths(s), 1);
+         EXPECT_EQ(s.Checked(IDC_COMPRESSED), 0);
          // Without a table every attribute control is disabled.
          for (int id = IDC_IMAGE_WIDTH; id <= IDC_HEIGHT_UNITS; ++id) {
              EXPECT_FALSE(s.IsEnabled(id)) << id;
@@ -175,10 +174,22 @@ TEST(OpensDefaults, ADialogBuiltWithAFileNameOnly) {
     EXPECT_EQ(dlg.GetImageCompress(), 0);
 }
 
-TEST(OpensDefaults, ATableWithoutAFilterListIsNotRead) {
-    // The list has no entries, so no element of the table belongs to one.
-    int codes[] = {6};
-    TestImageSaveExt dlg(320, 200, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, nullptr, codes);
+// A table without a filter list: the list has no entries, so no element of the table belongs to
+// one, and none is read, neither for the controls nor for the compression result.
+struct NoFilterListCase {
+    const char* name;
+    int code;         // the table's one element
+    int compressed;   // the compression flag, which the compression result gives back
+};
+
+class OpensWithoutFilterList : public ::testing::TestWithParam<NoFilterListCase> {};
+
+TEST_P(OpensWithoutFilterList, ReadsNoElementOfTheTable) {
+    const NoFilterListCase& c = GetParam();
+    int codes[] = {c.code};
+    TestImageSaveExt dlg(320, 200, 24, c.compressed, NULL, "photo.bmp", OFN_HIDEREADONLY, nullptr,
+                         codes);
+    EXPECT_EQ(dlg.GetImageCompress(), c.compressed);
 
     Script s;
     s.Do([&](Script& s) {
@@ -186,22 +197,20 @@ TEST(OpensDefaults, ATableWithoutAFilterListIsNotRead) {
          EXPECT_FALSE(s.IsEnabled(IDC_256_COLOR));
          EXPECT_FALSE(s.IsEnabled(IDC_IMAGE_WIDTH));
          EXPECT_EQ(s.Checked(IDC_TRUE_COLOR), 1);
+         EXPECT_EQ(dlg.GetImageCompress(), c.compressed);
      }).Cancel();
     RunDialog(dlg, s);
     EXPECT_EQ(dlg.GetSelectedFileType(), -1);
+    EXPECT_EQ(dlg.GetImageCompress(), c.compressed);
 }
 
-TEST(OpensDefaults, TheCompressionResultReadsNoTableWithoutAFilterList) {
-    // Were element 0 read, code 8 would turn the flag into the percentage.
-    int codes[] = {8};
-    TestImageSaveExt dlg(320, 200, 24, 1, NULL, "photo.bmp", OFN_HIDEREADONLY, nullptr, codes);
-    EXPECT_EQ(dlg.GetImageCompress(), 1);
-
-    Script s;
-    s.Do([&](Script&) { EXPECT_EQ(dlg.GetImageCompress(), 1); }).Cancel();
-    RunDialog(dlg, s);
-    EXPECT_EQ(dlg.GetImageCompress(), 1);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Defaults, OpensWithoutFilterList,
+    ::testing::Values(
+        NoFilterListCase{"ATableWithoutAFilterListIsNotRead", 6, 0},
+        // Were element 0 read, code 8 would turn the flag into the percentage.
+        NoFilterListCase{"TheCompressionResultReadsNoTableWithoutAFilterList", 8, 1}),
+    [](const ::testing::TestParamInfo<NoFilterListCase>& i) { return std::string(i.param.name); });
 
 TEST(OpensDefaults, RefreshingSettersOnlyStoreBeforeTheDialogOpens) {
     int codes[] = {1, 1};

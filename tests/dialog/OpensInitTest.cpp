@@ -236,25 +236,6 @@ private:
 };
 std::vector<DefaultExtensionSpy::Sent> DefaultExtensionSpy::s_sent;
 
-// A top-level window that stands for the host's frame: the old-style dialog's owner.
-class HostWindow {
-public:
-    HostWindow() {
-        hwnd_ = ::CreateWindowA("STATIC", "host", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, NULL, NULL,
-                                ::GetModuleHandleA(NULL), NULL);
-        wnd_.Attach(hwnd_);
-    }
-    ~HostWindow() {
-        wnd_.Detach();
-        ::DestroyWindow(hwnd_);
-    }
-    CWnd* Wnd() { return &wnd_; }
-
-private:
-    HWND hwnd_ = nullptr;
-    CWnd wnd_;
-};
-
 struct DefaultExtensionCase {
     const char* name;
     const char* filter;
@@ -265,7 +246,7 @@ class OpensDefaultExtension : public ::testing::TestWithParam<DefaultExtensionCa
 
 TEST_P(OpensDefaultExtension, IsSentToTheExplorerStyleDialogWhenThePatternHasOne) {
     const DefaultExtensionCase& c = GetParam();
-    HostWindow host;
+    HostWindow host;   // the old-style dialog's owner
     int codes[] = {1, 1};
     TestImageSaveExt dlg(320, 200, 24, 0, NULL, "photo.jpg", OFN_HIDEREADONLY, c.filter, codes,
                          host.Wnd());
@@ -319,9 +300,7 @@ TEST_P(OpensOldStyleOk, ReadsTheOptionsBackFromTheControls) {
     Script s;
     if (c.chooseType >= 0) s.ChooseType(c.chooseType);
     s.Do([&](Script& s) {
-         const int checked = s.Checked(IDC_256_COLOR) + s.Checked(IDC_HIGH_COLOR) +
-                             s.Checked(IDC_TRUE_COLOR) + s.Checked(IDC_TRUE_COLOR32);
-         EXPECT_EQ(checked, c.checkedBefore);
+         EXPECT_EQ(CheckedDepths(s), c.checkedBefore);
      })
         .SetFileName(TempFile("opens-ok.bmp"))
         .Confirm();

@@ -167,13 +167,6 @@ struct BevelCase {
 
 class OpensLayoutBevel : public ::testing::TestWithParam<BevelCase> {};
 
-// The attribute controls of both explorer-style templates.
-const int kAttributeIds[] = {IDC_IMAGE_WIDTH,  IDC_IMAGE_HEIGHT, IDC_256_COLOR,   IDC_HIGH_COLOR,
-                             IDC_TRUE_COLOR,   IDC_TRUE_COLOR32, IDC_COMPRESSED,  IDC_WIDTH_LABEL,
-                             IDC_HEIGHT_LABEL, IDC_WIDTH_UNITS,  IDC_HEIGHT_UNITS, IDC_TRANSPARENT,
-                             IDC_COMPRESS_LABEL, IDC_COMPRESS_PERCENT, IDC_PERCENT_LABEL,
-                             IDC_COMPRESS_SLIDER};
-
 TEST_P(OpensLayoutBevel, SeparatesTheStandardControlsFromTheAttributesAndDrawsALine) {
     if (!ExplorerStyle()) GTEST_SKIP() << "the old-style templates have no Bevel";
     const BevelCase& c = GetParam();
@@ -204,7 +197,7 @@ TEST_P(OpensLayoutBevel, SeparatesTheStandardControlsFromTheAttributesAndDrawsAL
 
          // ... and above every visible attribute control.
          int attributesTop = INT_MAX;
-         for (int id : kAttributeIds) {
+         for (int id : AttributeIds()) {
              HWND w = s.Find(id);
              if (w && ::IsWindowVisible(w)) {
                  attributesTop = std::min(attributesTop, static_cast<int>(ScreenRect(w).top));

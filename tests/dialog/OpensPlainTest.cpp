@@ -8,13 +8,6 @@ using uidriver::Script;
 
 namespace {
 
-const int kSizeControls[] = {IDC_IMAGE_WIDTH,  IDC_IMAGE_HEIGHT, IDC_WIDTH_LABEL,
-                             IDC_HEIGHT_LABEL, IDC_WIDTH_UNITS,  IDC_HEIGHT_UNITS};
-const int kAttributeControls[] = {IDC_256_COLOR, IDC_HIGH_COLOR, IDC_TRUE_COLOR, IDC_TRUE_COLOR32,
-                                  IDC_COMPRESSED};
-const int kPercentGroup[] = {IDC_COMPRESS_LABEL, IDC_COMPRESS_PERCENT, IDC_PERCENT_LABEL,
-                             IDC_COMPRESS_SLIDER};
-
 struct PlainCase {
     const char* name;
     bool table;
@@ -33,16 +26,15 @@ TEST_P(OpensPlain, SizeStaysDisabledAndTheRestFollowsWhetherTheTypeHasACode) {
 
     Script s;
     s.Do([&](Script& s) {
-         for (int id : kSizeControls) EXPECT_FALSE(s.IsEnabled(id)) << id;
-         for (int id : kAttributeControls) EXPECT_EQ(s.IsEnabled(id), c.active) << id;
-         for (int id : kPercentGroup) {
+         for (int id : kSizeIds) EXPECT_FALSE(s.IsEnabled(id)) << id;
+         for (int id : kButtonIds) EXPECT_EQ(s.IsEnabled(id), c.active) << id;
+         for (int id : kPercentIds) {
              EXPECT_EQ(s.IsEnabled(id), c.active) << id;
              EXPECT_FALSE(s.IsVisible(id)) << id;
          }
          EXPECT_EQ(s.Checked(IDC_TRUE_COLOR32), 1);
          EXPECT_EQ(s.Checked(IDC_COMPRESSED), 1);
-         EXPECT_EQ(s.Checked(IDC_256_COLOR) + s.Checked(IDC_HIGH_COLOR) + s.Checked(IDC_TRUE_COLOR),
-                   0);
+         EXPECT_EQ(CheckedDepths(s), 1);   // 32 bit alone
          EXPECT_TRUE(s.IsEnabled(IDC_TRANSPARENT));
          EXPECT_TRUE(s.IsVisible(IDC_TRANSPARENT));
          // The size edits show the size all the same, and take no text limit.

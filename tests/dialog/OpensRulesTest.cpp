@@ -8,15 +8,6 @@ using uidriver::Script;
 
 namespace {
 
-const int kButtons[] = {IDC_256_COLOR, IDC_HIGH_COLOR, IDC_TRUE_COLOR, IDC_TRUE_COLOR32,
-                        IDC_COMPRESSED};
-const int kSizeControls[] = {IDC_IMAGE_WIDTH,  IDC_IMAGE_HEIGHT, IDC_WIDTH_LABEL,
-                             IDC_HEIGHT_LABEL, IDC_WIDTH_UNITS,  IDC_HEIGHT_UNITS};
-const int kPercentGroup[] = {IDC_COMPRESS_LABEL, IDC_COMPRESS_PERCENT, IDC_PERCENT_LABEL,
-                             IDC_COMPRESS_SLIDER};
-
-constexpr int kNoTable = -1000;
-
 struct RuleCase {
     const char* name;
     int code;          // the one entry's code, or kNoTable
@@ -41,12 +32,12 @@ TEST_P(OpensRules, TheCodeOfTheTypeSetsTheAttributeControls) {
 
     Script s;
     s.Do([&](Script& s) {
-         for (int id : kSizeControls) EXPECT_EQ(s.IsEnabled(id), c.sizeEnabled) << id;
+         for (int id : kSizeIds) EXPECT_EQ(s.IsEnabled(id), c.sizeEnabled) << id;
          for (int i = 0; i < 5; ++i) {
-             EXPECT_EQ(s.IsEnabled(kButtons[i]), c.enabled[i] != 0) << kButtons[i];
-             EXPECT_EQ(s.Checked(kButtons[i]), c.checked[i]) << kButtons[i];
+             EXPECT_EQ(s.IsEnabled(kButtonIds[i]), c.enabled[i] != 0) << kButtonIds[i];
+             EXPECT_EQ(s.Checked(kButtonIds[i]), c.checked[i]) << kButtonIds[i];
          }
-         for (int id : kPercentGroup) {
+         for (int id : kPercentIds) {
              EXPECT_EQ(s.IsVisible(id), c.groupOn) << id;
              EXPECT_EQ(s.IsEnabled(id), c.groupOn) << id;
          }

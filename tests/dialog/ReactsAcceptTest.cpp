@@ -1,6 +1,5 @@
 // Confirming a file name: the large-image warning and its answers, the path checks with their
 // message, and the cleaned path the host reads back.
-#include <climits>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -11,42 +10,39 @@
 namespace {
 
 using dialogtest::ExplorerStyle;
+using dialogtest::HostWindow;
+using dialogtest::kNoTable;
 using dialogtest::RunDialog;
+using dialogtest::SamePath;
 using reacts::Ext;
-using reacts::Plain;
 using uidriver::MessageBoxRecord;
 using uidriver::Script;
 
-constexpr int kNoTable = INT_MIN;
-
-void ExpectWarning(const MessageBoxRecord& box, HWND owner) {
-    EXPECT_EQ(box.text, reacts::kWarningText);
-    EXPECT_EQ(box.caption, reacts::kWarningCaption);
+// One of the library's message boxes: its text and caption, OK with or without Cancel, no icon,
+// and the window that owns it.
+void ExpectBox(const MessageBoxRecord& box, const char* text, const char* caption, bool hasCancel,
+               HWND owner) {
+    EXPECT_EQ(box.text, text);
+    EXPECT_EQ(box.caption, caption);
     EXPECT_TRUE(box.hasOk);
-    EXPECT_TRUE(box.hasCancel);
+    EXPECT_EQ(box.hasCancel, hasCancel);
     EXPECT_FALSE(box.hasIcon);
     EXPECT_EQ(box.owner, owner);
+}
+
+void ExpectWarning(const MessageBoxRecord& box, HWND owner) {
+    ExpectBox(box, dialogtest::kWarningText, dialogtest::kWarningCaption, true, owner);
 }
 
 void ExpectFileNameMessage(const MessageBoxRecord& box, HWND owner) {
-    EXPECT_EQ(box.text, reacts::kFileNameText);
-    EXPECT_EQ(box.caption, reacts::kFileNameCaption);
-    EXPECT_TRUE(box.hasOk);
-    EXPECT_FALSE(box.hasCancel);
-    EXPECT_FALSE(box.hasIcon);
-    EXPECT_EQ(box.owner, owner);
-}
-
-bool SamePath(const std::string& a, const std::string& b) {
-    return lstrcmpiA(a.c_str(), b.c_str()) == 0;
+    ExpectBox(box, dialogtest::kFileNameText, dialogtest::kFileNameCaption, false, owner);
 }
 
 // ---- Large-image warning ---------------------------------------------------------------------
 
 template <class T>
 class ReactsAccept : public ::testing::Test {};
-using DialogClasses = ::testing::Types<Ext, Plain>;
-TYPED_TEST_SUITE(ReactsAccept, DialogClasses);
+TYPED_TEST_SUITE(ReactsAccept, reacts::DialogClasses);
 
 TYPED_TEST(ReactsAccept, LargeImageWarningBySizeInTheEditsAndCode) {
     struct Row {
@@ -104,12 +100,9 @@ TYPED_TEST(ReactsAccept, LargeImageWarningBySizeInTheEditsAndCode) {
 // warning belongs to the application's main window, the file name message to the dialog.
 TYPED_TEST(ReactsAccept, WarningAnswers) {
     CWinApp app("reacts");
-    HWND hMain = ::CreateWindowExA(0, "STATIC", "main", WS_POPUP, 0, 0, 100, 100, NULL, NULL,
-                                   NULL, NULL);
+    const HostWindow main(WS_POPUP, &app);
+    const HWND hMain = main.Handle();
     ASSERT_TRUE(hMain != NULL);
-    CWnd main;
-    main.Attach(hMain);
-    app.m_pMainWnd = &main;
 
     int table[] = {2};
     const std::string file = dialogtest::TempFile("photo.jpg");
@@ -123,7 +116,7 @@ TYPED_TEST(ReactsAccept, WarningAnswers) {
     });
     if (ExplorerStyle()) {
         // OK goes on to the path check, which a path one byte too long fails.
-        const std::string folder = reacts::TempFolder();
+        const std::string folder = dialogtest::TempFolder();
         const std::string longPath = folder + "\\" + std::string(259 - folder.size(), 'p');
         s.AnswerBoxes({IDOK, IDOK}).SetFileName(longPath).Confirm();
         s.Do([](Script& sc) {
@@ -137,14 +130,10 @@ TYPED_TEST(ReactsAccept, WarningAnswers) {
     const size_t warnings = ExplorerStyle() ? 3 : 2;
     ASSERT_EQ(s.Boxes().size(), warnings + (ExplorerStyle() ? 1 : 0));
     for (const MessageBoxRecord& box : s.Boxes()) {
-        if (box.caption == reacts::kWarningCaption) ExpectWarning(box, hMain);
+        if (box.caption == dialogtest::kWarningCaption) ExpectWarning(box, hMain);
     }
     EXPECT_EQ(s.Boxes()[0].answer, IDCANCEL);
     EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), file)) << dlg.GetPathName();
-
-    app.m_pMainWnd = NULL;
-    main.Detach();
-    ::DestroyWindow(hMain);
 }
 
 // ---- Path checks and clean-up ---------------------------------------------------------------
@@ -152,7 +141,7 @@ TYPED_TEST(ReactsAccept, WarningAnswers) {
 // Paths as typed, relative to the temporary folder or whole; what the host reads back, or the
 // file name message with the dialog left open.
 TEST(ReactsAcceptPaths, TypedPathsAreCheckedAndCleaned) {
-    const std::string folder = reacts::TempFolder();
+    const std::string folder = dialogtest::TempFolder();
     const std::string dotDir = folder + "\\old dir .bak";
     ::CreateDirectoryA(dotDir.c_str(), NULL);
     // A name that makes the whole path `length` bytes long.
@@ -177,8 +166,7 @@ TEST(ReactsAcceptPaths, TypedPathsAreCheckedAndCleaned) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const std::string cleaned = row.stored;
-        ::DeleteFileA(cleaned.c_str());
+        if (!row.message) ::DeleteFileA(row.stored.c_str());
         Ext dlg(640, 480, 24, 0, NULL, dialogtest::TempFile("photo.jpg").c_str(),
                 OFN_HIDEREADONLY, dialogtest::kJpgOnly, NULL);
         Script s;

@@ -12,7 +12,6 @@ namespace {
 
 using dialogtest::RunDialog;
 using reacts::Ext;
-using reacts::Plain;
 using uidriver::Script;
 
 int codesOne[] = {1, 1};
@@ -241,8 +240,7 @@ TEST(ReactsPercent, SliderPagesAndDragsSetThePercentage) {
 
 template <class T>
 class ReactsButtons : public ::testing::Test {};
-using DialogClasses = ::testing::Types<Ext, Plain>;
-TYPED_TEST_SUITE(ReactsButtons, DialogClasses);
+TYPED_TEST_SUITE(ReactsButtons, reacts::DialogClasses);
 
 TYPED_TEST(ReactsButtons, DepthButtonsSetTheDepthAndReapplyTheRules) {
     const bool ext = std::is_same<TypeParam, Ext>::value;
@@ -281,22 +279,20 @@ TYPED_TEST(ReactsButtons, CompressedFollowsItsCheckBox) {
     const bool ext = std::is_same<TypeParam, Ext>::value;
     TypeParam dlg(640, 480, 24, 0, NULL, "photo.jpg", OFN_HIDEREADONLY, dialogtest::kJpgOnly,
                   codeEight);
-    const int group[] = {IDC_COMPRESS_LABEL, IDC_COMPRESS_PERCENT, IDC_PERCENT_LABEL,
-                         IDC_COMPRESS_SLIDER};
     Script s;
     s.Click(IDC_COMPRESSED);
-    s.Do([&dlg, &group, ext](Script& sc) {
+    s.Do([&dlg, ext](Script& sc) {
         EXPECT_TRUE(dlg.m_bCompressed);
         // The full rules show the percentage for code 8 when compressed; the plain rule never.
-        for (int id : group) {
+        for (int id : dialogtest::kPercentIds) {
             EXPECT_EQ(sc.IsVisible(id), ext) << id;
             EXPECT_TRUE(sc.IsEnabled(id)) << id;
         }
     });
     s.Click(IDC_COMPRESSED);
-    s.Do([&dlg, &group, ext](Script& sc) {
+    s.Do([&dlg, ext](Script& sc) {
         EXPECT_FALSE(dlg.m_bCompressed);
-        for (int id : group) {
+        for (int id : dialogtest::kPercentIds) {
             EXPECT_FALSE(sc.IsVisible(id)) << id;
             EXPECT_EQ(sc.IsEnabled(id), !ext) << id;
         }

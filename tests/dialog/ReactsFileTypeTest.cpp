@@ -12,7 +12,6 @@ using dialogtest::ExplorerStyle;
 using dialogtest::RunDialog;
 using reacts::Ext;
 using reacts::HasFocus;
-using reacts::Plain;
 using reacts::Selection;
 using uidriver::Script;
 
@@ -55,8 +54,7 @@ Row AsTheDialogDoes(Row row) {
 
 template <class T>
 class ReactsFileType : public ::testing::Test {};
-using DialogClasses = ::testing::Types<Ext, Plain>;
-TYPED_TEST_SUITE(ReactsFileType, DialogClasses);
+TYPED_TEST_SUITE(ReactsFileType, reacts::DialogClasses);
 
 TYPED_TEST(ReactsFileType, ChosenTypeEditsTheNameAndIsRecorded) {
     TypeParam dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, kFilters, kCodes);

@@ -1,13 +1,12 @@
 // Pieces shared by the tests of the dialog's reactions: the attribute controls, file-type changes
 // and file name acceptance. A subclass that also opens the overridables the common dialog calls,
-// the texts of the library's messages, and readers of the file name field's edit.
+// the dialog classes the typed tests run on, and readers of the file name field's edit.
 #pragma once
 
 #include "DialogTestSupport.h"
 
 #include <commctrl.h>
 
-#include <string>
 #include <utility>
 
 namespace reacts {
@@ -24,16 +23,7 @@ public:
 
 using Ext = Reacting<CImageSaveExt>;
 using Plain = Reacting<CImageSave>;
-
-// The library's messages.
-constexpr const char* kFileNameText = "File name is too long. Please enter in a shorter filename";
-constexpr const char* kFileNameCaption = "Filename Error";
-constexpr const char* kWarningText =
-    "Warning:  Saving files of large dimensions requires more memory and can stress the system. "
-    "You can reduce the memory required by entering smaller settings for image width and height "
-    "or by decreasing the color depth setting.  It is strongly recommended that you save your "
-    "project as an .kvx file before saving at this size.";
-constexpr const char* kWarningCaption = "System Resource Warning";
+using DialogClasses = ::testing::Types<Ext, Plain>;
 
 // The edit that takes the keyboard in a control: the control itself, or a combo box's edit.
 inline HWND EditOf(HWND w) {
@@ -63,22 +53,6 @@ inline void Select(HWND w, int start, int end) {
 inline bool HasFocus(HWND w) {
     HWND focus = ::GetFocus();
     return focus != NULL && (focus == w || ::IsChild(w, focus));
-}
-
-// The folder the common dialog shows, without a final '\' except at a drive's root.
-inline std::string FolderOf(HWND commonDialog) {
-    char folder[MAX_PATH * 2] = "";
-    ::SendMessageA(commonDialog, CDM_GETFOLDERPATH, sizeof folder, reinterpret_cast<LPARAM>(folder));
-    return folder;
-}
-
-// The folder of the temporary files, without its final '\'.
-inline std::string TempFolder() {
-    char dir[MAX_PATH] = "";
-    ::GetTempPathA(MAX_PATH, dir);
-    std::string s = dir;
-    if (!s.empty() && s.back() == '\\') s.pop_back();
-    return s;
 }
 
 }  // namespace reacts

@@ -1,7 +1,7 @@
 // The bad-input table: what the host or the user can hand the dialog that it must take calmly.
-// Each row is one test, and one line of BAD_INPUT.md says what the dialog does. Host data is placed
-// right before memory that cannot be read, so that a walk past the end of a filter text or a
-// file-type table ends the test at once.
+// Each row is one test, and one line of the table under "The bad-input table" in README.md says
+// what the dialog does. Host data is placed right before memory that cannot be read, so that a
+// walk past the end of a filter text or a file-type table ends the test at once.
 //
 // The double-byte rows need the Shift-JIS code page (LC_ALL=ja_JP.UTF-8); elsewhere they skip.
 // The satellite rows start a small host (sessions_probe) in a folder beside the library and a
@@ -11,8 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <functional>
-#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -27,6 +25,7 @@ namespace {
 using dialogtest::ExplorerStyle;
 using dialogtest::ExpectedTemplate;
 using dialogtest::RunDialog;
+using dialogtest::SamePath;
 using dialogtest::TestImageSave;
 using dialogtest::TestImageSaveExt;
 using sessions::Guarded;
@@ -41,8 +40,6 @@ const std::string& Folder() {
 }
 
 std::string FileIn(const std::string& name) { return Folder() + "\\" + name; }
-
-bool SamePath(const std::string& a, const std::string& b) { return sessions::SamePath(a, b); }
 
 // No attribute control can be used, and the check states are those the options gave.
 void ExpectInactive(const Screen& s, bool checked24, bool compressed) {
@@ -266,7 +263,7 @@ void HostSize(int size) {
         EXPECT_EQ(RunDialog(dlg, s), IDOK);
         ASSERT_EQ(s.Boxes().size(), large ? 1u : 0u);
         if (large) {
-            EXPECT_EQ(s.Boxes()[0].caption, sessions::kWarningCaption);
+            EXPECT_EQ(s.Boxes()[0].caption, dialogtest::kWarningCaption);
         }
         const CSize& result = dlg.GetImageSize();
         EXPECT_EQ(result.cx, 5);
@@ -442,7 +439,7 @@ void LongPaths() {
             s.AnswerBoxes({IDOK}).Confirm();
             s.Do([](Script& sc) {
                 ASSERT_EQ(sc.Boxes().size(), 1u);
-                EXPECT_EQ(sc.Boxes()[0].caption, sessions::kFileNameCaption);
+                EXPECT_EQ(sc.Boxes()[0].caption, dialogtest::kFileNameCaption);
                 EXPECT_TRUE(::IsWindowVisible(sc.Dialog()));
             });
             s.Cancel();
@@ -551,9 +548,7 @@ std::string ProgramFolder() {
 // Starts the probe in a fresh folder beside the library and the satellite, with this program's
 // dialog style, and reads its report. A probe that does not end in time is a failure.
 Report RunProbe(const char* satellite) {
-    char temp[MAX_PATH] = "";
-    ::GetTempPathA(MAX_PATH, temp);
-    const std::string folder = std::string(temp) + "imagesave-satellite-" +
+    const std::string folder = dialogtest::TempFolder() + "\\imagesave-satellite-" +
                                std::to_string(::GetCurrentProcessId()) + "-" + satellite;
     ::CreateDirectoryA(folder.c_str(), NULL);
     const std::string bin = ProgramFolder();

@@ -30,13 +30,6 @@ constexpr int kWarmUpCycles = 4;   // one of each kind of cycle
 
 long g_classes = 0;   // registered minus unregistered, by our modules, while counting
 
-using RegisterA = ATOM(WINAPI*)(const WNDCLASSA*);
-using RegisterW = ATOM(WINAPI*)(const WNDCLASSW*);
-using RegisterExA = ATOM(WINAPI*)(const WNDCLASSEXA*);
-using RegisterExW = ATOM(WINAPI*)(const WNDCLASSEXW*);
-using UnregisterA = BOOL(WINAPI*)(LPCSTR, HINSTANCE);
-using UnregisterW = BOOL(WINAPI*)(LPCWSTR, HINSTANCE);
-
 ATOM WINAPI CountRegisterClassA(const WNDCLASSA* wc) {
     const ATOM a = ::RegisterClassA(wc);
     if (a != 0) ++g_classes;
@@ -247,7 +240,7 @@ void Cycle(int i, const std::string& folder, int windowsOpen[2]) {
     const int result = dlg.DoModal();
     EXPECT_EQ(result, confirm ? IDOK : IDCANCEL) << "cycle " << i;
     if (confirm) {
-        EXPECT_TRUE(sessions::SamePath(std::string(dlg.GetPathName()), file)) << "cycle " << i;
+        EXPECT_TRUE(dialogtest::SamePath(std::string(dlg.GetPathName()), file)) << "cycle " << i;
     }
     int& first = windowsOpen[extended ? 1 : 0];
     if (first == 0) first = dlg.windowsOpen;

@@ -271,7 +271,7 @@ private:
         EXPECT_EQ(dlg.GetTransparent(), m_model.transparent) << Where();
         EXPECT_EQ(dlg.GetSelectedFileType(), hasCode ? code : -1) << Where();
         if (result == IDOK) {
-            EXPECT_TRUE(sessions::SamePath(std::string(dlg.GetPathName()), m_expectPath))
+            EXPECT_TRUE(dialogtest::SamePath(std::string(dlg.GetPathName()), m_expectPath))
                 << Where() << dlg.GetPathName() << " instead of " << m_expectPath;
         }
     }
@@ -351,7 +351,7 @@ private:
         if (Usable(IDC_IMAGE_HEIGHT)) choices.push_back({24, kHeight});
         if (Usable(IDC_COMPRESS_PERCENT)) choices.push_back({28, kPercent});
         for (int i = 0; i < 4; ++i) {
-            if (Usable(sessions::kButtonIds[i])) choices.push_back({8, kDepth});
+            if (Usable(dialogtest::kButtonIds[i])) choices.push_back({8, kDepth});
         }
         if (Usable(IDC_COMPRESSED)) choices.push_back({16, kCompressed});
         if (Usable(IDC_TRANSPARENT)) choices.push_back({8, kTransparent});
@@ -389,7 +389,7 @@ private:
         case kDepth: {
             std::vector<int> usable;
             for (int i = 0; i < 4; ++i) {
-                if (Usable(sessions::kButtonIds[i])) usable.push_back(i);
+                if (Usable(dialogtest::kButtonIds[i])) usable.push_back(i);
             }
             ClickDepth(s, usable[static_cast<size_t>(m_rng.Below(static_cast<int>(usable.size())))]);
             return true;
@@ -553,7 +553,7 @@ private:
     // set, and unchecks nothing.
     Screen Redisplayed(Screen screen) const {
         for (int i = 0; i < 4; ++i) {
-            if (m_model.depth == sessions::kDepthBits[i]) screen.checked[i] = true;
+            if (m_model.depth == dialogtest::kDepthBits[i]) screen.checked[i] = true;
         }
         if (m_model.flag != 0) screen.checked[4] = true;
         return screen;
@@ -578,12 +578,12 @@ private:
     }
 
     void ClickDepth(Script& s, int index) {
-        Begin("click " + std::to_string(sessions::kDepthBits[index]) + " bit");
+        Begin("click " + std::to_string(dialogtest::kDepthBits[index]) + " bit");
         Screen start = m_model.screen;
         for (int i = 0; i < 4; ++i) start.checked[i] = i == index;   // one group of radio buttons
-        m_model.depth = sessions::kDepthBits[index];
+        m_model.depth = dialogtest::kDepthBits[index];
         const Screen expected = Redisplayed(start);
-        ::SendMessageA(Item(sessions::kButtonIds[index]), BM_CLICK, 0, 0);
+        ::SendMessageA(Item(dialogtest::kButtonIds[index]), BM_CLICK, 0, 0);
         ExpectRulesFrom(expected, true);
         End(s);
     }
@@ -745,7 +745,7 @@ private:
             const Screen& now = m_model.screen;
             m_model.flag = now.checked[4] ? 1 : 0;
             for (int i = 0; i < 4; ++i) {
-                if (now.checked[i]) m_model.depth = sessions::kDepthBits[i];
+                if (now.checked[i]) m_model.depth = dialogtest::kDepthBits[i];
             }
             m_model.width = width;
             m_model.height = height;
@@ -767,7 +767,7 @@ private:
             m_action = "after the warning answered Cancel";
             EXPECT_EQ(next.Boxes().size(), boxes + 1) << Where();
             if (next.Boxes().size() == boxes + 1) {
-                EXPECT_EQ(next.Boxes().back().caption, sessions::kWarningCaption) << Where();
+                EXPECT_EQ(next.Boxes().back().caption, dialogtest::kWarningCaption) << Where();
                 EXPECT_TRUE(next.Boxes().back().hasCancel) << Where();
             }
             EXPECT_TRUE(::IsWindowVisible(next.Dialog())) << Where();

@@ -7,8 +7,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -23,20 +21,12 @@ namespace sessions {
 
 // ---- Controls --------------------------------------------------------------------------------
 
-// The size edits and their labels; the four depth buttons and Compressed; the percentage group.
-constexpr int kSizeIds[6] = {IDC_IMAGE_WIDTH, IDC_IMAGE_HEIGHT, IDC_WIDTH_LABEL,
-                             IDC_HEIGHT_LABEL, IDC_WIDTH_UNITS, IDC_HEIGHT_UNITS};
-constexpr int kButtonIds[5] = {IDC_256_COLOR, IDC_HIGH_COLOR, IDC_TRUE_COLOR, IDC_TRUE_COLOR32,
-                               IDC_COMPRESSED};
-constexpr int kDepthBits[4] = {8, 16, 24, 32};
-constexpr int kPercentIds[4] = {IDC_COMPRESS_LABEL, IDC_PERCENT_LABEL, IDC_COMPRESS_PERCENT,
-                                IDC_COMPRESS_SLIDER};
-
 inline bool Visible(HWND w) {
     return w != NULL && (::GetWindowLongPtrA(w, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-// What the file-type rules decide, as the attribute controls of the dialog window show it.
+// What the file-type rules decide, as the attribute controls of the dialog window show it, in
+// the order of the id lists of dialogtest: kSizeIds, kButtonIds and kPercentIds.
 struct Screen {
     bool sizeEnabled[6] = {};
     bool enabled[5] = {};
@@ -80,18 +70,18 @@ struct Screen {
 inline Screen ReadScreen(HWND dlg) {
     Screen s;
     for (int i = 0; i < 6; ++i) {
-        HWND w = ::GetDlgItem(dlg, kSizeIds[i]);
+        HWND w = ::GetDlgItem(dlg, dialogtest::kSizeIds[i]);
         s.sizeEnabled[i] = w != NULL && ::IsWindowEnabled(w);
     }
     for (int i = 0; i < 5; ++i) {
-        HWND w = ::GetDlgItem(dlg, kButtonIds[i]);
+        HWND w = ::GetDlgItem(dlg, dialogtest::kButtonIds[i]);
         s.enabled[i] = w != NULL && ::IsWindowEnabled(w);
         s.checked[i] = w != NULL && ::SendMessageA(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
     }
     s.hasPercent = ::GetDlgItem(dlg, IDC_COMPRESS_PERCENT) != NULL;
     if (s.hasPercent) {
         for (int i = 0; i < 4; ++i) {
-            HWND w = ::GetDlgItem(dlg, kPercentIds[i]);
+            HWND w = ::GetDlgItem(dlg, dialogtest::kPercentIds[i]);
             s.percentVisible[i] = Visible(w);
             s.percentEnabled[i] = w != NULL && ::IsWindowEnabled(w);
         }
@@ -274,19 +264,9 @@ private:
 // An empty folder in the temporary folder for the paths the tests confirm (nothing is written
 // there: the dialog only names files), without a final '\'.
 inline std::string ScratchFolder() {
-    char dir[MAX_PATH] = "";
-    ::GetTempPathA(MAX_PATH, dir);
-    std::string folder = std::string(dir) + "imagesave-sessions";
+    const std::string folder = dialogtest::TempFolder() + "\\imagesave-sessions";
     ::CreateDirectoryA(folder.c_str(), NULL);
     return folder;
 }
-
-inline bool SamePath(const std::string& a, const std::string& b) {
-    return lstrcmpiA(a.c_str(), b.c_str()) == 0;
-}
-
-// The library's message box captions.
-constexpr const char* kWarningCaption = "System Resource Warning";
-constexpr const char* kFileNameCaption = "Filename Error";
 
 }  // namespace sessions
