@@ -157,30 +157,17 @@ void CImageSaveExt::OnCompress() {
     UpdateEnabling();
 }
 
-void CImageSaveExt::On256Color() {
-    hostops::CountHandlerRun();
-    m_nBitDepth = 8;
-    UpdateDisplaySettings();
-    UpdateEnabling();
-}
+void CImageSaveExt::On256Color() { SelectDepth(8); }
 
-void CImageSaveExt::OnHighColor() {
-    hostops::CountHandlerRun();
-    m_nBitDepth = 16;
-    UpdateDisplaySettings();
-    UpdateEnabling();
-}
+void CImageSaveExt::OnHighColor() { SelectDepth(16); }
 
-void CImageSaveExt::OnTrueColor() {
-    hostops::CountHandlerRun();
-    m_nBitDepth = 24;
-    UpdateDisplaySettings();
-    UpdateEnabling();
-}
+void CImageSaveExt::OnTrueColor() { SelectDepth(24); }
 
-void CImageSaveExt::OnTrueColor32() {
+void CImageSaveExt::OnTrueColor32() { SelectDepth(32); }
+
+void CImageSaveExt::SelectDepth(int nBitDepth) {
     hostops::CountHandlerRun();
-    m_nBitDepth = 32;
+    m_nBitDepth = nBitDepth;
     UpdateDisplaySettings();
     UpdateEnabling();
 }

@@ -14,13 +14,7 @@ void CImageSaveExt::OnTypeChange() {
     hostops::CountHandlerRun();
     CComboBox* pList = hostops::FileTypeList(*this);
     // Until the dialog has initialised, a change is taken as one to the filter it opens with.
-    const int nIndex = m_nInitialFilter != -1 ? m_nInitialFilter : hostops::ComboSel(pList);
-
-    GetNewFileTypeData(nIndex);
-    UpdateFilenameEditField();
-    UpdateDefaultExtension();
-    UpdateDisplaySettings();
-    UpdateEnabling();
+    FollowFileType(m_nInitialFilter != -1 ? m_nInitialFilter : hostops::ComboSel(pList));
 }
 
 // Old style: selection changes of the dialog's lists; only the file-type list's count.
@@ -28,8 +22,12 @@ void CImageSaveExt::OnLBSelChangedNotify(unsigned int nIDBox, unsigned int iCurS
                                          unsigned int /*nCode*/) {
     if (nIDBox != cmb1) return;
     hostops::CountHandlerRun();
-    const int nIndex = m_nInitialFilter != -1 ? m_nInitialFilter : static_cast<int>(iCurSel);
+    FollowFileType(m_nInitialFilter != -1 ? m_nInitialFilter : static_cast<int>(iCurSel));
+}
 
+// The new type's data, the file name field, the default extension and the options under the new
+// type's rules.
+void CImageSaveExt::FollowFileType(int nIndex) {
     GetNewFileTypeData(nIndex);
     UpdateFilenameEditField();
     UpdateDefaultExtension();

@@ -116,6 +116,10 @@ protected:
     BOOL m_bExtendedTemplate;
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    void SelectDepth(int nBitDepth);      // a depth button's click
+    void FollowFileType(int nIndex);      // a file-type change, in either dialog style
 };
 
 // The dialog whose image size cannot be changed: the size controls stay disabled, and the other
