@@ -61,7 +61,7 @@ BOOL CMainFrame::CreateFrame(int nCmdShow)
     AppendMenuA(hBar, MF_POPUP, reinterpret_cast<UINT_PTR>(hFile), "&File");
     AppendMenuA(hBar, MF_POPUP, reinterpret_cast<UINT_PTR>(m_hImageMenu), "&Image");
 
-    HWND hWnd = CreateWindowExA(0, kFrameClass, "ImageSave Demo", WS_OVERLAPPEDWINDOW, 20, 20, 560, 420, nullptr,
+    HWND hWnd = CreateWindowExA(0, kFrameClass, "ImageSave Demo", WS_OVERLAPPEDWINDOW, 20, 20, 760, 460, nullptr,
                                 hBar, hInstance, this);
     if (!hWnd) {
         DestroyMenu(hBar);
