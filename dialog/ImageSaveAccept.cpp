@@ -3,6 +3,7 @@
 // before the common dialog is let close.
 #include "ImageSaveExt.h"
 
+#include <cstring>
 #include <string>
 
 #include "HostOps.h"
@@ -105,7 +106,8 @@ void CImageSaveExt::DescribeStoredPath(const char* pszPath) {
     const char* pName = imagesave::FileNameStart(pszPath, hostops::IsLeadByte);
     const char* pDot = imagesave::FileNameDot(pszPath, hostops::IsLeadByte);
     m_ofn.nFileOffset = static_cast<WORD>(pName - pszPath);
-    // As the common dialog gives it: just after the '.', 0 for a name without one.
+    // As the common dialog counts: just after the name's last '.' when no blank follows it, else 0.
+    if (pDot != NULL && std::strchr(pDot, ' ') != NULL) pDot = NULL;
     m_ofn.nFileExtension = static_cast<WORD>(pDot != NULL ? pDot + 1 - pszPath : 0);
     if (m_ofn.lpstrFileTitle != NULL && m_ofn.nMaxFileTitle > 0) {
         hostops::CopyCut(m_ofn.lpstrFileTitle, pName, static_cast<int>(m_ofn.nMaxFileTitle));
