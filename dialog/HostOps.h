@@ -147,6 +147,14 @@ CWnd* FileNameCombo(const CWnd& dlg);
 // (ComboBoxEx32, the kind the explorer-style dialog uses) ignores that message and keeps its edit
 // as a window of its own; that edit is selected with EM_SETSEL (0, -1) as well.
 void SelectAllInCombo(CWnd* combo);
+// The field that holds the typed name: edt1 of the dialog or its parent; in the explorer style
+// (`explorer`) without one, cmb13. `*combo` tells which (may be NULL). NULL when neither exists.
+CWnd* NameEntry(const CWnd& dlg, bool explorer, bool* combo);
+// Puts the caret at the start of the name field's text, nothing selected (the combo box's edit
+// as in SelectAllInCombo).
+void CaretToStart(CWnd* field, bool combo);
+// Whether `path` names an existing file (not a folder).
+bool FileExists(const char* path);
 // Copies `text` into `buffer` of `size` bytes, cut to size - 1 bytes and ended by a NUL
 // (lstrcpynA). Nothing for a NULL buffer or a size below 1.
 void CopyCut(char* buffer, const char* text, int size);

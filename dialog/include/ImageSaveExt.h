@@ -120,6 +120,7 @@ protected:
 private:
     void SelectDepth(int nBitDepth);      // a depth button's click
     void FollowFileType(int nIndex);      // a file-type change, in either dialog style
+    void DescribeStoredPath(const char* pszPath);   // m_ofn's offsets and file title for the path
 };
 
 // The dialog whose image size cannot be changed: the size controls stay disabled, and the other
