@@ -205,6 +205,16 @@ RuleResult FileTypeRule(bool hasTable, int code, const CheckStates& before) {
         default:
             break;
         }
+        // A type with depths always has one checked: where none is left, the deepest enabled
+        // one (24 bit for code 9 with only 16 or only 32 bit checked before).
+        bool anyChecked = false;
+        for (int i = kDepth8; i <= kDepth32; ++i) anyChecked = anyChecked || r.checked[i];
+        for (int i = kDepth32; i >= kDepth8 && !anyChecked; --i) {
+            if (r.enabled[i]) {
+                r.checked[i] = true;
+                anyChecked = true;
+            }
+        }
     }
 
     r.clearCompressed = !r.checked[kCompressed];

@@ -54,7 +54,8 @@ struct RuleResult {
     bool clearCompressed;              // Compressed ends unchecked: the flag is cleared
 };
 
-// hasTable false: no code (inactive). `code` is ignored then.
+// hasTable false: no code (inactive). `code` is ignored then. An active code leaves a depth
+// checked: where none would be, the deepest enabled one.
 RuleResult FileTypeRule(bool hasTable, int code, const CheckStates& before);
 // The plain variant: depth buttons, Compressed and the percentage controls enabled
 // exactly when active; the size controls never.

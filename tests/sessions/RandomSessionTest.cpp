@@ -113,6 +113,8 @@ Screen AfterRules(bool plain, bool hasCode, int code, const Screen& before) {
         if (e.hasPercent) {
             for (bool& b : e.percentEnabled) b = active;
         }
+        // A type with depths has one checked: with none, the deepest.
+        if (active && !e.checked[0] && !e.checked[1] && !e.checked[2] && !e.checked[3]) e.checked[3] = true;
         return e;
     }
     imagesave::CheckStates states;
