@@ -158,6 +158,10 @@ bool ListedFileTypeCode(const CWnd& dlg, const int* table, int index, int* code)
 
 // ---- Value exchange ------------------------------------------------------------------------
 
+bool IsReading(const CDataExchange* pDX) {
+    return pDX->m_bSaveAndValidate != FALSE;
+}
+
 void BindControl(CDataExchange* pDX, int id, CWnd& control) {
     DDX_Control(pDX, id, control);
 }

@@ -64,6 +64,7 @@ bool FileTypeCode(const int* table, int index, int count, int* code);
 bool ListedFileTypeCode(const CWnd& dlg, const int* table, int index, int* code);
 
 // ---- Value exchange (inside DoDataExchange) --------------------------------------------------
+bool IsReading(const CDataExchange* pDX);                       // controls into options
 void BindControl(CDataExchange* pDX, int id, CWnd& control);   // DDX_Control
 void ExchangeCheck(CDataExchange* pDX, int id, int& value);    // DDX_Check
 void ExchangeInt(CDataExchange* pDX, int id, int& value);      // DDX_Text, decimal integer

@@ -250,7 +250,12 @@ void CImageSaveExt::DoDataExchange(CDataExchange* pDX) {
     if (!hostops::Has(*this, IDC_TRANSPARENT)) return;
     hostops::BindControl(pDX, IDC_TRANSPARENT, m_ctlTransparent);
     hostops::ExchangeCheck(pDX, IDC_TRANSPARENT, m_bTransparent);
+    // Writing the sizes shows the options as they are: each write is the dialog's own, so the
+    // aspect link does not pass it on to the other edit.
+    const bool bWrites = !hostops::IsReading(pDX);
+    if (bWrites && hostops::Has(*this, IDC_IMAGE_WIDTH)) m_bIgnoreSizeEdit = TRUE;
     hostops::ExchangeInt(pDX, IDC_IMAGE_WIDTH, m_nImageWidth);
+    if (bWrites && hostops::Has(*this, IDC_IMAGE_HEIGHT)) m_bIgnoreSizeEdit = TRUE;
     hostops::ExchangeInt(pDX, IDC_IMAGE_HEIGHT, m_nImageHeight);
 }
 

@@ -274,13 +274,11 @@ bool ReadSizeText(const char* text, int* value) {
 
 int AspectPartner(unsigned numerator, unsigned denominator, int value) {
     if (numerator == 0 || denominator == 0) return 0;
-    // Each step rounds to a double: the quotient first, then the product.
-    volatile double quotient = static_cast<double>(numerator) / static_cast<double>(denominator);
-    volatile double product = quotient * static_cast<double>(value);
-    const double p = product;
-    if (p >= 2147483648.0) return INT_MAX;
-    if (p <= -2147483649.0) return INT_MIN;
-    return static_cast<int>(p);   // truncation toward zero
+    // Exact in 64 bits: |value| * numerator stays below 2^63.
+    const long long partner = static_cast<long long>(value) * numerator / denominator;
+    if (partner > INT_MAX) return INT_MAX;
+    if (partner < INT_MIN) return INT_MIN;
+    return static_cast<int>(partner);   // the division truncates toward zero
 }
 
 // --- File name acceptance ---------------------------------------------------------

@@ -73,7 +73,7 @@ int CompressResult(int compressed, bool hasTable, int code, int percent);
 // sscanf "%d" from the start of `text`; false when no integer can be read (then
 // `*value` is left alone). A digit run beyond the int range reads as INT_MAX/INT_MIN.
 bool ReadSizeText(const char* text, int* value);
-// Partner value: (double)numerator / (double)denominator * value, truncated toward
+// Partner value: value * numerator / denominator in 64-bit integers, truncated toward
 // zero; 0 when the numerator or the denominator is 0; clamped to the int range.
 int AspectPartner(unsigned numerator, unsigned denominator, int value);
 

@@ -109,32 +109,35 @@ INSTANTIATE_TEST_SUITE_P(
 struct LinkedSizeCase {
     const char* name;
     const char* filter;
-    int height;   // 640 by 500 with the terms 4 and 3 opens with this height
+    int width, height;           // the host's size ...
+    unsigned aspectX, aspectY;   // ... and link, shown and kept as they are
 };
 
 class OpensLinkedSize : public ::testing::TestWithParam<LinkedSizeCase> {};
 
-TEST_P(OpensLinkedSize, TheValueExchangeFeedsTheAspectLinkOnlyWithTransparent) {
+TEST_P(OpensLinkedSize, OpeningKeepsTheHostsSize) {
     const LinkedSizeCase& c = GetParam();
     int codes[] = {1, 1};
-    TestImageSaveExt dlg(640, 500, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, c.filter, codes);
-    dlg.SetAspectRatioFilter(4, 3);
+    TestImageSaveExt dlg(c.width, c.height, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, c.filter,
+                         codes);
+    dlg.SetAspectRatioFilter(c.aspectX, c.aspectY);
 
     Script s;
     s.Do([&](Script& s) {
-         EXPECT_EQ(s.Text(IDC_IMAGE_WIDTH), "640");
+         EXPECT_EQ(s.Text(IDC_IMAGE_WIDTH), std::to_string(c.width));
          EXPECT_EQ(s.Text(IDC_IMAGE_HEIGHT), std::to_string(c.height));
          EXPECT_EQ(dlg.m_bIgnoreSizeEdit, 0);
      }).Cancel();
     RunDialog(dlg, s);
-    EXPECT_EQ(dlg.m_nImageWidth, 640);
+    EXPECT_EQ(dlg.m_nImageWidth, c.width);
     EXPECT_EQ(dlg.m_nImageHeight, c.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     LinkedSize, OpensLinkedSize,
-    ::testing::Values(LinkedSizeCase{"TemplateWithTransparent", kBmpJpg, 480},
-                      LinkedSizeCase{"TemplateWithoutTransparent", kBmpTga, 500}),
+    ::testing::Values(LinkedSizeCase{"TemplateWithTransparent", kBmpJpg, 640, 500, 4, 3},
+                      LinkedSizeCase{"TemplateWithoutTransparent", kBmpTga, 640, 500, 4, 3},
+                      LinkedSizeCase{"MatchingLink", kBmpJpg, 49, 27, 49, 27}),
     [](const ::testing::TestParamInfo<LinkedSizeCase>& i) { return std::string(i.param.name); });
 
 // ---- Controls keep their places -------------------------------------------------------------------

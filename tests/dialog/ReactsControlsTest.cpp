@@ -33,7 +33,9 @@ struct SizeRow {
 const SizeRow kSizeRows[] = {
     {4, 3, IDC_IMAGE_WIDTH, "641", "641", 641, 480},     // 480.75 truncated
     {4, 3, IDC_IMAGE_HEIGHT, "480", "480", 480, 640},
-    {3, 13, IDC_IMAGE_WIDTH, "27", "27", 27, 116},       // 13/3 first, then times 27
+    {3, 13, IDC_IMAGE_WIDTH, "27", "27", 27, 117},       // exact: 27 * 13 / 3
+    {49, 27, IDC_IMAGE_WIDTH, "49", "49", 49, 27},       // round trips through the terms
+    {49, 27, IDC_IMAGE_HEIGHT, "27", "27", 27, 49},
     {16, 9, IDC_IMAGE_WIDTH, "1000", "1000", 1000, 562},
     {0, 9, IDC_IMAGE_WIDTH, "777", "777", 777, kSame},   // no link without the width term
     {0, 9, IDC_IMAGE_HEIGHT, "555", "555", 555, kSame},
@@ -98,12 +100,12 @@ TEST(ReactsSizeEdits, TypingFollowsTheAspectLink) {
     }
 }
 
-// The dialog's own writes are each guarded: shown and stored as the options hold them. Only the
-// value exchange of the extended template writes the width as a change, so the height follows it.
+// The dialog's own writes are each guarded: shown and stored as the options hold them, the value
+// exchange of the extended template at the opening as well as every redisplay.
 TEST(ReactsSizeEdits, DialogWritesDoNotFeedEachOther) {
     struct Case { const char* filter; const char* file; int openHeight; };
     const Case cases[] = {{dialogtest::kBmpTga, "photo.tga", 500},
-                          {dialogtest::kBmpJpg, "photo.jpg", 480}};
+                          {dialogtest::kBmpJpg, "photo.jpg", 500}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter);
         Ext dlg(640, 500, 24, 0, NULL, c.file, OFN_HIDEREADONLY, c.filter, codesOne);

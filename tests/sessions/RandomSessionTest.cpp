@@ -310,21 +310,9 @@ private:
             EXPECT_EQ(dlg.m_bCompressed, 0) << Where();
             EXPECT_FALSE(now.checked[4]) << Where();
         }
-        // The value exchange writes the size unguarded in the templates with Transparent, so a
-        // link moves the height after the width, and the width after that height.
-        int width = m_host.width, height = m_host.height;
-        if (now.hasTransparent && m_aspectX != 0) {
-            if (width >= 1) {
-                const int p = sessions::Partner(m_aspectY, m_aspectX, width);
-                if (p >= 1) height = p;
-            }
-            if (height >= 1) {
-                const int p = sessions::Partner(m_aspectX, m_aspectY, height);
-                if (p >= 1) width = p;
-            }
-        }
-        EXPECT_EQ(dlg.m_nImageWidth, width) << Where();
-        EXPECT_EQ(dlg.m_nImageHeight, height) << Where();
+        // Opening shows the host's size as it is, whatever the aspect link.
+        EXPECT_EQ(dlg.m_nImageWidth, m_host.width) << Where();
+        EXPECT_EQ(dlg.m_nImageHeight, m_host.height) << Where();
         if (now.hasTransparent) { EXPECT_EQ(dlg.m_bTransparent, m_host.transparent) << Where(); }
 
         m_model.filter = dlg.m_nFilterIndex;
