@@ -207,35 +207,41 @@ TEST(ReactsPercent, EditKeepsWithinRangeAndMovesTheSlider) {
     EXPECT_EQ(dlg.GetImageCompress(), 100);
 }
 
-TEST(ReactsPercent, SliderPagesAndDragsSetThePercentage) {
-    struct Row { const char* what; std::function<void(Script&)> act; bool takes; };
+// Every move of the slider sets the percentage and its edit to the slider's position.
+TEST(ReactsPercent, EveryMoveOfTheSliderSetsThePercentage) {
+    struct Row { const char* what; std::function<void(Script&)> act; };
     const Row rows[] = {
-        {"Page Up", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_PRIOR); }, true},
-        {"Page Down", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_NEXT); }, true},
-        {"click right of the thumb", [](Script& s) { s.ClickSlider(IDC_COMPRESS_SLIDER, true); }, true},
-        {"click left of the thumb", [](Script& s) { s.ClickSlider(IDC_COMPRESS_SLIDER, false); }, true},
-        {"drag", [](Script& s) { s.DragSlider(IDC_COMPRESS_SLIDER, 50, 80); }, true},
-        {"Left", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_LEFT); }, false},
-        {"Right", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_RIGHT); }, false},
-        {"Home", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_HOME); }, false},
-        {"End", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_END); }, false},
+        {"Page Up", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_PRIOR); }},
+        {"Page Down", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_NEXT); }},
+        {"click right of the thumb", [](Script& s) { s.ClickSlider(IDC_COMPRESS_SLIDER, true); }},
+        {"click left of the thumb", [](Script& s) { s.ClickSlider(IDC_COMPRESS_SLIDER, false); }},
+        {"drag", [](Script& s) { s.DragSlider(IDC_COMPRESS_SLIDER, 50, 80); }},
+        {"Left", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_LEFT); }},
+        {"Right", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_RIGHT); }},
+        {"Up", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_UP); }},
+        {"Down", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_DOWN); }},
+        {"Home", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_HOME); }},
+        {"End", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_END); }},
     };
     Ext dlg(640, 480, 24, 1, NULL, "photo.jpg", OFN_HIDEREADONLY, dialogtest::kJpgOnly, codeEight);
     Script s;
+    int last = -1;
     for (const Row& row : rows) {
         s.Replace(IDC_COMPRESS_PERCENT, "50");
         row.act(s);
-        s.Do([&dlg, &row](Script& sc) {
+        s.Do([&dlg, &row, &last](Script& sc) {
             SCOPED_TRACE(row.what);
             const int pos = sc.SliderPos(IDC_COMPRESS_SLIDER);
             EXPECT_NE(pos, 50) << "the slider did not move";
-            const int expected = row.takes ? pos : 50;
-            EXPECT_EQ(dlg.m_nCompressPercent, expected);
-            EXPECT_EQ(sc.Text(IDC_COMPRESS_PERCENT), std::to_string(expected));
+            EXPECT_EQ(dlg.m_nCompressPercent, pos);
+            EXPECT_EQ(sc.Text(IDC_COMPRESS_PERCENT), std::to_string(pos));
+            last = pos;
         });
     }
     s.Cancel();
     RunDialog(dlg, s);
+    EXPECT_EQ(dlg.GetCompressPercent(), last) << "the host gets what the slider showed";
+    EXPECT_EQ(dlg.GetImageCompress(), last);
 }
 
 // ---- Depth buttons, Compressed, Transparent ---------------------------------------------------

@@ -624,17 +624,12 @@ private:
         const int expected = sessions::LimitPercent(from + steps[k]);
         EXPECT_EQ(pos, expected) << Where();
         m_model.slider = pos;
-        if (k < 6) {
-            // Lines, Home and End move the slider alone.
-            EXPECT_EQ(sessions::TextOf(Item(IDC_COMPRESS_PERCENT)), text) << Where();
-        } else {
-            TakeSliderPosition(pos, from, text, false);
-        }
+        TakeSliderPosition(pos, from, text, false);
         EXPECT_TRUE(m_runs.empty()) << Where() << "the slider runs no rules";
         End(s);
     }
 
-    // After a page step or a drag: the percentage and its edit follow the slider. A thumb that
+    // After a slider key, a click or a drag: the percentage and its edit follow the slider. A thumb that
     // stays where it was reports nothing (a page step at the end of the range); one dragged away
     // and back reports the place it came back to.
     void TakeSliderPosition(int pos, int from, const std::string& text, bool dragged) {
@@ -824,14 +819,16 @@ private:
         EXPECT_GE(dlg.m_nCompressPercent, 0) << Where();
         EXPECT_LE(dlg.m_nCompressPercent, 100) << Where();
         EXPECT_EQ(dlg.m_nCompressPercent, m_model.percent) << Where();
+        // The percentage edit, the slider and the option agree.
         if (HWND percent = Item(IDC_COMPRESS_PERCENT)) {
-            EXPECT_EQ(sessions::LimitPercent(sessions::EditInt(percent)), m_model.percent) << Where();
+            EXPECT_EQ(sessions::LimitPercent(sessions::EditInt(percent)), dlg.m_nCompressPercent) << Where();
         }
         if (Slider()) {
             const int pos = SliderPos();
             EXPECT_GE(pos, 0) << Where();
             EXPECT_LE(pos, 100) << Where();
             EXPECT_EQ(pos, m_model.slider) << Where();
+            EXPECT_EQ(pos, dlg.m_nCompressPercent) << Where() << "the slider and the percentage agree";
         }
         EXPECT_EQ(dlg.m_nImageWidth, m_model.width) << Where();
         EXPECT_EQ(dlg.m_nImageHeight, m_model.height) << Where();
