@@ -270,11 +270,6 @@ int Message(CWnd* owner, UINT textId, UINT captionId, UINT type) {
     return ::MessageBoxA(NULL, text, caption, type);
 }
 
-CWnd* ThreadMainWindow() {
-    CWinThread* thread = AfxGetThread();
-    return thread != NULL ? thread->GetMainWnd() : NULL;
-}
-
 // ---- Counters for the benchmark --------------------------------------------------------------
 
 #ifdef IMAGESAVE_BENCH_COUNTERS

@@ -101,7 +101,6 @@ void SetDefaultExtension(const CWnd& dlg, const char* extension);
 // Text and caption loaded from the current resource module when the box is shown; no icon.
 // `owner` NULL: no owner.
 int Message(CWnd* owner, UINT textId, UINT captionId, UINT type);
-CWnd* ThreadMainWindow();                        // AfxGetThread()->GetMainWnd(), NULL without one
 
 // ---- Resource module -----------------------------------------------------------------------
 // Makes `module` the current resource handle of the host's module state for the guard's life and

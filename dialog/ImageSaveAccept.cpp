@@ -27,7 +27,8 @@ int CImageSaveExt::OnFileNameOK() {
         const int nHeight = hostops::GetInt(*this, IDC_IMAGE_HEIGHT);
         const int nWidth = hostops::GetInt(*this, IDC_IMAGE_WIDTH);
         if (imagesave::IsLargeImage(nWidth, nHeight, m_nMaxWidth, m_nMaxHeight)) {
-            if (hostops::Message(hostops::ThreadMainWindow(), IDS_LARGE_IMAGE_WARNING,
+            // Owned by the common dialog the user confirms in, which it blocks until answered.
+            if (hostops::Message(CommonDialogWindow(), IDS_LARGE_IMAGE_WARNING,
                                  IDS_RESOURCE_WARNING, MB_OKCANCEL) == IDCANCEL) {
                 return 1;
             }
@@ -68,5 +69,20 @@ int CImageSaveExt::OnFileNameOK() {
     //    folder followed by the blanks, and once cleaned it would name the folder, not a file.
     const char* pLastSlash = imagesave::FindLastChar(clean.c_str(), '\\', hostops::IsLeadByte);
     if (clean.empty() || (pLastSlash != NULL && pLastSlash[1] == '\0')) return 1;
+
+    // 10. The name is accepted: the host gets the depth, Compressed and the percentage that the
+    //     controls show, in the explorer style as the old style's OK has read them already.
+    if ((m_ofn.Flags & OFN_EXPLORER) != 0 && hostops::HasWindow(*this)) {
+        RetrieveAttributeSettings();
+    }
     return CFileDialog::OnFileNameOK();
+}
+
+// The common dialog's window: in the explorer style the parent of the child made from the
+// template, in the old style the dialog's own.
+CWnd* CImageSaveExt::CommonDialogWindow() {
+    if ((m_ofn.Flags & OFN_EXPLORER) != 0) {
+        if (CWnd* pParent = hostops::Parent(*this)) return pParent;
+    }
+    return this;
 }

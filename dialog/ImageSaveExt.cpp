@@ -296,14 +296,28 @@ void CImageSaveExt::UpdateDisplaySettings() {
 }
 
 void CImageSaveExt::RetrieveDisplaySettings() {
-    m_bCompressed = hostops::GetCheck(*this, IDC_COMPRESSED);
+    RetrieveAttributeSettings();
+    if (hostops::Has(*this, IDC_IMAGE_WIDTH)) {
+        m_nImageWidth = hostops::GetInt(*this, IDC_IMAGE_WIDTH);
+    }
+    if (hostops::Has(*this, IDC_IMAGE_HEIGHT)) {
+        m_nImageHeight = hostops::GetInt(*this, IDC_IMAGE_HEIGHT);
+    }
+}
+
+// An option whose control the template lacks keeps its value: a template without the percentage
+// edit leaves the percentage alone.
+void CImageSaveExt::RetrieveAttributeSettings() {
+    if (hostops::Has(*this, IDC_COMPRESSED)) {
+        m_bCompressed = hostops::GetCheck(*this, IDC_COMPRESSED);
+    }
     // When several depths are checked the deepest wins; with none the depth stays.
     for (int i = 0; i < kDepthButtons; ++i) {
         if (hostops::GetCheck(*this, kRuleButtonIds[i])) m_nBitDepth = kDepthBits[i];
     }
-    m_nImageWidth = hostops::GetInt(*this, IDC_IMAGE_WIDTH);
-    m_nImageHeight = hostops::GetInt(*this, IDC_IMAGE_HEIGHT);
-    m_nCompressPercent = imagesave::LimitPercent(hostops::GetInt(*this, IDC_COMPRESS_PERCENT));
+    if (hostops::Has(*this, IDC_COMPRESS_PERCENT)) {
+        m_nCompressPercent = imagesave::LimitPercent(hostops::GetInt(*this, IDC_COMPRESS_PERCENT));
+    }
 }
 
 void CImageSaveExt::OnOK() {

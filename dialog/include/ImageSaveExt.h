@@ -120,6 +120,8 @@ protected:
 private:
     void SelectDepth(int nBitDepth);      // a depth button's click
     void FollowFileType(int nIndex);      // a file-type change, in either dialog style
+    void RetrieveAttributeSettings();     // depth, Compressed and percentage from the controls
+    CWnd* CommonDialogWindow();           // the window of the common dialog itself
 };
 
 // The dialog whose image size cannot be changed: the size controls stay disabled, and the other

@@ -6,12 +6,13 @@
 // one, with other host data, until all its actions have run.
 //
 // After every action the dialog must hold what the user and the rules made of it: the percentage
-// within 0 to 100 in the option and in the slider, no size-edit guard left set, the stored size
-// the one the edits last accepted, and the attribute controls as the file-type rule gives them
-// for the current code and the states the rules started from. Every run of the rules is watched
+// within 0 to 100, the percentage edit, the slider and the option agreeing, no size-edit guard
+// left set, the stored size the one the edits last accepted, and the attribute controls as the
+// file-type rule gives them for the current code and the states the rules started from. Every run of the rules is watched
 // (whatever started it: a click, a type change, a notification), and the runs that an action
-// starts are checked against the states the action should have left. When a dialog closes, the
-// accessors must give what the session saw.
+// starts are checked against the states the action should have left. After an accepted name the
+// depth is a checked, enabled depth of the type, and when a dialog closes, the accessors must
+// give what the session saw.
 //
 // Replay: IMAGESAVE_SESSION_SEED=<seed> runs that seed, IMAGESAVE_SESSION_ACTIONS=<n> sets the
 // number of actions per session. A failure names the seed, the dialog and the action.
@@ -733,16 +734,33 @@ private:
         ++m_done;
 
         // The old-style OK button is the template's own: the options are read back from the
-        // controls before the name is looked at.
-        if (!dialogtest::ExplorerStyle()) {
+        // controls before the name is looked at. In the explorer style the depth, Compressed and
+        // the percentage are read back once the name is accepted. A control that the template
+        // lacks leaves its option alone.
+        const bool explorer = dialogtest::ExplorerStyle();
+        if (!explorer || closes) {
             const Screen& now = m_model.screen;
             m_model.flag = now.checked[4] ? 1 : 0;
             for (int i = 0; i < 4; ++i) {
                 if (now.checked[i]) m_model.depth = dialogtest::kDepthBits[i];
             }
+            if (now.hasPercent) {
+                m_model.percent = sessions::LimitPercent(sessions::EditInt(Item(IDC_COMPRESS_PERCENT)));
+            }
+        }
+        if (!explorer) {
             m_model.width = width;
             m_model.height = height;
-            m_model.percent = now.hasPercent ? sessions::LimitPercent(sessions::EditInt(Item(IDC_COMPRESS_PERCENT))) : 0;
+        }
+        if (closes && hasCode && code != 0) {
+            // The depth the host gets is one the type allows: a checked, enabled button.
+            bool found = false;
+            for (int i = 0; i < 4; ++i) {
+                found = found || (m_model.depth == dialogtest::kDepthBits[i] &&
+                                  m_model.screen.checked[i] && m_model.screen.enabled[i]);
+            }
+            EXPECT_TRUE(found) << Where() << "the depth " << m_model.depth << " is not a checked, enabled depth: "
+                               << m_model.screen.Describe();
         }
 
         const size_t boxes = s.Boxes().size();
