@@ -158,6 +158,10 @@ bool ListedFileTypeCode(const CWnd& dlg, const int* table, int index, int* code)
 
 // ---- Value exchange ------------------------------------------------------------------------
 
+bool IsReading(const CDataExchange* pDX) {
+    return pDX->m_bSaveAndValidate != FALSE;
+}
+
 void BindControl(CDataExchange* pDX, int id, CWnd& control) {
     DDX_Control(pDX, id, control);
 }
@@ -264,11 +268,6 @@ int Message(CWnd* owner, UINT textId, UINT captionId, UINT type) {
     caption.LoadString(captionId);
     if (owner != NULL && HasWindow(*owner)) return owner->MessageBox(text, caption, type);
     return ::MessageBoxA(NULL, text, caption, type);
-}
-
-CWnd* ThreadMainWindow() {
-    CWinThread* thread = AfxGetThread();
-    return thread != NULL ? thread->GetMainWnd() : NULL;
 }
 
 // ---- Counters for the benchmark --------------------------------------------------------------

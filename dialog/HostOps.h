@@ -64,6 +64,7 @@ bool FileTypeCode(const int* table, int index, int count, int* code);
 bool ListedFileTypeCode(const CWnd& dlg, const int* table, int index, int* code);
 
 // ---- Value exchange (inside DoDataExchange) --------------------------------------------------
+bool IsReading(const CDataExchange* pDX);                       // controls into options
 void BindControl(CDataExchange* pDX, int id, CWnd& control);   // DDX_Control
 void ExchangeCheck(CDataExchange* pDX, int id, int& value);    // DDX_Check
 void ExchangeInt(CDataExchange* pDX, int id, int& value);      // DDX_Text, decimal integer
@@ -100,7 +101,6 @@ void SetDefaultExtension(const CWnd& dlg, const char* extension);
 // Text and caption loaded from the current resource module when the box is shown; no icon.
 // `owner` NULL: no owner.
 int Message(CWnd* owner, UINT textId, UINT captionId, UINT type);
-CWnd* ThreadMainWindow();                        // AfxGetThread()->GetMainWnd(), NULL without one
 
 // ---- Resource module -----------------------------------------------------------------------
 // Makes `module` the current resource handle of the host's module state for the guard's life and

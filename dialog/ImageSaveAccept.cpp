@@ -28,7 +28,8 @@ int CImageSaveExt::OnFileNameOK() {
         const int nHeight = hostops::GetInt(*this, IDC_IMAGE_HEIGHT);
         const int nWidth = hostops::GetInt(*this, IDC_IMAGE_WIDTH);
         if (imagesave::IsLargeImage(nWidth, nHeight, m_nMaxWidth, m_nMaxHeight)) {
-            if (hostops::Message(hostops::ThreadMainWindow(), IDS_LARGE_IMAGE_WARNING,
+            // Owned by the common dialog the user confirms in, which it blocks until answered.
+            if (hostops::Message(CommonDialogWindow(), IDS_LARGE_IMAGE_WARNING,
                                  IDS_RESOURCE_WARNING, MB_OKCANCEL) == IDCANCEL) {
                 return 1;
             }
@@ -99,6 +100,12 @@ int CImageSaveExt::OnFileNameOK() {
 
     // 9. A path that names no file keeps the dialog open; nothing is said.
     if (bNoFile) return 1;
+
+    // 10. The name is accepted: the host gets the depth, Compressed and the percentage that the
+    //     controls show, in the explorer style as the old style's OK has read them already.
+    if ((m_ofn.Flags & OFN_EXPLORER) != 0 && hostops::HasWindow(*this)) {
+        RetrieveAttributeSettings();
+    }
     return CFileDialog::OnFileNameOK();
 }
 
@@ -112,4 +119,13 @@ void CImageSaveExt::DescribeStoredPath(const char* pszPath) {
     if (m_ofn.lpstrFileTitle != NULL && m_ofn.nMaxFileTitle > 0) {
         hostops::CopyCut(m_ofn.lpstrFileTitle, pName, static_cast<int>(m_ofn.nMaxFileTitle));
     }
+}
+
+// The common dialog's window: in the explorer style the parent of the child made from the
+// template, in the old style the dialog's own.
+CWnd* CImageSaveExt::CommonDialogWindow() {
+    if ((m_ofn.Flags & OFN_EXPLORER) != 0) {
+        if (CWnd* pParent = hostops::Parent(*this)) return pParent;
+    }
+    return this;
 }

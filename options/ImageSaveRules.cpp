@@ -218,6 +218,16 @@ RuleResult FileTypeRule(bool hasTable, int code, const CheckStates& before) {
         default:
             break;
         }
+        // A type with depths always has one checked: where none is left, the deepest enabled
+        // one (24 bit for code 9 with only 16 or only 32 bit checked before).
+        bool anyChecked = false;
+        for (int i = kDepth8; i <= kDepth32; ++i) anyChecked = anyChecked || r.checked[i];
+        for (int i = kDepth32; i >= kDepth8 && !anyChecked; --i) {
+            if (r.enabled[i]) {
+                r.checked[i] = true;
+                anyChecked = true;
+            }
+        }
     }
 
     r.clearCompressed = !r.checked[kCompressed];
@@ -277,13 +287,11 @@ bool ReadSizeText(const char* text, int* value) {
 
 int AspectPartner(unsigned numerator, unsigned denominator, int value) {
     if (numerator == 0 || denominator == 0) return 0;
-    // Each step rounds to a double: the quotient first, then the product.
-    volatile double quotient = static_cast<double>(numerator) / static_cast<double>(denominator);
-    volatile double product = quotient * static_cast<double>(value);
-    const double p = product;
-    if (p >= 2147483648.0) return INT_MAX;
-    if (p <= -2147483649.0) return INT_MIN;
-    return static_cast<int>(p);   // truncation toward zero
+    // Exact in 64 bits: |value| * numerator stays below 2^63.
+    const long long partner = static_cast<long long>(value) * numerator / denominator;
+    if (partner > INT_MAX) return INT_MAX;
+    if (partner < INT_MIN) return INT_MIN;
+    return static_cast<int>(partner);   // the division truncates toward zero
 }
 
 // --- File names in paths -----------------------------------------------------------

@@ -57,7 +57,8 @@ struct RuleResult {
     bool clearCompressed;              // Compressed ends unchecked: the flag is cleared
 };
 
-// hasTable false: no code (inactive). `code` is ignored then.
+// hasTable false: no code (inactive). `code` is ignored then. An active code leaves a depth
+// checked: where none would be, the deepest enabled one.
 RuleResult FileTypeRule(bool hasTable, int code, const CheckStates& before);
 // The plain variant: depth buttons, Compressed and the percentage controls enabled
 // exactly when active; the size controls never.
@@ -75,7 +76,7 @@ int CompressResult(int compressed, bool hasTable, int code, int percent);
 // sscanf "%d" from the start of `text`; false when no integer can be read (then
 // `*value` is left alone). A digit run beyond the int range reads as INT_MAX/INT_MIN.
 bool ReadSizeText(const char* text, int* value);
-// Partner value: (double)numerator / (double)denominator * value, truncated toward
+// Partner value: value * numerator / denominator in 64-bit integers, truncated toward
 // zero; 0 when the numerator or the denominator is 0; clamped to the int range.
 int AspectPartner(unsigned numerator, unsigned denominator, int value);
 

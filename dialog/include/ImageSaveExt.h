@@ -121,6 +121,8 @@ private:
     void SelectDepth(int nBitDepth);      // a depth button's click
     void FollowFileType(int nIndex);      // a file-type change, in either dialog style
     void DescribeStoredPath(const char* pszPath);   // m_ofn's offsets and file title for the path
+    void RetrieveAttributeSettings();     // depth, Compressed and percentage from the controls
+    CWnd* CommonDialogWindow();           // the window of the common dialog itself
 };
 
 // The dialog whose image size cannot be changed: the size controls stay disabled, and the other

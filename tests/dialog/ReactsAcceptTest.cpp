@@ -30,8 +30,10 @@ void ExpectBox(const MessageBoxRecord& box, const char* text, const char* captio
     EXPECT_EQ(box.owner, owner);
 }
 
-void ExpectWarning(const MessageBoxRecord& box, HWND owner) {
-    ExpectBox(box, dialogtest::kWarningText, dialogtest::kWarningCaption, true, owner);
+// The warning belongs to the common dialog the user confirmed in, which waits for the answer.
+void ExpectWarning(const MessageBoxRecord& box, HWND commonDialog) {
+    ExpectBox(box, dialogtest::kWarningText, dialogtest::kWarningCaption, true, commonDialog);
+    EXPECT_FALSE(box.dialogEnabled) << "the dialog behind the warning takes no input";
 }
 
 void ExpectFileNameMessage(const MessageBoxRecord& box, HWND owner) {
@@ -91,13 +93,14 @@ TYPED_TEST(ReactsAccept, LargeImageWarningBySizeInTheEditsAndCode) {
         s.Confirm();
         EXPECT_EQ(RunDialog(dlg, s), IDOK);
         ASSERT_EQ(s.Boxes().size(), row.warns ? 1u : 0u);
-        if (row.warns) ExpectWarning(s.Boxes()[0], NULL);
+        if (row.warns) ExpectWarning(s.Boxes()[0], s.Dialog());
         EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), file)) << dlg.GetPathName();
     }
 }
 
 // Cancel keeps the dialog open and nothing else happens; the next confirmation asks again. The
-// warning belongs to the application's main window, the file name message to the dialog.
+// warning, like the file name message, belongs to the dialog, not to the application's main
+// window.
 TYPED_TEST(ReactsAccept, WarningAnswers) {
     CWinApp app("reacts");
     const HostWindow main(WS_POPUP, &app);
@@ -130,7 +133,8 @@ TYPED_TEST(ReactsAccept, WarningAnswers) {
     const size_t warnings = ExplorerStyle() ? 3 : 2;
     ASSERT_EQ(s.Boxes().size(), warnings + (ExplorerStyle() ? 1 : 0));
     for (const MessageBoxRecord& box : s.Boxes()) {
-        if (box.caption == dialogtest::kWarningCaption) ExpectWarning(box, hMain);
+        if (box.caption == dialogtest::kWarningCaption) ExpectWarning(box, s.Dialog());
+        EXPECT_NE(box.owner, hMain);
     }
     EXPECT_EQ(s.Boxes()[0].answer, IDCANCEL);
     EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), file)) << dlg.GetPathName();

@@ -589,45 +589,42 @@ Report RunProbe(const char* satellite) {
     return report;
 }
 
-const char kGermanDepth[] = "256 Farben (8 Bit)";
+const char kEnglishDepth[] = "256 Color (8 bit)";
 
-// The templates that the satellite has serve; a dialog whose template it lacks does not open:
-// DoModal reports the platform's failure (IDCANCEL, CDERR_FINDRESFAILURE) at once, every time,
-// and nothing else is harmed.
+// A satellite that lacks a template is not taken: every dialog opens on the library's own
+// resources, in both styles, and its messages have the library's texts.
 void SatelliteWithoutTemplates() {
     Report r = RunProbe("NoExtendedTemplates");
     EXPECT_EQ(r["explorer"], ExplorerStyle() ? "1" : "0");
-    EXPECT_EQ(r["plain_result"], std::to_string(IDCANCEL));
-    EXPECT_EQ(r["plain_opened"], "1");
-    EXPECT_EQ(r["plain_depth"], kGermanDepth);
-    for (const char* run : {"extended", "extended_again"}) {
+    for (const char* run : {"plain", "extended", "extended_again"}) {
         SCOPED_TRACE(run);
         const std::string name = run;
-        EXPECT_EQ(r[name + "_result"], std::to_string(IDCANCEL));
-        EXPECT_EQ(r[name + "_error"], "6") << "CDERR_FINDRESFAILURE";
-        EXPECT_EQ(r[name + "_opened"], "0");
+        EXPECT_EQ(r[name + "_result"], std::to_string(IDCANCEL)) << "the script cancels";
+        EXPECT_EQ(r[name + "_error"], "0");
+        EXPECT_EQ(r[name + "_opened"], "1");
+        EXPECT_EQ(r[name + "_depth"], kEnglishDepth);
     }
     EXPECT_EQ(r["warning_result"], std::to_string(IDOK));
-    EXPECT_EQ(r["warning_caption"], "Warnung: Systemressourcen");
+    EXPECT_EQ(r["warning_caption"], dialogtest::kWarningCaption);
     EXPECT_TRUE(SamePath(r["warning_path"], FileIn("probe.bmp"))) << r["warning_path"];
 }
 
-// A string the satellite lacks is shown as an empty text: the warning keeps its buttons and its
-// answer, the other messages keep the satellite's texts.
+// A satellite that lacks a string is not taken either: the warning and the file name message
+// show the library's texts.
 void SatelliteWithoutStrings() {
     Report r = RunProbe("NoWarningStrings");
     EXPECT_EQ(r["plain_opened"], "1");
     EXPECT_EQ(r["extended_opened"], "1");
-    EXPECT_EQ(r["extended_depth"], kGermanDepth);
+    EXPECT_EQ(r["extended_depth"], kEnglishDepth);
     EXPECT_EQ(r["warning_shown"], "1");
-    EXPECT_EQ(r["warning_text"], "");
-    EXPECT_EQ(r["warning_caption"], "");
+    EXPECT_EQ(r["warning_text"], dialogtest::kWarningText);
+    EXPECT_EQ(r["warning_caption"], dialogtest::kWarningCaption);
     EXPECT_EQ(r["warning_buttons"], "OKCancel");
     EXPECT_EQ(r["warning_result"], std::to_string(IDOK));
     EXPECT_TRUE(SamePath(r["warning_path"], FileIn("probe.bmp"))) << r["warning_path"];
     if (ExplorerStyle()) {
         EXPECT_EQ(r["message_shown"], "1");
-        EXPECT_EQ(r["message_caption"], "Fehler im Dateinamen");
+        EXPECT_EQ(r["message_caption"], dialogtest::kFileNameCaption);
         EXPECT_EQ(r["boxes"], "3");
     } else {
         EXPECT_EQ(r["boxes"], "1");
