@@ -1,8 +1,8 @@
 // Helpers shared by the fuzz targets: the lead-byte tests an input can choose, the
 // character starts of a text, the reading of an input, and the check that stops the run
 // on a broken property. The lead-byte table of code page 932 and the text in a heap buffer
-// of exactly its size (so that AddressSanitizer catches a read past its end) are the core
-// tests' (tests/core/CoreTestSupport.h).
+// of exactly its size (so that AddressSanitizer catches a read past its end) are the test
+// kit's, shared with the core tests (tests/kit/CoreTestSupport.h).
 #pragma once
 
 #include <algorithm>

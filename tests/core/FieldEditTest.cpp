@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
+#include "FieldEditRows.h"
 #include "ImageSaveRules.h"
 
 using namespace imagesave;
@@ -51,17 +52,21 @@ void ExpectEdits(const std::vector<FieldCase>& cases) {
 
 }  // namespace
 
+// The rows that the dialog tests also run on the real dialog (tests/dialog).
+TEST(FileNameField, SharedRows) {
+    std::vector<FieldCase> cases;
+    for (const kit::FieldEditRow& r : kit::kFieldEditRows) {
+        cases.push_back({r.name, r.pattern, nullptr, r.edit, r.shown});
+    }
+    ExpectEdits(cases);
+}
+
+// Further rows, with texts longer than the field is read and with double-byte characters.
 TEST(FileNameField, Edits) {
     const std::string a1019(1019, 'a');
     const std::string a1020(1020, 'a');
     ExpectEdits({
-        {"photo.bmp", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "photo.gif"},
-        {"photo.gif", "*.gif", nullptr, FieldEdit::Keep, ""},
-        {"photo.GIF", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "photo.gif"},
-        {"photo", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "photo.gif"},
         {"photo.", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "photo.gif"},
-        {"", "*.gif", nullptr, FieldEdit::SetText, ".gif"},
-        {"*.bmp", "*.gif", nullptr, FieldEdit::SetText, ".gif"},
         // A pattern the walk of the list does not reach gives no extension: the stem stays.
         {"photo.gif", "", nullptr, FieldEdit::SetTextAndSelect, "photo"},
         // At most 1023 bytes of the field are read.
@@ -87,11 +92,9 @@ TEST(FileNameField, Edits) {
 // The extension's '.' is the file name's: a '.' of a folder is never taken for it.
 TEST(FileNameField, FolderDotsAreNotTheExtension) {
     ExpectEdits({
-        {"C:\\my.dir\\photo", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "C:\\my.dir\\photo.gif"},
         {"C:/my.dir/photo", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "C:/my.dir/photo.gif"},
         {"..\\photo", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "..\\photo.gif"},
         {"\\\\srv\\a.b\\photo", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "\\\\srv\\a.b\\photo.gif"},
-        {"C:\\my.dir\\", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "C:\\my.dir\\.gif"},
         // A trail byte 0x5C is no '\'.
         {"d.x\\\x95\\photo", "*.gif", Cp932Lead, FieldEdit::SetTextAndSelect, "d.x\\\x95\\photo.gif"},
         {"a.\x95\\photo", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "a.\x95\\photo.gif"},
@@ -101,9 +104,7 @@ TEST(FileNameField, FolderDotsAreNotTheExtension) {
 // A list of patterns gives the name its first extension; a name with any of them is kept.
 TEST(FileNameField, PatternListGivesItsFirstExtension) {
     ExpectEdits({
-        {"photo.bmp", "*.jpg;*.jpeg", nullptr, FieldEdit::SetTextAndSelect, "photo.jpg"},
         {"photo", "*.jpg;*.jpeg", nullptr, FieldEdit::SetTextAndSelect, "photo.jpg"},
-        {"photo.jpeg", "*.jpg;*.jpeg", nullptr, FieldEdit::Keep, ""},
         {"photo.jpg", "*.jpg;*.jpeg", nullptr, FieldEdit::Keep, ""},
         {"photo.tif", "*.tiff;*.tif;*.tf", nullptr, FieldEdit::Keep, ""},
         {"", "*.jpg;*.jpeg", nullptr, FieldEdit::SetText, ".jpg"},
@@ -114,7 +115,6 @@ TEST(FileNameField, PatternListGivesItsFirstExtension) {
 // A name that already ends with the new extension keeps it, also one of several dots.
 TEST(FileNameField, NameEndingWithTheExtensionIsKept) {
     ExpectEdits({
-        {"archive.tar.gz", "*.tar.gz", nullptr, FieldEdit::Keep, ""},
         {"photo.x.tar.gz", "*.tar.gz", nullptr, FieldEdit::Keep, ""},
         {"C:\\dir\\archive.tar.gz", "*.tar.gz", nullptr, FieldEdit::Keep, ""},
     });
@@ -123,11 +123,8 @@ TEST(FileNameField, NameEndingWithTheExtensionIsKept) {
 // A pattern that matches any name leaves the field alone, whatever it holds.
 TEST(FileNameField, WildcardPatternsLeaveTheName) {
     ExpectEdits({
-        {"photo.bmp", "*.*", nullptr, FieldEdit::Keep, ""},
-        {"photo.bmp", "*", nullptr, FieldEdit::Keep, ""},
         {"photo.bmp", "*.?if", nullptr, FieldEdit::Keep, ""},
         {"photo.bmp", "*.*;*.gif", nullptr, FieldEdit::Keep, ""},
-        {"", "*.*", nullptr, FieldEdit::Keep, ""},
         {"*.*", "*.*", nullptr, FieldEdit::Keep, ""},
         // Only the first pattern of a list counts.
         {"photo.bmp", "*.gif;*.*", nullptr, FieldEdit::SetTextAndSelect, "photo.gif"},

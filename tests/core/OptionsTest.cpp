@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "ImageSaveRules.h"
+#include "PercentRows.h"
 
 using namespace imagesave;
 
@@ -27,10 +28,9 @@ TEST(Options, CompressResult) {
     }
 }
 
+// The rows that the dialog tests also run through the dialog's setter (tests/dialog).
 TEST(Options, LimitPercent) {
-    const int cases[][2] = {{-5, 0}, {150, 100}, {0, 0}, {100, 100}, {42, 42}, {-1, 0}, {101, 100},
-                            {INT_MIN, 0}, {INT_MAX, 100}};
-    for (const auto& c : cases) EXPECT_EQ(LimitPercent(c[0]), c[1]) << c[0];
+    for (const kit::PercentRow& r : kit::kPercentRows) EXPECT_EQ(LimitPercent(r.given), r.stored) << r.given;
 }
 
 TEST(SizeLink, ReadSizeText) {

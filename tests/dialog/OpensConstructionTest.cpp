@@ -2,9 +2,11 @@
 // dialog, the template chosen by style and filter list, the initial filter, the defaults, the
 // resource module of the modal run, and a second run of the same object.
 #include <stdexcept>
+#include <string>
 
 #include "DialogTestSupport.h"
 #include "HostOps.h"
+#include "PercentRows.h"
 
 using namespace dialogtest;
 using uidriver::Script;
@@ -189,7 +191,7 @@ TEST(OpensDefaults, TheDefaultsShowInTheOpenDialog) {
     s.AnswerBoxes({IDCANCEL}).Confirm();
     s.Do([](Script& s) {
          ASSERT_EQ(s.Boxes().size(), 1u);
-         EXPECT_EQ(s.Boxes()[0].caption, kWarningCaption);
+         EXPECT_EQ(s.Boxes()[0].caption, texts::kResourceWarning);
      });
     s.Replace(IDC_IMAGE_WIDTH, "3000").Confirm();
     EXPECT_EQ(RunDialog(dlg, s), IDOK);
@@ -241,6 +243,10 @@ TEST(OpensDefaults, RefreshingSettersOnlyStoreBeforeTheDialogOpens) {
     TestImageSaveExt dlg(320, 200, 24, 0, NULL, "photo.jpg", OFN_HIDEREADONLY, kBmpJpg, codes);
     dlg.SetBitDepth(16);
     dlg.SetImageCompress(1);
+    for (const kit::PercentRow& r : kit::kPercentRows) {
+        dlg.SetCompressPercent(r.given);
+        EXPECT_EQ(dlg.GetCompressPercent(), r.stored) << r.given;
+    }
     dlg.SetCompressPercent(150);
     CSize size(640, 480);
     dlg.SetImageSize(size);
@@ -259,11 +265,11 @@ TEST(OpensDefaults, RefreshingSettersOnlyStoreBeforeTheDialogOpens) {
          EXPECT_EQ(s.Text(IDC_IMAGE_HEIGHT), "480");
          EXPECT_EQ(s.Text(IDC_COMPRESS_PERCENT), "100");
          // ... and while it is open the setters write into the controls, the percentage limited.
-         dlg.SetCompressPercent(-5);
-         EXPECT_EQ(dlg.GetCompressPercent(), 0);
-         EXPECT_EQ(s.Text(IDC_COMPRESS_PERCENT), "0");
-         dlg.SetCompressPercent(150);
-         EXPECT_EQ(s.Text(IDC_COMPRESS_PERCENT), "100");
+         for (const kit::PercentRow& r : kit::kPercentRows) {
+             dlg.SetCompressPercent(r.given);
+             EXPECT_EQ(dlg.GetCompressPercent(), r.stored) << r.given;
+             EXPECT_EQ(s.Text(IDC_COMPRESS_PERCENT), std::to_string(r.stored)) << r.given;
+         }
          dlg.SetBitDepth(32);
          EXPECT_EQ(s.Checked(IDC_TRUE_COLOR32), 1);
          CSize bigger(800, 600);

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <string>
 #include <vector>
 
+#include "DialogTemplate.h"
 #include "DialogTestSupport.h"
 
 using namespace dialogtest;
@@ -92,14 +94,18 @@ HWND SiblingOver(HWND w) {
 
 // ---- The slider ---------------------------------------------------------------------------------
 
-// The trackbar, the percent edit and Transparent in the templates with the percentage.
-struct PercentTemplate {
-    Placement trackbar;
-    Placement percent;
-    Placement transparent;
-};
-const PercentTemplate kExplorer134 = {{69, 221, 52, 11}, {73, 208, 44, 12}, {157, 222, 98, 10}};
-const PercentTemplate kOld135 = {{66, 182, 52, 11}, {70, 168, 44, 12}, {160, 182, 98, 10}};
+// A control's place in the template the dialog opened with, as the template reader finds it.
+Placement InTemplate(const CImageSaveExt& dlg, int templateId, int controlId) {
+    restest::DialogTemplate templ;
+    std::string error;
+    EXPECT_TRUE(restest::LoadDialogTemplate(dlg.m_ofn.hInstance, static_cast<WORD>(templateId), templ, error))
+        << error;
+    for (const restest::DialogItem& item : templ.items) {
+        if (item.id == controlId) return {item.x, item.y, item.cx, item.cy};
+    }
+    ADD_FAILURE() << "control " << controlId << " is not in template " << templateId;
+    return {0, 0, 0, 0};
+}
 
 struct SliderCase {
     const char* name;
@@ -111,9 +117,13 @@ class OpensLayoutSlider : public ::testing::TestWithParam<SliderCase> {};
 
 TEST_P(OpensLayoutSlider, StandsWhereTheTemplatePutsTheTrackbarInsideTheDialog) {
     const SliderCase& c = GetParam();
-    const PercentTemplate& t = ExplorerStyle() ? kExplorer134 : kOld135;
     int codes[] = {1, 8};
     TestImageSaveExt dlg(320, 200, 24, 1, NULL, c.fileName, OFN_HIDEREADONLY, kBmpJpg, codes);
+    // The trackbar, the percent edit and Transparent in the template with the percentage.
+    ASSERT_EQ(dlg.TemplateId(), ExpectedTemplate(true));
+    const Placement trackbar = InTemplate(dlg, dlg.TemplateId(), IDC_COMPRESS_SLIDER);
+    const Placement percentEdit = InTemplate(dlg, dlg.TemplateId(), IDC_COMPRESS_PERCENT);
+    const Placement transparentBox = InTemplate(dlg, dlg.TemplateId(), IDC_TRANSPARENT);
 
     Script s;
     if (c.chooseType >= 0) s.ChooseType(c.chooseType);
@@ -133,9 +143,9 @@ TEST_P(OpensLayoutSlider, StandsWhereTheTemplatePutsTheTrackbarInsideTheDialog) 
 
          // Against its neighbours as the template places them: the slider's rectangle is the
          // one the trackbar would have.
-         const RECT wantTrack = Mapped(s.Child(), t.trackbar);
-         const RECT wantPercent = Mapped(s.Child(), t.percent);
-         const RECT wantTransparent = Mapped(s.Child(), t.transparent);
+         const RECT wantTrack = Mapped(s.Child(), trackbar);
+         const RECT wantPercent = Mapped(s.Child(), percentEdit);
+         const RECT wantTransparent = Mapped(s.Child(), transparentBox);
          const RECT gotPercent = ScreenRect(percent);
          const RECT gotTransparent = ScreenRect(transparent);
          EXPECT_EQ(got.right - got.left, wantTrack.right - wantTrack.left);

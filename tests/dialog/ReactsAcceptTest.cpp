@@ -9,6 +9,8 @@
 
 namespace {
 
+using dialogtest::ExpectBox;
+using dialogtest::ExpectFileNameMessage;
 using dialogtest::ExplorerStyle;
 using dialogtest::HostWindow;
 using dialogtest::kNoTable;
@@ -18,26 +20,10 @@ using reacts::Ext;
 using uidriver::MessageBoxRecord;
 using uidriver::Script;
 
-// One of the library's message boxes: its text and caption, OK with or without Cancel, no icon,
-// and the window that owns it.
-void ExpectBox(const MessageBoxRecord& box, const char* text, const char* caption, bool hasCancel,
-               HWND owner) {
-    EXPECT_EQ(box.text, text);
-    EXPECT_EQ(box.caption, caption);
-    EXPECT_TRUE(box.hasOk);
-    EXPECT_EQ(box.hasCancel, hasCancel);
-    EXPECT_FALSE(box.hasIcon);
-    EXPECT_EQ(box.owner, owner);
-}
-
 // The warning belongs to the common dialog the user confirmed in, which waits for the answer.
 void ExpectWarning(const MessageBoxRecord& box, HWND commonDialog) {
-    ExpectBox(box, dialogtest::kWarningText, dialogtest::kWarningCaption, true, commonDialog);
+    ExpectBox(box, texts::kLargeImageWarning, texts::kResourceWarning, true, commonDialog);
     EXPECT_FALSE(box.dialogEnabled) << "the dialog behind the warning takes no input";
-}
-
-void ExpectFileNameMessage(const MessageBoxRecord& box, HWND owner) {
-    ExpectBox(box, dialogtest::kFileNameText, dialogtest::kFileNameCaption, false, owner);
 }
 
 // ---- Large-image warning ---------------------------------------------------------------------
@@ -133,7 +119,7 @@ TYPED_TEST(ReactsAccept, WarningAnswers) {
     const size_t warnings = ExplorerStyle() ? 3 : 2;
     ASSERT_EQ(s.Boxes().size(), warnings + (ExplorerStyle() ? 1 : 0));
     for (const MessageBoxRecord& box : s.Boxes()) {
-        if (box.caption == dialogtest::kWarningCaption) ExpectWarning(box, s.Dialog());
+        if (box.caption == texts::kResourceWarning) ExpectWarning(box, s.Dialog());
         EXPECT_NE(box.owner, hMain);
     }
     EXPECT_EQ(s.Boxes()[0].answer, IDCANCEL);
@@ -177,21 +163,9 @@ TEST(ReactsAcceptPaths, TypedPathsAreCheckedAndCleaned) {
                 OFN_HIDEREADONLY, dialogtest::kJpgOnly, NULL);
         Script s;
         s.SetFileName(row.typed);
-        if (row.message) {
-            s.AnswerBoxes({IDOK}).Confirm();
-            s.Do([](Script& sc) {
-                ASSERT_EQ(sc.Boxes().size(), 1u);
-                ExpectFileNameMessage(sc.Boxes()[0], sc.Dialog());
-                EXPECT_TRUE(::IsWindowVisible(sc.Dialog()));
-            });
-            s.Cancel();
-            EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
-        } else {
-            s.Confirm();
-            EXPECT_EQ(RunDialog(dlg, s), IDOK);
-            EXPECT_TRUE(s.Boxes().empty());
+        dialogtest::ExpectConfirmation(dlg, s, row.message, row.stored);
+        if (!row.message) {
             const std::string path(dlg.GetPathName());
-            EXPECT_TRUE(SamePath(path, row.stored)) << path << "\n" << row.stored;
             // The record's offsets and the file title describe the stored path. As the common
             // dialog counts: the extension follows the name's last '.' when no blank follows it.
             const std::string name = path.substr(path.rfind('\\') + 1);

@@ -1,14 +1,17 @@
 // Choosing another file type: what is recorded, what the file name field shows, and the reports
 // of a type that names no filter.
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "FieldEditRows.h"
 #include "ReactsSupport.h"
 
 namespace {
 
 using dialogtest::ExplorerStyle;
+using imagesave::FieldEdit;
 using dialogtest::RunDialog;
 using reacts::Ext;
 using reacts::HasFocus;
@@ -24,42 +27,30 @@ int kCodes[] = {1, 6, 8, 2, 1, 1};
 // there: the first extension, or a wildcard pattern as it is.
 const char* const kFieldExtensions[] = {".bmp", ".gif", ".jpg", ".tar.gz", "*.*", "*"};
 
-enum class Field { Kept, Set, SetAndSelected };
+// The filter patterns of kFilters, by index.
+const char* const kPatterns[] = {"*.bmp", "*.gif", "*.jpg;*.jpeg", "*.tar.gz", "*.*", "*"};
 
+// One row of the shared table, as the dialog runs it: the type with the row's pattern is chosen
+// (the row starts from Windows Bitmap).
 struct Row {
     const char* name;    // typed into the file name field
-    int type;            // the type then chosen (the row starts from Windows Bitmap)
+    int type;            // the type then chosen
     const char* shown;   // the field afterwards
-    Field field;
+    FieldEdit field;
 };
 
-const Row kRows[] = {
-    {"photo.bmp", 1, "photo.gif", Field::SetAndSelected},
-    {"photo.gif", 1, "photo.gif", Field::Kept},
-    {"photo.GIF", 1, "photo.gif", Field::SetAndSelected},   // byte for byte, case included
-    {"photo", 1, "photo.gif", Field::SetAndSelected},
-    {"", 1, ".gif", Field::Set},
-    {"*.bmp", 1, ".gif", Field::Set},
-    // The extension's '.' is the file name's, never a folder's.
-    {"C:\\my.dir\\photo", 1, "C:\\my.dir\\photo.gif", Field::SetAndSelected},
-    {"C:\\my.dir\\", 1, "C:\\my.dir\\.gif", Field::SetAndSelected},
-    // A list of patterns gives its first extension; a name with any of them stays.
-    {"photo.bmp", 2, "photo.jpg", Field::SetAndSelected},
-    {"photo.jpeg", 2, "photo.jpeg", Field::Kept},
-    // A name that ends with the new extension stays.
-    {"archive.tar.gz", 3, "archive.tar.gz", Field::Kept},
-    // Wildcard patterns leave the name alone.
-    {"photo.bmp", 4, "photo.bmp", Field::Kept},
-    {"photo.bmp", 5, "photo.bmp", Field::Kept},
-    {"", 4, "", Field::Kept},
-};
+Row OnTheDialog(const kit::FieldEditRow& r) {
+    int type = 0;
+    while (std::strcmp(kPatterns[type], r.pattern) != 0) ++type;
+    return {r.name, type, r.shown, r.edit};
+}
 
 // The old-style dialog puts the new type's pattern into its name field before the dialog
 // hears of the change, and its field types lowercase.
 Row AsTheDialogDoes(Row row) {
     if (!ExplorerStyle()) {
         row.shown = kFieldExtensions[row.type];
-        row.field = Field::Set;
+        row.field = FieldEdit::SetText;
     }
     return row;
 }
@@ -71,8 +62,8 @@ TYPED_TEST_SUITE(ReactsFileType, reacts::DialogClasses);
 TYPED_TEST(ReactsFileType, ChosenTypeEditsTheNameAndIsRecorded) {
     TypeParam dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, kFilters, kCodes);
     Script s;
-    for (const Row& given : kRows) {
-        const Row row = AsTheDialogDoes(given);
+    for (const kit::FieldEditRow& given : kit::kFieldEditRows) {
+        const Row row = AsTheDialogDoes(OnTheDialog(given));
         auto before = std::make_shared<std::pair<DWORD, DWORD>>();
         s.ChooseType(0);
         s.SetFileName(row.name);
@@ -88,16 +79,16 @@ TYPED_TEST(ReactsFileType, ChosenTypeEditsTheNameAndIsRecorded) {
             HWND field = sc.FileNameField();
             EXPECT_EQ(sc.Text(::GetDlgCtrlID(field)), row.shown);
             switch (row.field) {
-            case Field::Kept:
+            case FieldEdit::Keep:
                 EXPECT_EQ(Selection(field), *before);
                 EXPECT_TRUE(HasFocus(sc.Find(cmb1)));
                 break;
-            case Field::Set:
+            case FieldEdit::SetText:
                 // The caret before the bare extension: a name typed next comes before it.
                 EXPECT_TRUE(HasFocus(sc.Find(cmb1)));
                 EXPECT_EQ(Selection(field), std::make_pair(DWORD(0), DWORD(0)));
                 break;
-            case Field::SetAndSelected: {
+            case FieldEdit::SetTextAndSelect: {
                 EXPECT_TRUE(HasFocus(field));
                 const DWORD length = static_cast<DWORD>(std::string(row.shown).size());
                 EXPECT_EQ(Selection(field), std::make_pair(DWORD(0), length));
@@ -172,7 +163,7 @@ TEST(ReactsFileTypeReports, NameIsSelectedWithTheFocusInTheField) {
     s.Do([&dlg](Script& sc) {
         HWND field = sc.FileNameField();
         ::SetWindowTextA(field, "photo.bmp");
-        ::SetFocus(reacts::EditOf(field));
+        ::SetFocus(uidriver::EditOf(field));
         reacts::Select(field, 1, 1);
         ::SendMessageA(sc.Find(cmb1), CB_SETCURSEL, 1, 0);
         if (ExplorerStyle()) {

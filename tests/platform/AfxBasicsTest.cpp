@@ -11,7 +11,8 @@
 #include <string>
 
 #include "PlatformTestIds.h"
-#include "ProbeRun.h"
+#include "ProbeCheck.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -274,22 +275,16 @@ TEST(TrackbarTest, ClassExistsOnceTheLibraryIsLoaded)
     wc.cbSize = sizeof(wc);
     EXPECT_TRUE(GetClassInfoExA(nullptr, "msctls_trackbar32", &wc));
 
-    char exe[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    ASSERT_GT(n, 0u);
-    std::string folder(exe, n);
-    folder.erase(folder.find_last_of('\\'));
-    const std::wstring probe = probeio::Widen(folder + "\\trackbar_probe.exe", CP_ACP);
-    const probeio::Run run = probeio::Start(probe, L"trackbar_probe.exe", probeio::Widen(folder, CP_ACP), nullptr, 60000);
-    ASSERT_TRUE(run.started) << run.error;
-    ASSERT_TRUE(run.finished);
-    EXPECT_EQ(run.exitCode, 0u) << run.output;
-    probeio::Report report = probeio::Parse(run.output);
-    EXPECT_EQ(report["controls_mapped_before"], "0") << run.output;
-    EXPECT_EQ(report["library_loaded"], "1") << run.output;
-    EXPECT_EQ(report["controls_mapped_after"], "1") << run.output;
-    EXPECT_EQ(report["class_after"], "1") << run.output;
-    EXPECT_EQ(report["class_global"], "1") << run.output;
+    const std::string folder = restest::FolderOf();
+    ASSERT_FALSE(folder.empty());
+    const std::wstring probe = probeio::Widen(folder + "trackbar_probe.exe", CP_ACP);
+    probeio::Report report =
+        probeio::RunChecked(probe, L"trackbar_probe.exe", probeio::Widen(folder, CP_ACP), nullptr, 60000);
+    EXPECT_EQ(report["controls_mapped_before"], "0");
+    EXPECT_EQ(report["library_loaded"], "1");
+    EXPECT_EQ(report["controls_mapped_after"], "1");
+    EXPECT_EQ(report["class_after"], "1");
+    EXPECT_EQ(report["class_global"], "1");
 }
 
 } // namespace

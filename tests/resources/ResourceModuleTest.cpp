@@ -8,10 +8,11 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LibraryTexts.h"
-#include "ProbeRun.h"
+#include "ProbeCheck.h"
 #include "TestPaths.h"
 
 namespace {
@@ -117,19 +118,24 @@ protected:
     static void CopySample(const std::wstring& folder) { Copy(Wide(restest::SampleSatellitePath()), folder, L"TavrinInt.dll"); }
     static void CopyTracing(const std::wstring& folder) { Copy(Wide(restest::TraceSatellitePath()), folder, L"TavrinInt.dll"); }
 
+    // The library and the host in one folder "app", or apart in "lib" and "host": {the library's
+    // folder, the host's}.
+    std::pair<std::wstring, std::wstring> LayOut(bool hostApart)
+    {
+        std::wstring lib = Folder(hostApart ? L"lib" : L"app");
+        std::wstring host = hostApart ? Folder(L"host") : lib;
+        CopyLibraries(lib);
+        CopyHost(host);
+        return { lib, host };
+    }
+
     // Starts program with arguments in folder current (PATH as given) and returns its report.
     static Report Run(const std::wstring& program, const std::wstring& arguments, const std::wstring& current,
                       const std::wstring& path = kSystemPath)
     {
         std::vector<wchar_t> environment = EnvironmentWithPath(path);
-        const probeio::Run run =
-            probeio::Start(program, L"\"" + program + L"\" " + arguments, current, &environment, kProbeBoundMs);
-        EXPECT_TRUE(run.started) << Utf8(program) << " error " << run.error;
-        if (run.started) {
-            EXPECT_TRUE(run.finished) << Utf8(program) << " hung; output:\n" << run.output;
-            EXPECT_EQ(0u, run.exitCode) << Utf8(program) << " output:\n" << run.output;
-        }
-        return probeio::Parse(run.output);
+        return probeio::RunChecked(program, L"\"" + program + L"\" " + arguments, current, &environment,
+                                   kProbeBoundMs);
     }
     // Runs the host laid out in folder with the given current folder and PATH.
     static Report RunHost(const std::wstring& folder, const std::wstring& current, const std::wstring& path = kSystemPath,
@@ -141,73 +147,79 @@ protected:
     std::wstring m_root;
 };
 
-TEST_F(ResourceModuleChoice, WithoutSatelliteTheLibraryServesItsOwnResources)
+// Where the satellite lies decides which module serves: one row a layout of the library, the host
+// and the satellites, and what the host then reports.
+enum class Put { Nothing, Sample, Tracing };
+enum class Current { LibraryFolder, Elsewhere };
+
+struct PlacementRow {
+    const char* name;
+    bool hostApart;        // the host in a folder "host", the library in "lib" (and on PATH); else both in "app"
+    Put besideLibrary;
+    Put besideHost;        // with hostApart only
+    Current current;       // the host's current folder (the host's own when it is apart)
+    const wchar_t* arguments;
+    std::map<std::string, std::string> report;   // the keys expected with their values
+    const char* resourceFileEnds;                // the end of resource_file, or nullptr
+    bool onlyItMapped;                           // resource_file is the one satellite mapped
+};
+
+class ResourceModulePlacement : public ResourceModuleChoice, public ::testing::WithParamInterface<PlacementRow> {
+protected:
+    // Puts a satellite (or none) into folder.
+    static void Lay(Put what, const std::wstring& folder)
+    {
+        if (what == Put::Sample) CopySample(folder);
+        if (what == Put::Tracing) CopyTracing(folder);
+    }
+};
+
+TEST_P(ResourceModulePlacement, DecidesTheResourceModule)
 {
-    std::wstring app = Folder(L"app");
-    CopyLibraries(app);
-    CopyHost(app);
-    Report r = RunHost(app, app);
-    EXPECT_EQ("1", r["library_loaded"]);
-    EXPECT_EQ("1", r["resource_is_library"]);
-    EXPECT_EQ("", r["satellite_mapped"]);
-    EXPECT_EQ(restest::kFileNameTooLong, r["string_3605"]);
-    EXPECT_EQ(restest::k256Color, r["template_129_depth_text"]);
-    EXPECT_EQ("1", r["library_chain_entries"]) << "registered once as an extension module";
+    const PlacementRow& row = GetParam();
+    const auto [lib, host] = LayOut(row.hostApart);
+    Lay(row.besideLibrary, lib);
+    if (row.hostApart) Lay(row.besideHost, host);
+    const std::wstring current = row.hostApart ? host : row.current == Current::Elsewhere ? Folder(L"elsewhere") : lib;
+    Report r = RunHost(host, current, row.hostApart ? lib : std::wstring(kSystemPath), row.arguments);
+    for (const auto& expected : row.report) EXPECT_EQ(expected.second, r[expected.first]) << expected.first;
+    if (row.resourceFileEnds != nullptr) {
+        EXPECT_TRUE(restest::EndsWithNoCase(r["resource_file"], row.resourceFileEnds)) << r["resource_file"];
+    }
+    if (row.onlyItMapped) {
+        EXPECT_EQ(r["resource_file"], r["satellite_mapped"]) << "the host folder's satellite is not mapped as well";
+    }
 }
 
-TEST_F(ResourceModuleChoice, SatelliteBesideTheLibraryServesTheResources)
-{
-    std::wstring app = Folder(L"app");
-    CopyLibraries(app);
-    CopyHost(app);
-    CopySample(app);
-    Report r = RunHost(app, Folder(L"elsewhere"));
-    EXPECT_EQ("0", r["resource_is_library"]);
-    EXPECT_TRUE(restest::EndsWithNoCase(r["resource_file"], "\\app\\TavrinInt.dll")) << r["resource_file"];
-    EXPECT_EQ(restest::kGermanFileNameTooLong, r["string_3605"]);
-    EXPECT_EQ(restest::kGerman256Color, r["template_129_depth_text"]);
-}
-
-TEST_F(ResourceModuleChoice, SatelliteCodeNeverRuns)
-{
-    std::wstring app = Folder(L"app");
-    CopyLibraries(app);
-    CopyHost(app);
-    CopyTracing(app);
-    Report r = RunHost(app, app, kSystemPath, L"--run-satellite-code");
-    EXPECT_EQ("0", r["resource_is_library"]);
-    EXPECT_EQ(restest::kGermanFileNameTooLong, r["string_3605"]);
-    EXPECT_EQ("0", r["satellite_code_ran"]) << "mapped for its resources only";
-    EXPECT_EQ("1", r["satellite_code_ran_when_loaded_as_code"]) << "the trace works";
-}
-
-TEST_F(ResourceModuleChoice, SatelliteBesideTheHostIsUsedWhenTheLibraryFolderHasNone)
-{
-    std::wstring host = Folder(L"host");
-    std::wstring lib = Folder(L"lib");
-    CopyLibraries(lib);
-    CopyHost(host);
-    CopySample(host);
-    Report r = RunHost(host, host, lib);
-    EXPECT_EQ("1", r["library_loaded"]);
-    EXPECT_EQ("0", r["resource_is_library"]);
-    EXPECT_TRUE(restest::EndsWithNoCase(r["resource_file"], "\\host\\TavrinInt.dll")) << r["resource_file"];
-    EXPECT_EQ(restest::kGermanFileNameTooLong, r["string_3605"]);
-}
-
-TEST_F(ResourceModuleChoice, TheLibraryFolderComesBeforeTheHostFolder)
-{
-    std::wstring host = Folder(L"host");
-    std::wstring lib = Folder(L"lib");
-    CopyLibraries(lib);
-    CopyHost(host);
-    CopyTracing(host);
-    CopySample(lib);
-    Report r = RunHost(host, host, lib);
-    EXPECT_EQ("0", r["resource_is_library"]);
-    EXPECT_TRUE(restest::EndsWithNoCase(r["resource_file"], "\\lib\\TavrinInt.dll")) << r["resource_file"];
-    EXPECT_EQ(r["resource_file"], r["satellite_mapped"]) << "the host folder's satellite is not mapped as well";
-}
+INSTANTIATE_TEST_SUITE_P(
+    Placements, ResourceModulePlacement,
+    ::testing::Values(
+        // Registered once as an extension module (library_chain_entries).
+        PlacementRow{ "WithoutSatelliteTheLibraryServesItsOwnResources", false, Put::Nothing, Put::Nothing,
+                      Current::LibraryFolder, L"",
+                      { { "library_loaded", "1" }, { "resource_is_library", "1" }, { "satellite_mapped", "" },
+                        { "string_3605", texts::kFileNameTooLong }, { "template_129_depth_text", texts::k256Color },
+                        { "library_chain_entries", "1" } },
+                      nullptr, false },
+        PlacementRow{ "SatelliteBesideTheLibraryServesTheResources", false, Put::Sample, Put::Nothing,
+                      Current::Elsewhere, L"",
+                      { { "resource_is_library", "0" }, { "string_3605", texts::kGermanFileNameTooLong },
+                        { "template_129_depth_text", texts::kGerman256Color } },
+                      "\\app\\TavrinInt.dll", false },
+        // Mapped for its resources only; the trace works when it is loaded as code.
+        PlacementRow{ "SatelliteCodeNeverRuns", false, Put::Tracing, Put::Nothing, Current::LibraryFolder,
+                      L"--run-satellite-code",
+                      { { "resource_is_library", "0" }, { "string_3605", texts::kGermanFileNameTooLong },
+                        { "satellite_code_ran", "0" }, { "satellite_code_ran_when_loaded_as_code", "1" } },
+                      nullptr, false },
+        PlacementRow{ "SatelliteBesideTheHostIsUsedWhenTheLibraryFolderHasNone", true, Put::Nothing, Put::Sample,
+                      Current::LibraryFolder, L"",
+                      { { "library_loaded", "1" }, { "resource_is_library", "0" },
+                        { "string_3605", texts::kGermanFileNameTooLong } },
+                      "\\host\\TavrinInt.dll", false },
+        PlacementRow{ "TheLibraryFolderComesBeforeTheHostFolder", true, Put::Sample, Put::Tracing,
+                      Current::LibraryFolder, L"", { { "resource_is_library", "0" } }, "\\lib\\TavrinInt.dll", true }),
+    [](const ::testing::TestParamInfo<PlacementRow>& i) { return std::string(i.param.name); });
 
 // A TavrinInt.dll anywhere but beside the library or the host is never taken, nor is a file beside the
 // library that is no library at all.
@@ -225,10 +237,8 @@ TEST_F(ResourceModuleChoice, NoOtherSatelliteIsTaken)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::wstring app = Folder(L"app");
-        std::wstring other = Folder(L"other");
-        CopyLibraries(app);
-        CopyHost(app);
+        const std::wstring app = LayOut(false).first;
+        const std::wstring other = Folder(L"other");
         if (c.inCurrentFolder || c.onPath) CopyTracing(other);
         if (c.brokenBesideLibrary) {
             std::wstring file = app + L"\\TavrinInt.dll";
@@ -244,7 +254,7 @@ TEST_F(ResourceModuleChoice, NoOtherSatelliteIsTaken)
         EXPECT_EQ("1", r["resource_is_library"]);
         EXPECT_EQ("", r["satellite_mapped"]);
         EXPECT_EQ("0", r["satellite_code_ran"]);
-        EXPECT_EQ(restest::kFileNameTooLong, r["string_3605"]);
+        EXPECT_EQ(texts::kFileNameTooLong, r["string_3605"]);
         RemoveTree(app);
         RemoveTree(other);
     }
@@ -265,10 +275,7 @@ TEST_F(ResourceModuleChoice, OnlyACompleteSatelliteIsTaken)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::wstring host = Folder(L"host");
-        std::wstring lib = Folder(L"lib");
-        CopyLibraries(lib);
-        CopyHost(host);
+        const auto [lib, host] = LayOut(true);
         Copy(Wide(restest::IncompleteSatellitePath(c.satellite)), lib, L"TavrinInt.dll");
         if (c.completeBesideHost) CopySample(host);
         Report r = RunHost(host, host, lib);
@@ -277,12 +284,12 @@ TEST_F(ResourceModuleChoice, OnlyACompleteSatelliteIsTaken)
             EXPECT_EQ("0", r["resource_is_library"]);
             EXPECT_TRUE(restest::EndsWithNoCase(r["resource_file"], "\\host\\TavrinInt.dll")) << r["resource_file"];
             EXPECT_EQ(r["resource_file"], r["satellite_mapped"]) << "the incomplete one is let go";
-            EXPECT_EQ(restest::kGermanFileNameTooLong, r["string_3605"]);
+            EXPECT_EQ(texts::kGermanFileNameTooLong, r["string_3605"]);
         } else {
             EXPECT_EQ("1", r["resource_is_library"]);
             EXPECT_EQ("", r["satellite_mapped"]) << "the incomplete one is let go";
-            EXPECT_EQ(restest::kFileNameTooLong, r["string_3605"]);
-            EXPECT_EQ(restest::k256Color, r["template_129_depth_text"]);
+            EXPECT_EQ(texts::kFileNameTooLong, r["string_3605"]);
+            EXPECT_EQ(texts::k256Color, r["template_129_depth_text"]);
         }
         RemoveTree(host);
         RemoveTree(lib);

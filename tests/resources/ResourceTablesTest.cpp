@@ -342,14 +342,10 @@ TEST_F(LibraryResources, StringsAreExactlyTheTexts)
     } strings[] = {
         { IDS_SAVE_ERROR, "Save Error" },
         { IDS_IMAGE_TOO_LARGE, "Image must be smaller than 3000 pixels wide or 3000 pixels high." },
-        { IDS_FILENAME_TOO_LONG, restest::kFileNameTooLong },
-        { IDS_FILENAME_ERROR, "Filename Error" },
-        { IDS_LARGE_IMAGE_WARNING,
-          "Warning:  Saving files of large dimensions requires more memory and can stress the system. You can "
-          "reduce the memory required by entering smaller settings for image width and height or by decreasing "
-          "the color depth setting.  It is strongly recommended that you save your project as an .kvx file "
-          "before saving at this size." },
-        { IDS_RESOURCE_WARNING, "System Resource Warning" },
+        { IDS_FILENAME_TOO_LONG, texts::kFileNameTooLong },
+        { IDS_FILENAME_ERROR, texts::kFileNameError },
+        { IDS_LARGE_IMAGE_WARNING, texts::kLargeImageWarning },
+        { IDS_RESOURCE_WARNING, texts::kResourceWarning },
     };
     for (const auto& s : strings)
         EXPECT_EQ(std::string(s.text), Narrow(LoadText(s_module, s.id))) << "string " << s.id;
@@ -357,7 +353,7 @@ TEST_F(LibraryResources, StringsAreExactlyTheTexts)
     // The narrow form that the dialog code loads is the same text.
     char narrow[1024];
     ASSERT_EQ(57, ::LoadStringA(s_module, IDS_FILENAME_TOO_LONG, narrow, sizeof(narrow)));
-    EXPECT_STREQ(restest::kFileNameTooLong, narrow);
+    EXPECT_STREQ(texts::kFileNameTooLong, narrow);
 }
 
 // The keys of each string table in a raw version resource (VS_VERSIONINFO, Unicode form).
@@ -503,7 +499,7 @@ TEST_F(SatelliteResources, TemplatesKeepIdsClassesAndStylesOfTheLibrary)
     DialogTemplate explorer;
     std::string error;
     ASSERT_TRUE(restest::LoadDialogTemplate(s_satellite, IDD_IMAGESAVE_EXPLORER, explorer, error)) << error;
-    EXPECT_EQ(restest::kGerman256Color, Narrow(explorer.items[2].text.text));
+    EXPECT_EQ(texts::kGerman256Color, Narrow(explorer.items[2].text.text));
 }
 
 TEST_F(SatelliteResources, StringsAreTranslated)
@@ -512,7 +508,7 @@ TEST_F(SatelliteResources, StringsAreTranslated)
         UINT id;
         const char* start;   // UTF-8
     } strings[] = {
-        { IDS_FILENAME_TOO_LONG, restest::kGermanFileNameTooLong },
+        { IDS_FILENAME_TOO_LONG, texts::kGermanFileNameTooLong },
         { IDS_FILENAME_ERROR, "Fehler im Dateinamen" },
         { IDS_LARGE_IMAGE_WARNING, "Warnung:  Das Speichern gro\xC3\x9F" "er Bilder" },
         { IDS_RESOURCE_WARNING, "Warnung: Systemressourcen" },

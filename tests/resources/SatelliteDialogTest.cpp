@@ -105,7 +105,7 @@ TEST_F(SatelliteInCommonDialog, TemplatesShowTheTranslation)
         if (c.fileNameLabel != NULL) {
             EXPECT_EQ(c.fileNameLabel, restest::Narrow(g_seen.fileNameLabel));
         }
-        EXPECT_EQ(restest::kGerman256Color, restest::Narrow(g_seen.depthButton));
+        EXPECT_EQ(texts::kGerman256Color, restest::Narrow(g_seen.depthButton));
         EXPECT_EQ(c.hasTrackbar, g_seen.hasTrackbar);
     }
 }

@@ -11,14 +11,16 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "DialogTestSupport.h"
-#include "ProbeRun.h"
+#include "ProbeCheck.h"
 #include "SessionSupport.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -93,37 +95,70 @@ void EmptyFilterList() {
     NoEntries(guard.Text(""));
 }
 
+// One filter list with a table: what the dialog opens on, the entries the common dialog lists,
+// the code and the name field (explorer style) after each type that is chosen, and the confirmed
+// name handed back.
+struct TypeChoice {
+    int index;              // the entry chosen
+    int code;               // the code it applies
+    const char* field;      // the name field after it, in the explorer style
+    std::function<void(TestImageSaveExt&)> more;   // further checks after it, or none
+};
+struct ListRow {
+    std::string list;
+    std::vector<int> codes;
+    int compressed;                  // the compression flag given
+    bool extended;                   // the templates with the percentage and Transparent
+    int initialFilter;               // the filter the dialog opens on
+    int initialCode;                 // the code it applies
+    std::vector<std::string> entries;
+    std::function<void(TestImageSaveExt&)> atOpen;  // further checks on the open dialog, or none
+    std::vector<TypeChoice> choices;
+    const char* confirmed;           // the name confirmed last, in the scratch folder
+    int finalCode;                   // GetSelectedFileType afterwards
+    int finalCompress;               // GetImageCompress afterwards (INT_MIN: not read)
+};
+
+void RunListRow(const ListRow& row) {
+    SCOPED_TRACE(row.list);
+    Guarded guard;
+    int* table = guard.Table(row.codes);
+    TestImageSaveExt dlg(640, 480, 24, row.compressed, NULL, "photo.jpg", OFN_HIDEREADONLY,
+                         guard.Text(row.list), table);
+    EXPECT_EQ(dlg.TemplateId(), ExpectedTemplate(row.extended));
+    EXPECT_EQ(dlg.m_nFilterIndex, row.initialFilter);
+    Script s;
+    s.Do([&dlg, &row](Script& sc) {
+        EXPECT_EQ(Entries(sc), row.entries);
+        EXPECT_EQ(dlg.m_nFilterIndex, row.initialFilter);
+        EXPECT_EQ(dlg.m_nSelectedFileType, row.initialCode);
+        if (row.atOpen) row.atOpen(dlg);
+    });
+    for (const TypeChoice& c : row.choices) {
+        s.ChooseType(c.index).Do([&dlg, &c](Script& sc) {
+            SCOPED_TRACE(c.index);
+            EXPECT_EQ(dlg.m_nSelectedFileType, c.code);
+            if (ExplorerStyle()) {
+                EXPECT_EQ(TextOf(sc.FileNameField()), c.field);
+            }
+            if (c.more) c.more(dlg);
+        });
+    }
+    s.SetFileName(FileIn(row.confirmed)).Confirm();
+    EXPECT_EQ(RunDialog(dlg, s), IDOK);
+    EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), FileIn(row.confirmed)));
+    EXPECT_EQ(dlg.GetSelectedFileType(), row.finalCode);
+    if (row.finalCompress != INT_MIN) {
+        EXPECT_EQ(dlg.GetImageCompress(), row.finalCompress);
+    }
+}
+
 // A list that does not end in "||": its last pattern ends where the text ends.
 void ListWithoutFinalBar() {
     for (const char* text : {"Bitmap (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg|",
                              "Bitmap (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg"}) {
-        SCOPED_TRACE(text);
-        Guarded guard;
-        int* table = guard.Table({2, 8});
-        TestImageSaveExt dlg(640, 480, 24, 1, NULL, "photo.jpg", OFN_HIDEREADONLY, guard.Text(text), table);
-        EXPECT_EQ(dlg.TemplateId(), ExpectedTemplate(true));
-        Script s;
-        s.Do([&dlg](Script& sc) {
-            EXPECT_EQ(Entries(sc), (std::vector<std::string>{"Bitmap (*.bmp)", "JPEG (*.jpg)"}));
-            EXPECT_EQ(dlg.m_nFilterIndex, 1);
-            EXPECT_EQ(dlg.m_nSelectedFileType, 8);
-        });
-        s.ChooseType(0).Do([&dlg](Script& sc) {
-            EXPECT_EQ(dlg.m_nSelectedFileType, 2);
-            if (ExplorerStyle()) {
-                EXPECT_EQ(TextOf(sc.FileNameField()), "photo.bmp");
-            }
-        });
-        s.ChooseType(1).Do([&dlg](Script& sc) {
-            EXPECT_EQ(dlg.m_nSelectedFileType, 8);
-            if (ExplorerStyle()) {
-                EXPECT_EQ(TextOf(sc.FileNameField()), "photo.jpg");
-            }
-        });
-        s.SetFileName(FileIn("bar.jpg")).Confirm();
-        EXPECT_EQ(RunDialog(dlg, s), IDOK);
-        EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), FileIn("bar.jpg")));
-        EXPECT_EQ(dlg.GetImageCompress(), 100);
+        RunListRow({text, {2, 8}, 1, true, 1, 8, {"Bitmap (*.bmp)", "JPEG (*.jpg)"}, {},
+                    {{0, 2, "photo.bmp", {}}, {1, 8, "photo.jpg", {}}}, "bar.jpg", 8, 100});
     }
 }
 
@@ -131,63 +166,24 @@ void ListWithoutFinalBar() {
 // first, the plain templates serve, and an entry past the walk has no extension; the common dialog
 // still lists every entry, and each one's code is applied when it is chosen.
 void OneByteDescriptions() {
-    Guarded guard;
-    int* table = guard.Table({2, 8});
-    TestImageSaveExt dlg(640, 480, 24, 1, NULL, "photo.jpg", OFN_HIDEREADONLY,
-                         guard.Text("B|*.bmp|J|*.jpg||"), table);
-    EXPECT_EQ(dlg.TemplateId(), ExpectedTemplate(false));
-    EXPECT_EQ(dlg.m_nFilterIndex, 0);
-    Script s;
-    s.Do([&dlg](Script& sc) {
-        EXPECT_EQ(Entries(sc), (std::vector<std::string>{"B", "J"}));
-        EXPECT_EQ(dlg.m_nSelectedFileType, 2);
-        EXPECT_STREQ(dlg.FindFilterByIndex(1), "");
-    });
-    s.ChooseType(1).Do([&dlg](Script& sc) {
-        EXPECT_EQ(dlg.m_nSelectedFileType, 8);
+    const auto noSecondEntry = [](TestImageSaveExt& dlg) { EXPECT_STREQ(dlg.FindFilterByIndex(1), ""); };
+    // The entry has no extension: the name keeps its stem only.
+    const auto jpegChosen = [](TestImageSaveExt& dlg) {
         EXPECT_EQ(std::string(dlg.m_strFileType), "J");
-        // The entry has no extension: the name keeps its stem only.
-        if (ExplorerStyle()) {
-                EXPECT_EQ(TextOf(sc.FileNameField()), "photo");
-            }
         const Screen now = ReadScreen(dlg.m_hWnd);
         EXPECT_TRUE(now.enabled[2] && now.checked[2]);   // code 8: 24 bit only
         EXPECT_FALSE(now.enabled[0] || now.enabled[1] || now.enabled[3]);
-    });
-    s.SetFileName(FileIn("one-byte.img")).Confirm();
-    EXPECT_EQ(RunDialog(dlg, s), IDOK);
-    EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), FileIn("one-byte.img")));
-    EXPECT_EQ(dlg.GetSelectedFileType(), 8);
+    };
+    RunListRow({"B|*.bmp|J|*.jpg||", {2, 8}, 1, false, 0, 2, {"B", "J"}, noSecondEntry,
+                {{1, 8, "photo", jpegChosen}}, "one-byte.img", 8, INT_MIN});
 }
 
 // A pattern without '.' ends the walk too; choosing such an entry ("*", which matches any name)
 // leaves the name as it is and tells the common dialog no default extension.
 void PatternsWithoutDot() {
-    Guarded guard;
-    int* table = guard.Table({1, 2, 8});
-    TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.jpg", OFN_HIDEREADONLY,
-                         guard.Text("All files|*|Bitmap|*.bmp|JPEG|*.jpg||"), table);
-    EXPECT_EQ(dlg.TemplateId(), ExpectedTemplate(false));
-    EXPECT_EQ(dlg.m_nFilterIndex, 0);
-    Script s;
-    s.Do([](Script& sc) {
-        EXPECT_EQ(Entries(sc), (std::vector<std::string>{"All files", "Bitmap", "JPEG"}));
-    });
-    s.ChooseType(1).Do([&dlg](Script& sc) {
-        EXPECT_EQ(dlg.m_nSelectedFileType, 2);
-        if (ExplorerStyle()) {
-                EXPECT_EQ(TextOf(sc.FileNameField()), "photo.bmp");
-            }
-    });
-    s.ChooseType(0).Do([&dlg](Script& sc) {
-        EXPECT_EQ(dlg.m_nSelectedFileType, 1);
-        if (ExplorerStyle()) {
-                EXPECT_EQ(TextOf(sc.FileNameField()), "photo.bmp");
-            }
-    });
-    s.SetFileName(FileIn("no-dot.img")).Confirm();
-    EXPECT_EQ(RunDialog(dlg, s), IDOK);
-    EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), FileIn("no-dot.img")));
+    RunListRow({"All files|*|Bitmap|*.bmp|JPEG|*.jpg||", {1, 2, 8}, 0, false, 0, 1,
+                {"All files", "Bitmap", "JPEG"}, {},
+                {{1, 2, "photo.bmp", {}}, {0, 1, "photo.bmp", {}}}, "no-dot.img", 1, INT_MIN});
 }
 
 // No table: every type is without a code, in both classes; the sizes are never checked.
@@ -263,7 +259,7 @@ void HostSize(int size) {
         EXPECT_EQ(RunDialog(dlg, s), IDOK);
         ASSERT_EQ(s.Boxes().size(), large ? 1u : 0u);
         if (large) {
-            EXPECT_EQ(s.Boxes()[0].caption, dialogtest::kWarningCaption);
+            EXPECT_EQ(s.Boxes()[0].caption, texts::kResourceWarning);
         }
         const CSize& result = dlg.GetImageSize();
         EXPECT_EQ(result.cx, 5);
@@ -395,12 +391,7 @@ void SecondDoModal() {
 
 // Pastes a text into the file name field, over what it holds, as Ctrl+V does.
 void PasteName(Script& s, const std::string& text) {
-    HWND field = s.FileNameField();
-    char cls[32] = "";
-    ::GetClassNameA(field, cls, sizeof cls);
-    if (lstrcmpiA(cls, WC_COMBOBOXEXA) == 0) {
-        field = reinterpret_cast<HWND>(::SendMessageA(field, CBEM_GETEDITCONTROL, 0, 0));
-    }
+    HWND field = uidriver::EditOf(s.FileNameField());
     ::SetFocus(field);
     ::SendMessageA(field, EM_SETSEL, 0, -1);
     ::SendMessageA(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
@@ -434,23 +425,8 @@ void LongPaths() {
             s.Do([&path](Script& sc) { PasteName(sc, path); });
         }
         s.Do([length](Script& sc) { EXPECT_EQ(TextOf(sc.FileNameField()).size(), length); });
-        const bool refused = length > 259;
-        if (refused) {
-            s.AnswerBoxes({IDOK}).Confirm();
-            s.Do([](Script& sc) {
-                ASSERT_EQ(sc.Boxes().size(), 1u);
-                EXPECT_EQ(sc.Boxes()[0].caption, dialogtest::kFileNameCaption);
-                EXPECT_TRUE(::IsWindowVisible(sc.Dialog()));
-            });
-            s.Cancel();
-            EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
-        } else {
-            s.Confirm();
-            EXPECT_EQ(RunDialog(dlg, s), IDOK);
-            EXPECT_TRUE(s.Boxes().empty());
-            // The old-style dialog hands the path over in small letters.
-            EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), path)) << dlg.GetPathName();
-        }
+        // The old-style dialog hands the path over in small letters.
+        dialogtest::ExpectConfirmation(dlg, s, length > 259, path);
     }
     if (!explorer) return;
     TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, dialogtest::kBmpTga, NULL);
@@ -540,20 +516,13 @@ void DoubleByteFilterDescriptions() {
 
 using probeio::Report;
 
-std::string ProgramFolder() {
-    char path[MAX_PATH] = "";
-    const DWORD n = ::GetModuleFileNameA(NULL, path, MAX_PATH);
-    const std::string s(path, n);
-    return s.substr(0, s.find_last_of('\\') + 1);
-}
-
 // Starts the probe in a fresh folder beside the library and the satellite, with this program's
 // dialog style, and reads its report. A probe that does not end in time is a failure.
 Report RunProbe(const char* satellite) {
     const std::string folder = dialogtest::TempFolder() + "\\imagesave-satellite-" +
                                std::to_string(::GetCurrentProcessId()) + "-" + satellite;
     ::CreateDirectoryA(folder.c_str(), NULL);
-    const std::string bin = ProgramFolder();
+    const std::string bin = restest::FolderOf();
     // The probe's name gives it this program's Windows version, as the test runner does.
     const std::string probe = ExplorerStyle() ? "sessions_probe.exe" : "sessions_probe-nt351.exe";
     if (!ExplorerStyle()) {
@@ -570,20 +539,15 @@ Report RunProbe(const char* satellite) {
         {bin + "afxlite.dll", "afxlite.dll"},
         {bin + "orvane.dll", "orvane.dll"},
         {bin + "sessions_probe.exe", probe},
-        {bin + "..\\tests\\sessions\\satellites\\" + satellite + "\\TavrinInt.dll", "TavrinInt.dll"},
+        {restest::IncompleteSatellitePath(satellite), "TavrinInt.dll"},
     };
     for (const auto& f : files) {
         EXPECT_TRUE(::CopyFileA(f.from.c_str(), (folder + "\\" + f.to).c_str(), FALSE)) << f.from;
     }
 
     const std::string command = "\"" + folder + "\\" + probe + "\" \"" + Folder() + "\"";
-    const probeio::Run run = probeio::Start(std::wstring(), probeio::Widen(command, CP_ACP), probeio::Widen(folder, CP_ACP), NULL, 60000);
-    EXPECT_TRUE(run.started) << command;
-    if (run.started) {
-        EXPECT_TRUE(run.finished) << "the probe hung";
-        EXPECT_EQ(run.exitCode, 0u) << run.output;
-    }
-    const Report report = probeio::Parse(run.output);
+    const Report report = probeio::RunChecked(std::wstring(), probeio::Widen(command, CP_ACP),
+                                              probeio::Widen(folder, CP_ACP), NULL, 60000);
     for (const auto& f : files) ::DeleteFileA((folder + "\\" + f.to).c_str());
     ::RemoveDirectoryA(folder.c_str());
     return report;
@@ -605,7 +569,7 @@ void SatelliteWithoutTemplates() {
         EXPECT_EQ(r[name + "_depth"], kEnglishDepth);
     }
     EXPECT_EQ(r["warning_result"], std::to_string(IDOK));
-    EXPECT_EQ(r["warning_caption"], dialogtest::kWarningCaption);
+    EXPECT_EQ(r["warning_caption"], texts::kResourceWarning);
     EXPECT_TRUE(SamePath(r["warning_path"], FileIn("probe.bmp"))) << r["warning_path"];
 }
 
@@ -617,14 +581,14 @@ void SatelliteWithoutStrings() {
     EXPECT_EQ(r["extended_opened"], "1");
     EXPECT_EQ(r["extended_depth"], kEnglishDepth);
     EXPECT_EQ(r["warning_shown"], "1");
-    EXPECT_EQ(r["warning_text"], dialogtest::kWarningText);
-    EXPECT_EQ(r["warning_caption"], dialogtest::kWarningCaption);
+    EXPECT_EQ(r["warning_text"], texts::kLargeImageWarning);
+    EXPECT_EQ(r["warning_caption"], texts::kResourceWarning);
     EXPECT_EQ(r["warning_buttons"], "OKCancel");
     EXPECT_EQ(r["warning_result"], std::to_string(IDOK));
     EXPECT_TRUE(SamePath(r["warning_path"], FileIn("probe.bmp"))) << r["warning_path"];
     if (ExplorerStyle()) {
         EXPECT_EQ(r["message_shown"], "1");
-        EXPECT_EQ(r["message_caption"], dialogtest::kFileNameCaption);
+        EXPECT_EQ(r["message_caption"], texts::kFileNameError);
         EXPECT_EQ(r["boxes"], "3");
     } else {
         EXPECT_EQ(r["boxes"], "1");

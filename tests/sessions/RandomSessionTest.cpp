@@ -778,7 +778,7 @@ private:
             m_action = "after the warning answered Cancel";
             EXPECT_EQ(next.Boxes().size(), boxes + 1) << Where();
             if (next.Boxes().size() == boxes + 1) {
-                EXPECT_EQ(next.Boxes().back().caption, dialogtest::kWarningCaption) << Where();
+                EXPECT_EQ(next.Boxes().back().caption, texts::kResourceWarning) << Where();
                 EXPECT_TRUE(next.Boxes().back().hasCancel) << Where();
             }
             EXPECT_TRUE(::IsWindowVisible(next.Dialog())) << Where();

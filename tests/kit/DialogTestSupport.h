@@ -1,7 +1,7 @@
 // Shared pieces of the dialog tests: a subclass that opens the protected members to the tests,
-// the ids of the attribute controls, filter lists and file-type tables, the library's messages,
-// the style this test program runs under, temporary files, a host window, and helpers that run
-// a dialog under a UI driver script.
+// the ids of the attribute controls, filter lists and file-type tables, the style this test
+// program runs under, temporary files, a host window, the checks of the library's message boxes,
+// and helpers that run a dialog under a UI driver script.
 #pragma once
 
 #include <ImageSaveExt.h>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ImageSaveIds.h"
+#include "LibraryTexts.h"
 #include "UiDriver.h"
 
 namespace dialogtest {
@@ -109,16 +110,6 @@ inline int* ManyTypeCodes() {
 // A code that no table has: the row hands the dialog no table at all.
 constexpr int kNoTable = INT_MIN;
 
-// ---- The library's messages ---------------------------------------------------------------------
-constexpr const char* kFileNameText = "File name is too long. Please enter in a shorter filename";
-constexpr const char* kFileNameCaption = "Filename Error";
-constexpr const char* kWarningText =
-    "Warning:  Saving files of large dimensions requires more memory and can stress the system. "
-    "You can reduce the memory required by entering smaller settings for image width and height "
-    "or by decreasing the color depth setting.  It is strongly recommended that you save your "
-    "project as an .kvx file before saving at this size.";
-constexpr const char* kWarningCaption = "System Resource Warning";
-
 // ---- The style this program runs under ------------------------------------------------------
 // The test program runs as dialog_tests.exe (Windows 7), dialog_tests-win95.exe,
 // dialog_tests-nt40.exe and dialog_tests-nt351.exe; only the last gets the old-style common
@@ -189,6 +180,25 @@ private:
     CWnd wnd_;
 };
 
+// ---- The library's message boxes ------------------------------------------------------------
+
+// One of the library's message boxes: its text and caption, OK with or without Cancel, no icon,
+// and the window that owns it.
+inline void ExpectBox(const uidriver::MessageBoxRecord& box, const char* text, const char* caption,
+                      bool hasCancel, HWND owner) {
+    EXPECT_EQ(box.text, text);
+    EXPECT_EQ(box.caption, caption);
+    EXPECT_TRUE(box.hasOk);
+    EXPECT_EQ(box.hasCancel, hasCancel);
+    EXPECT_FALSE(box.hasIcon);
+    EXPECT_EQ(box.owner, owner);
+}
+
+// The file name message, owned by the common dialog `owner`.
+inline void ExpectFileNameMessage(const uidriver::MessageBoxRecord& box, HWND owner) {
+    ExpectBox(box, texts::kFileNameTooLong, texts::kFileNameError, false, owner);
+}
+
 // ---- Running a dialog ----------------------------------------------------------------------
 
 // Runs the dialog modally under the script and reports a failed script.
@@ -198,6 +208,28 @@ inline int RunDialog(CImageSaveExt& dlg, uidriver::Script& script, int timeoutMs
     EXPECT_FALSE(script.Failed()) << script.FailReason();
     EXPECT_TRUE(script.Finished());
     return result;
+}
+
+// Confirms the name the script typed and runs the dialog: either the file name message refuses
+// it (the one box, answered OK; the dialog stays open and is then cancelled), or the name is
+// taken without a message and handed back as `stored`.
+inline void ExpectConfirmation(CImageSaveExt& dlg, uidriver::Script& s, bool refused, const std::string& stored) {
+    if (refused) {
+        s.AnswerBoxes({IDOK}).Confirm();
+        s.Do([](uidriver::Script& sc) {
+            ASSERT_EQ(sc.Boxes().size(), 1u);
+            ExpectFileNameMessage(sc.Boxes()[0], sc.Dialog());
+            EXPECT_TRUE(::IsWindowVisible(sc.Dialog()));
+        });
+        s.Cancel();
+        EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
+        return;
+    }
+    s.Confirm();
+    EXPECT_EQ(RunDialog(dlg, s), IDOK);
+    EXPECT_TRUE(s.Boxes().empty());
+    const std::string path(dlg.GetPathName());
+    EXPECT_TRUE(SamePath(path, stored)) << path << "\n" << stored;
 }
 
 }  // namespace dialogtest

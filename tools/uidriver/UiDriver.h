@@ -47,6 +47,10 @@ struct MessageBoxRecord {
   bool unexpected = false;  // no answer was queued for it, or the queued one had no button
 };
 
+// The edit that takes the keyboard for a control: the control itself, or the edit of a combo box
+// (also of the explorer style's ComboBoxEx32 file name field); NULL for any other control.
+HWND EditOf(HWND w);
+
 class Script {
  public:
   Script();
@@ -125,6 +129,8 @@ class Script {
   };
 
   Script& Add(std::string what, std::function<bool(Script&)> run);
+  // Queues a click on the common dialog's button `id` (OK, Cancel), named `label` in failures.
+  Script& PressButton(int id, const char* action, const char* label);
   static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
   static LRESULT CALLBACK OnCbt(int code, WPARAM wp, LPARAM lp);
   void Tick();

@@ -53,7 +53,8 @@ std::string WindowText(HWND w) {
   return s;
 }
 
-// The edit that takes the keyboard for a control: the control itself, or a combo box's edit.
+}  // namespace
+
 HWND EditOf(HWND w) {
   if (!w) return nullptr;
   std::string cls = ClassOf(w);
@@ -73,6 +74,8 @@ HWND EditOf(HWND w) {
   }
   return nullptr;
 }
+
+namespace {
 
 // A common file dialog, of either style, holds the file-type list or a file name field.
 bool IsFileDialog(HWND w) {
@@ -264,31 +267,22 @@ Script& Script::SetFileName(const std::string& name) {
   });
 }
 
-Script& Script::Confirm() {
-  return Add("Confirm()", [](Script& s) {
-    HWND ok = GetDlgItem(s.dialog_, IDOK);
-    if (!ok) {
-      s.Fail("Confirm(): the dialog has no OK button");
+Script& Script::PressButton(int id, const char* action, const char* label) {
+  return Add(action, [id, action, label](Script& s) {
+    HWND button = GetDlgItem(s.dialog_, id);
+    if (!button) {
+      s.Fail(std::string(action) + ": the dialog has no " + label);
       return false;
     }
-    if (!s.UsableWindow(ok, "the OK button", "Confirm()")) return false;
-    SendMessageA(ok, BM_CLICK, 0, 0);
+    if (!s.UsableWindow(button, std::string("the ") + label, action)) return false;
+    SendMessageA(button, BM_CLICK, 0, 0);
     return true;
   });
 }
 
-Script& Script::Cancel() {
-  return Add("Cancel()", [](Script& s) {
-    HWND cancel = GetDlgItem(s.dialog_, IDCANCEL);
-    if (!cancel) {
-      s.Fail("Cancel(): the dialog has no Cancel button");
-      return false;
-    }
-    if (!s.UsableWindow(cancel, "the Cancel button", "Cancel()")) return false;
-    SendMessageA(cancel, BM_CLICK, 0, 0);
-    return true;
-  });
-}
+Script& Script::Confirm() { return PressButton(IDOK, "Confirm()", "OK button"); }
+
+Script& Script::Cancel() { return PressButton(IDCANCEL, "Cancel()", "Cancel button"); }
 
 Script& Script::AnswerBoxes(std::vector<int> answers) {
   std::string what = "AnswerBoxes(";

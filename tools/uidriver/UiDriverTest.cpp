@@ -142,6 +142,20 @@ std::string TempFolder() {
   return buf;
 }
 
+// The record of a save dialog on `file` that opens on the first filter in `folder`; `flags` are
+// added to OFN_NOCHANGEDIR | OFN_HIDEREADONLY.
+OPENFILENAMEA SaveRecord(char* file, DWORD size, const std::string& folder, const char* filter, DWORD flags) {
+  OPENFILENAMEA o{};
+  o.lStructSize = sizeof o;
+  o.lpstrFilter = filter;
+  o.nFilterIndex = 1;
+  o.lpstrFile = file;
+  o.nMaxFile = size;
+  o.lpstrInitialDir = folder.c_str();
+  o.Flags = OFN_NOCHANGEDIR | OFN_HIDEREADONLY | flags;
+  return o;
+}
+
 struct Variant {
   const char* name;
   bool explorer;  // OFN_EXPLORER
@@ -162,14 +176,8 @@ class DriverTest : public ::testing::TestWithParam<Variant> {
     char file[MAX_PATH] = "";
     lstrcpynA(file, initialName, sizeof file);
     std::string folder = TempFolder();
-    OPENFILENAMEA o{};
-    o.lStructSize = sizeof o;
-    o.lpstrFilter = "Text\0*.txt\0Bitmap\0*.bmp\0All files\0*.*\0";
-    o.nFilterIndex = 1;
-    o.lpstrFile = file;
-    o.nMaxFile = sizeof file;
-    o.lpstrInitialDir = folder.c_str();
-    o.Flags = OFN_ENABLEHOOK | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | (GetParam().explorer ? OFN_EXPLORER : 0);
+    OPENFILENAMEA o = SaveRecord(file, sizeof file, folder, "Text\0*.txt\0Bitmap\0*.bmp\0All files\0*.*\0",
+                                 OFN_ENABLEHOOK | (GetParam().explorer ? OFN_EXPLORER : 0));
     o.lpfnHook = Hook;
     s.Start(timeoutMs);
     Result r;
@@ -596,14 +604,7 @@ TEST_P(DriverTest, DraggingTheThumbTracksAndReleases) {
 TEST(PlainDialogTest, DrivesADialogWithoutHook) {
   char file[MAX_PATH] = "";
   std::string folder = TempFolder();
-  OPENFILENAMEA o{};
-  o.lStructSize = sizeof o;
-  o.lpstrFilter = "Text\0*.txt\0Bitmap\0*.bmp\0";
-  o.nFilterIndex = 1;
-  o.lpstrFile = file;
-  o.nMaxFile = sizeof file;
-  o.lpstrInitialDir = folder.c_str();
-  o.Flags = OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+  OPENFILENAMEA o = SaveRecord(file, sizeof file, folder, "Text\0*.txt\0Bitmap\0*.bmp\0", 0);
   Script s;
   s.Do([](Script& d) {
      EXPECT_EQ(d.GetStyle(), Style::Explorer);

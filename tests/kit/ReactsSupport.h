@@ -1,11 +1,9 @@
 // Pieces shared by the tests of the dialog's reactions: the attribute controls, file-type changes
 // and file name acceptance. A subclass that also opens the overridables the common dialog calls,
-// the dialog classes the typed tests run on, and readers of the file name field's edit.
+// the dialog classes the typed tests run on, and the selection of a control's edit.
 #pragma once
 
 #include "DialogTestSupport.h"
-
-#include <commctrl.h>
 
 #include <utility>
 
@@ -25,28 +23,16 @@ using Ext = Reacting<CImageSaveExt>;
 using Plain = Reacting<CImageSave>;
 using DialogClasses = ::testing::Types<Ext, Plain>;
 
-// The edit that takes the keyboard in a control: the control itself, or a combo box's edit.
-inline HWND EditOf(HWND w) {
-    if (w == NULL) return NULL;
-    char cls[32] = "";
-    ::GetClassNameA(w, cls, sizeof cls);
-    if (lstrcmpiA(cls, WC_COMBOBOXEXA) == 0) {
-        return reinterpret_cast<HWND>(::SendMessageA(w, CBEM_GETEDITCONTROL, 0, 0));
-    }
-    if (lstrcmpiA(cls, "ComboBox") == 0) return ::FindWindowExA(w, NULL, "Edit", NULL);
-    return w;
-}
-
 // The selection (start, end) of a control's edit.
 inline std::pair<DWORD, DWORD> Selection(HWND w) {
     DWORD start = 0, end = 0;
-    ::SendMessageA(EditOf(w), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+    ::SendMessageA(uidriver::EditOf(w), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                    reinterpret_cast<LPARAM>(&end));
     return {start, end};
 }
 
 inline void Select(HWND w, int start, int end) {
-    ::SendMessageA(EditOf(w), EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
+    ::SendMessageA(uidriver::EditOf(w), EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
 }
 
 // Whether the keyboard focus is in the control or in one of its windows.
