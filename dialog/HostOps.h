@@ -56,11 +56,7 @@ void ReplaceSel(CWnd* edit, const char* text);        // EM_REPLACESEL, cannot b
 void Focus(CWnd* wnd);
 
 // ---- File-type table ------------------------------------------------------------------------
-// The code at `index` of the host's table into `code`: false (no code) without a table, for a
-// negative index and for one at or past `count`, the number of entries of the file-type list
-// (count -1: the list is not known, the index is trusted).
-bool FileTypeCode(const int* table, int index, int count, int* code);
-// The same for the entries of the open dialog's file-type list.
+// imagesave::FileTypeCode for the entries of the open dialog's file-type list.
 bool ListedFileTypeCode(const CWnd& dlg, const int* table, int index, int* code);
 
 // ---- Value exchange (inside DoDataExchange) --------------------------------------------------

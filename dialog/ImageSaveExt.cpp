@@ -159,7 +159,7 @@ int CImageSaveExt::GetImageCompress() {
     CComboBox* pList = hostops::FileTypeList(*this);
     const int nEntries = pList != NULL ? hostops::ComboCount(pList) : imagesave::FilterEntryCount(m_strFilter);
     int code = 0;
-    const bool hasCode = hostops::FileTypeCode(m_pFileTypes, m_nFilterIndex, nEntries, &code);
+    const bool hasCode = imagesave::FileTypeCode(m_pFileTypes, m_nFilterIndex, nEntries, &code);
     return imagesave::CompressResult(m_bCompressed, hasCode, code, m_nCompressPercent);
 }
 
@@ -287,7 +287,7 @@ void CImageSaveExt::UpdateDisplaySettings() {
     const int nCount = hostops::ComboCount(pList);
     int code = 0;
     m_nSelectedFileType =
-        hostops::FileTypeCode(m_pFileTypes, nIndex, nCount, &code) ? code : -1;
+        imagesave::FileTypeCode(m_pFileTypes, nIndex, nCount, &code) ? code : -1;
     if (pList != NULL && nIndex >= 0 && nIndex < nCount) {
         hostops::ComboSetSel(pList, nIndex);
         m_strFileType = hostops::ComboText(pList, nIndex);

@@ -44,7 +44,7 @@ void CImageSaveExt::GetNewFileTypeData(int nIndex) {
     if (pList == NULL || nIndex < 0 || nIndex >= nCount) return;
 
     int code = 0;
-    m_nSelectedFileType = hostops::FileTypeCode(m_pFileTypes, nIndex, nCount, &code) ? code : -1;
+    m_nSelectedFileType = imagesave::FileTypeCode(m_pFileTypes, nIndex, nCount, &code) ? code : -1;
     m_strFileType = hostops::ComboText(pList, nIndex);
     m_nFilterIndex = nIndex;
 }

@@ -78,3 +78,32 @@ TEST(FileTypeRule, CodesThatCheckTheSizeLimits) {
     }
     EXPECT_FALSE(ChecksSizeLimits(-2147483647 - 1));
 }
+
+// The code of a filter entry from the host's table: none without a table or outside the list.
+TEST(FileTypeRule, CodeOfAnEntry) {
+    const int table[] = {2, 8, 0};
+    struct Case {
+        const char* name;
+        const int* table;
+        int index;
+        int count;
+        bool has;
+        int code;
+    };
+    const Case cases[] = {
+        {"first entry", table, 0, 3, true, 2},
+        {"last entry", table, 2, 3, true, 0},
+        {"no table", nullptr, 0, 3, false, -7},
+        {"negative index", table, -1, 3, false, -7},
+        {"index at the count", table, 3, 3, false, -7},
+        {"index past a shorter list", table, 1, 1, false, -7},
+        {"list not known: the index is trusted", table, 1, -1, true, 8},
+        {"list not known, no table", nullptr, 1, -1, false, -7},
+    };
+    for (const Case& c : cases) {
+        int code = -7;
+        EXPECT_EQ(FileTypeCode(c.table, c.index, c.count, &code), c.has) << c.name;
+        EXPECT_EQ(code, c.code) << c.name;
+        EXPECT_EQ(FileTypeCode(c.table, c.index, c.count, nullptr), c.has) << c.name;
+    }
+}
