@@ -328,7 +328,7 @@ void CImageSaveExt::OnOK() {
 void CImageSaveExt::UpdateDefaultExtension() {
     // Only the explorer-style common dialog takes a default extension, and only a pattern with a
     // '.' has one (not *, nor an index past the list): otherwise nothing is sent.
-    if ((m_ofn.Flags & OFN_EXPLORER) == 0) return;
+    if (!hostops::ExplorerStyle(m_ofn)) return;
     const char* ext = imagesave::DefaultExtension(m_strFilter, m_nFilterIndex, IsLeadByte);
     if (ext != NULL) hostops::SetDefaultExtension(*this, ext);
 }
