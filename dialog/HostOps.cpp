@@ -2,6 +2,7 @@
 #include "HostOps.h"
 
 #include "ImageSaveIds.h"
+#include "ImageSaveRules.h"
 
 namespace hostops {
 
@@ -145,15 +146,8 @@ void Focus(CWnd* wnd) {
 
 // ---- File-type table ------------------------------------------------------------------------
 
-bool FileTypeCode(const int* table, int index, int count, int* code) {
-    if (table == NULL || index < 0) return false;
-    if (count >= 0 && index >= count) return false;
-    if (code != NULL) *code = table[index];
-    return true;
-}
-
 bool ListedFileTypeCode(const CWnd& dlg, const int* table, int index, int* code) {
-    return FileTypeCode(table, index, ComboCount(FileTypeList(dlg)), code);
+    return imagesave::FileTypeCode(table, index, ComboCount(FileTypeList(dlg)), code);
 }
 
 // ---- Value exchange ------------------------------------------------------------------------

@@ -159,7 +159,7 @@ int CImageSaveExt::GetImageCompress() {
     CComboBox* pList = hostops::FileTypeList(*this);
     const int nEntries = pList != NULL ? hostops::ComboCount(pList) : imagesave::FilterEntryCount(m_strFilter);
     int code = 0;
-    const bool hasCode = hostops::FileTypeCode(m_pFileTypes, m_nFilterIndex, nEntries, &code);
+    const bool hasCode = imagesave::FileTypeCode(m_pFileTypes, m_nFilterIndex, nEntries, &code);
     return imagesave::CompressResult(m_bCompressed, hasCode, code, m_nCompressPercent);
 }
 
@@ -287,7 +287,7 @@ void CImageSaveExt::UpdateDisplaySettings() {
     const int nCount = hostops::ComboCount(pList);
     int code = 0;
     m_nSelectedFileType =
-        hostops::FileTypeCode(m_pFileTypes, nIndex, nCount, &code) ? code : -1;
+        imagesave::FileTypeCode(m_pFileTypes, nIndex, nCount, &code) ? code : -1;
     if (pList != NULL && nIndex >= 0 && nIndex < nCount) {
         hostops::ComboSetSel(pList, nIndex);
         m_strFileType = hostops::ComboText(pList, nIndex);
@@ -328,7 +328,7 @@ void CImageSaveExt::OnOK() {
 void CImageSaveExt::UpdateDefaultExtension() {
     // Only the explorer-style common dialog takes a default extension, and only a pattern with a
     // '.' has one (not *, nor an index past the list): otherwise nothing is sent.
-    if ((m_ofn.Flags & OFN_EXPLORER) == 0) return;
+    if (!hostops::ExplorerStyle(m_ofn)) return;
     const char* ext = imagesave::DefaultExtension(m_strFilter, m_nFilterIndex, IsLeadByte);
     if (ext != NULL) hostops::SetDefaultExtension(*this, ext);
 }

@@ -236,6 +236,13 @@ RuleResult FileTypeRule(bool hasTable, int code, const CheckStates& before) {
     return r;
 }
 
+bool FileTypeCode(const int* table, int index, int count, int* code) {
+    if (table == nullptr || index < 0) return false;
+    if (count >= 0 && index >= count) return false;
+    if (code != nullptr) *code = table[index];
+    return true;
+}
+
 bool ChecksSizeLimits(int code) {
     switch (code) {
     case 2: case 3: case 6: case 7: case 8: case 9: case 10:

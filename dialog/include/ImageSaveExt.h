@@ -24,6 +24,9 @@
 // Registry object of the "Bevel" control class (the control library); the dialog owns one.
 class CBevelEnum;
 
+// The names of the members are fixed by the binary interface that hosts link against and stay as
+// they are where they read oddly: OnTransparant (so spelt) is Transparent's click, RemapToUs adopts
+// a control into the dialog's window.
 class IMAGESAVE_API CImageSaveExt : public CFileDialog {
 public:
     CImageSaveExt(int nImageWidth = 320, int nImageHeight = 200, int nBitDepth = 24,
