@@ -2,8 +2,10 @@
 // window and control ids. The dialog classes call these and the platform-free rules of
 // ImageSaveRules.h, and nothing else of the platform.
 //
-// Lookups by id are made each time; a function that meets a missing control does nothing and
-// reads as 0, "" or NULL, so a template without an optional control is safe to work on.
+// Lookups by id are made each time (a control found lately is remembered and used again while it
+// still is that parent's child with that id); a function that meets a missing control does
+// nothing and reads as 0, "" or NULL, so a template without an optional control is safe to work
+// on.
 #ifndef IMAGESAVE_HOSTOPS_H
 #define IMAGESAVE_HOSTOPS_H
 
