@@ -2,6 +2,10 @@
 //
 //   open_cost_bench [--runs N] [--traced N] [--sizes 3,50,500]
 //
+// The style is the platform's, as for the library: the explorer style, or the old style when the
+// program runs as Windows NT 3.51 (the copy open_cost_bench-nt351.exe under scripts/wine-run);
+// the plain dialogs and the template then are of that style too.
+//
 // For each size of filter list, CImageSaveExt and a plain GetSaveFileNameA (same filter list,
 // initial name, folder, flags and owner, with a hook that passes everything on) are opened in
 // turn in this one process, N times each after one warm-up opening of each; the plain dialog also
@@ -167,6 +171,18 @@ const char kFileName[] = "picture.jpg";
 const char kDefExt[] = "jpg";
 const DWORD kFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
 
+// The style the library chooses on this platform: explorer on Windows 95 and its successors and
+// on Windows NT 4 or later, else the old style.
+bool g_explorer = true;
+
+bool PlatformHasExplorerStyle() {
+    OSVERSIONINFOA info;
+    ZeroMemory(&info, sizeof info);
+    info.dwOSVersionInfoSize = sizeof info;
+    if (!::GetVersionExA(&info)) return true;
+    return info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS || info.dwMajorVersion >= 4;
+}
+
 struct Setup {
     HWND host;
     std::string folder;
@@ -187,8 +203,9 @@ UINT_PTR CALLBACK PassThroughHook(HWND, UINT message, WPARAM, LPARAM lParam) {
     return 0;
 }
 
-// The plain dialog; with `templateModule`, with the image dialog's explorer-style template from
-// that module in place of the empty child.
+// The plain dialog; with `templateModule`, with the image dialog's template of the style from
+// that module (explorer style: in place of the empty child; old style: in place of the dialog's
+// own).
 Marks OpenPlain(const Setup& s, HINSTANCE templateModule = NULL) {
     BeginOpening();
     g_marks.start = Now();
@@ -204,11 +221,12 @@ Marks OpenPlain(const Setup& s, HINSTANCE templateModule = NULL) {
     ofn.nMaxFile = sizeof file;
     ofn.lpstrInitialDir = s.folder.c_str();
     ofn.lpstrDefExt = kDefExt;
-    ofn.Flags = kFlags | OFN_EXPLORER | OFN_ENABLEHOOK;
+    ofn.Flags = kFlags | OFN_ENABLEHOOK | (g_explorer ? OFN_EXPLORER : 0);
     ofn.lpfnHook = PassThroughHook;
     if (templateModule != NULL) {
         ofn.hInstance = templateModule;
-        ofn.lpTemplateName = MAKEINTRESOURCEA(IDD_IMAGESAVEEXT_EXPLORER);
+        ofn.lpTemplateName =
+            MAKEINTRESOURCEA(g_explorer ? IDD_IMAGESAVEEXT_EXPLORER : IDD_IMAGESAVEEXT_OLD);
         ofn.Flags |= OFN_ENABLETEMPLATE;
     }
     g_marks.called = Now();
@@ -311,17 +329,25 @@ std::array<Kind, 3> Kinds(const Row& row) {
              {"GetSaveFileNameA, the template", &row.plainTemplate}}};
 }
 
-// The phases of an opening, each from one instant to the next.
-const struct Phase {
+// The phases of an opening, each from one instant to the next. The old-style dialog sends no
+// CDN_INITDONE: its initialisation is followed by the first idle.
+struct Phase {
     const char* name;
     LONGLONG Marks::*from;
     LONGLONG Marks::*to;
-} kPhases[] = {
+};
+const Phase kExplorerPhases[] = {
     {"construction", &Marks::start, &Marks::called},
     {"to the initialisation", &Marks::called, &Marks::initStart},
     {"initialisation", &Marks::initStart, &Marks::initEnd},
     {"to CDN_INITDONE", &Marks::initEnd, &Marks::initDone},
     {"to the first idle", &Marks::initDone, &Marks::ready},
+};
+const Phase kOldStylePhases[] = {
+    {"construction", &Marks::start, &Marks::called},
+    {"to the initialisation", &Marks::called, &Marks::initStart},
+    {"initialisation", &Marks::initStart, &Marks::initEnd},
+    {"to the first idle", &Marks::initEnd, &Marks::ready},
 };
 
 std::string MakeFolder() {
@@ -376,6 +402,12 @@ int main(int argc, char** argv) {
         }
     }
 
+    g_explorer = PlatformHasExplorerStyle();
+    const char* const style = g_explorer ? "explorer style" : "old style";
+    const Phase* const phases = g_explorer ? kExplorerPhases : kOldStylePhases;
+    const std::size_t phaseCount = g_explorer ? sizeof kExplorerPhases / sizeof kExplorerPhases[0]
+                                              : sizeof kOldStylePhases / sizeof kOldStylePhases[0];
+
     LARGE_INTEGER freq;
     ::QueryPerformanceFrequency(&freq);
     g_ticksPerMs = static_cast<double>(freq.QuadPart) / 1000.0;
@@ -429,20 +461,20 @@ int main(int argc, char** argv) {
             }
         }
         rows.push_back(row);
-        std::fprintf(stderr, "open_cost_bench: %d filters done\n", filters);
+        std::fprintf(stderr, "open_cost_bench: %s, %d filters done\n", style, filters);
     }
 
     owner.Detach();
     ::DestroyWindow(setup.host);
 
-    std::printf("### Opening the dialog, under Wine\n\n");
+    std::printf("### Opening the dialog, under Wine: %s\n\n", style);
     std::printf("Medians of %d openings each, taken in turn in one process, after one warm-up opening "
                 "of each; milliseconds from the call to the first idle of the dialog's modal loop "
-                "(initialised, shown, waiting for input). Explorer style; the same filter list, "
+                "(initialised, shown, waiting for input). %s; the same filter list, "
                 "initial name, folder, flags and owner; the plain dialog has a hook that passes "
                 "everything on, once without a template and once with the image dialog's "
                 "template (its controls without the library's code).\n\n",
-                runs);
+                runs, g_explorer ? "Explorer style" : "Old style (the program runs as Windows NT 3.51)");
     std::printf("| filters | CImageSaveExt, ms (quartiles) | GetSaveFileNameA, ms (quartiles) "
                 "| ratio | GetSaveFileNameA with the image dialog's template, ms (quartiles) | "
                 "ratio to it |\n|--:|--:|--:|--:|--:|--:|\n");
@@ -458,20 +490,23 @@ int main(int argc, char** argv) {
 
     std::printf("\nWhere the time goes: medians of the same openings, ms, of the phases from the "
                 "call to the construction's end (CImageSaveExt), to the initialisation of the "
-                "template child (the hook's WM_INITDIALOG, for CImageSaveExt its OnInitDialog), "
-                "through it, to the common dialog's CDN_INITDONE and to the first idle; the part "
+                "%s (the hook's WM_INITDIALOG, for CImageSaveExt its OnInitDialog), "
+                "through it,%s to the first idle; the part "
                 "of the initialisation spent applying the file-type rules, and the applications "
-                "of the rules after the initialisation until the first idle (how many, ms).\n\n");
+                "of the rules after the initialisation until the first idle (how many, ms).\n\n",
+                g_explorer ? "template child" : "dialog",
+                g_explorer ? " to the common dialog's CDN_INITDONE and" : "");
     std::printf("| filters | dialog |");
-    for (const Phase& ph : kPhases) std::printf(" %s |", ph.name);
+    for (std::size_t i = 0; i < phaseCount; ++i) std::printf(" %s |", phases[i].name);
     std::printf(" of the initialisation: rules | rules after it |\n|--:|---|");
-    for (std::size_t i = 0; i < sizeof kPhases / sizeof kPhases[0]; ++i) std::printf("--:|");
+    for (std::size_t i = 0; i < phaseCount; ++i) std::printf("--:|");
     std::printf("--:|--:|\n");
     for (const Row& row : rows) {
         for (const Kind& k : Kinds(row)) {
             if (k.s->timed.empty()) continue;
             std::printf("| %d | %s |", row.filters, k.name);
-            for (const Phase& ph : kPhases) {
+            for (std::size_t i = 0; i < phaseCount; ++i) {
+                const Phase& ph = phases[i];
                 std::vector<double> v;
                 for (const Marks& m : k.s->timed) {
                     if (m.*(ph.from) != 0 && m.*(ph.to) != 0) v.push_back(Ms(m.*(ph.from), m.*(ph.to)));
