@@ -261,10 +261,17 @@ bool ReplaceTrackbar(CWnd& dlg, const CWnd& from, int id, CSliderCtrl& slider, i
     CRect rect;
     trackbar->GetWindowRect(&rect);
     dlg.ScreenToClient(&rect);
+    // The slider takes the trackbar's place in the order of the dialog's controls too.
+    HWND before = ::GetWindow(trackbar->GetSafeHwnd(), GW_HWNDPREV);
+    const bool sameParent = ::GetParent(trackbar->GetSafeHwnd()) == dlg.GetSafeHwnd();
     trackbar->DestroyWindow();
 
     ForgetDeadWindow(slider);
     if (!slider.Create(WS_CHILD, rect, &dlg, static_cast<UINT>(id))) return false;
+    if (sameParent) {
+        ::SetWindowPos(slider.GetSafeHwnd(), before != NULL ? before : HWND_TOP, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
     slider.SetRange(0, 100, FALSE);
     SliderSetPos(&slider, pos);
     return true;
@@ -274,6 +281,9 @@ bool ReplaceTrackbar(CWnd& dlg, const CWnd& from, int id, CSliderCtrl& slider, i
 
 void Adopt(CWnd& dlg, CWnd* wnd) {
     if (wnd == NULL || !HasWindow(*wnd)) return;
+    // A control of the dialog stays as it is: a new parent would move it to the top of the
+    // dialog's controls, out of the template's tab order and radio groups.
+    if (::GetParent(wnd->GetSafeHwnd()) == dlg.GetSafeHwnd()) return;
     // The window rectangle, not the client area: a bordered edit keeps its frame where it was.
     CRect rect;
     wnd->GetWindowRect(&rect);

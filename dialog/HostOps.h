@@ -80,14 +80,16 @@ CString ComboText(const CComboBox* combo, int index);   // "" for an index outsi
 int SliderPos(const CWnd* slider);               // TBM_GETPOS
 void SliderSetPos(CWnd* slider, int pos);        // TBM_SETPOS with redraw
 // Destroys the template's trackbar `id` in `from` and creates `slider` under the same id as a
-// child of `dlg`, in the trackbar's window rectangle, with the style WS_CHILD alone (hidden, no
+// child of `dlg`, in the trackbar's window rectangle and, when the trackbar was a control of
+// `dlg`, in its place in the order of the controls, with the style WS_CHILD alone (hidden, no
 // tab stop, horizontal, ticks below), range 0 to 100 without redraw and the position `pos`.
 // False (and nothing done) when `from` has no such trackbar.
 bool ReplaceTrackbar(CWnd& dlg, const CWnd& from, int id, CSliderCtrl& slider, int pos);
 
 // ---- Geometry ------------------------------------------------------------------------------
 // Makes `dlg` the parent of `wnd` and keeps its window rectangle on the screen: a bordered edit
-// neither moves nor shrinks.
+// neither moves nor shrinks. A window whose parent already is `dlg` is left alone, so that it
+// keeps its place in the tab order and its radio group.
 void Adopt(CWnd& dlg, CWnd* wnd);
 void Center(CWnd& dlg);                          // CenterWindow(NULL)
 

@@ -2,8 +2,12 @@
 // template puts the trackbar, inside the dialog and clear of the other controls, and the "Bevel"
 // strip separates the common dialog's own controls from the attribute controls; both draw
 // themselves. In the explorer style the common dialog moves the template's controls after the
-// initialisation; the slider made there has to end up with them.
+// initialisation; the slider made there has to end up with them. The tab order and the radio
+// groups are the template's after the initialisation.
+#include <algorithm>
 #include <climits>
+#include <iterator>
+#include <vector>
 
 #include "DialogTestSupport.h"
 
@@ -219,5 +223,112 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BevelCase{"TemplateWithPercentage", kBmpJpg},
                       BevelCase{"TemplateWithoutPercentage", kBmpTga}),
     [](const ::testing::TestParamInfo<BevelCase>& i) { return std::string(i.param.name); });
+
+// ---- Tab order and radio groups ------------------------------------------------------------------
+
+// The controls of the templates in their order; a dash (0) marks where the templates without the
+// percentage end. The old-style templates begin with the common dialog's own controls.
+const int kExplorerOrder[] = {IDC_IMAGE_WIDTH,     IDC_IMAGE_HEIGHT,   IDC_256_COLOR,
+                              IDC_HIGH_COLOR,      IDC_TRUE_COLOR,     IDC_TRUE_COLOR32,
+                              IDC_COMPRESSED,      IDC_WIDTH_LABEL,    IDC_HEIGHT_LABEL,
+                              IDC_WIDTH_UNITS,     IDC_HEIGHT_UNITS,   stc32,
+                              IDC_BEVEL,           0,                  IDC_COMPRESS_SLIDER,
+                              IDC_COMPRESS_LABEL,  IDC_COMPRESS_PERCENT, IDC_PERCENT_LABEL,
+                              IDC_TRANSPARENT};
+const int kOldOrder[] = {stc3,  edt1,  lst1,  0xFFFF, stc1, lst2, stc2, cmb1, stc4, cmb2, IDOK,
+                         IDCANCEL, pshHelp, psh14, chx1,
+                         IDC_IMAGE_WIDTH,  IDC_WIDTH_LABEL, IDC_IMAGE_HEIGHT, IDC_HEIGHT_LABEL,
+                         IDC_256_COLOR,    IDC_HIGH_COLOR,  IDC_TRUE_COLOR,   IDC_WIDTH_UNITS,
+                         IDC_HEIGHT_UNITS, IDC_ATTRIBUTES_GROUP, IDC_COMPRESSED, IDC_TRUE_COLOR32,
+                         0, IDC_COMPRESS_PERCENT, IDC_COMPRESS_LABEL, IDC_PERCENT_LABEL,
+                         IDC_COMPRESS_SLIDER, IDC_TRANSPARENT};
+
+std::vector<int> TemplateOrder(bool extended) {
+    std::vector<int> ids;
+    const bool explorer = ExplorerStyle();
+    const int* begin = explorer ? std::begin(kExplorerOrder) : std::begin(kOldOrder);
+    const int* end = explorer ? std::end(kExplorerOrder) : std::end(kOldOrder);
+    for (const int* p = begin; p != end; ++p) {
+        if (*p == 0) {
+            if (!extended) break;
+            continue;
+        }
+        ids.push_back(*p);
+    }
+    return ids;
+}
+
+std::string Join(const std::vector<int>& ids) {
+    std::string s;
+    for (int id : ids) s += (s.empty() ? "" : " ") + std::to_string(id);
+    return s;
+}
+
+// The depth buttons in the radio group of `button`, as the dialog manager walks it.
+std::vector<int> DepthGroup(HWND dialog, HWND button) {
+    std::vector<int> ids;
+    HWND w = button;
+    do {
+        const int id = ::GetDlgCtrlID(w);
+        if (id >= IDC_256_COLOR && id <= IDC_TRUE_COLOR32) ids.push_back(id);
+        w = ::GetNextDlgGroupItem(dialog, w, FALSE);
+    } while (w != NULL && w != button && ids.size() < 8);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+struct OrderCase {
+    const char* name;
+    const char* filter;   // kBmpJpg: the templates with the percentage, kBmpTga: the others
+    bool extended;
+};
+
+class OpensLayoutOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(OpensLayoutOrder, TabOrderAndRadioGroupsAreTheTemplates) {
+    const OrderCase& c = GetParam();
+    int codes[] = {1, 1};
+    TestImageSaveExt dlg(320, 200, 24, 1, NULL, "photo.bmp", OFN_HIDEREADONLY, c.filter, codes);
+
+    Script s;
+    s.Do([&](Script& s) {
+         std::vector<int> got;
+         for (HWND w = ::GetWindow(s.Child(), GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+             got.push_back(::GetDlgCtrlID(w) & 0xFFFF);
+         }
+         EXPECT_EQ(Join(got), Join(TemplateOrder(c.extended)));
+
+         // Explorer style: the four depth buttons in one group; old style: 8, 16 and 24 bit in
+         // one, 32 bit in another.
+         const std::vector<int> low = {IDC_256_COLOR, IDC_HIGH_COLOR, IDC_TRUE_COLOR};
+         const std::vector<int> all = {IDC_256_COLOR, IDC_HIGH_COLOR, IDC_TRUE_COLOR,
+                                       IDC_TRUE_COLOR32};
+         for (int id : all) {
+             const std::vector<int> group = DepthGroup(s.Child(), s.Find(id));
+             if (ExplorerStyle()) {
+                 EXPECT_EQ(Join(group), Join(all)) << "group of " << id;
+             } else if (id == IDC_TRUE_COLOR32) {
+                 EXPECT_EQ(Join(group), std::to_string(IDC_TRUE_COLOR32));
+             } else {
+                 EXPECT_EQ(Join(group), Join(low)) << "group of " << id;
+             }
+         }
+     })
+        // 32 bit and 24 bit: one click unchecks the other only where they share a group.
+        .Click(IDC_TRUE_COLOR)
+        .Click(IDC_TRUE_COLOR32)
+        .Do([&](Script& s) {
+            EXPECT_EQ(s.Checked(IDC_TRUE_COLOR), ExplorerStyle() ? 0 : 1);
+            EXPECT_EQ(s.Checked(IDC_TRUE_COLOR32), 1);
+        })
+        .Cancel();
+    RunDialog(dlg, s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Order, OpensLayoutOrder,
+    ::testing::Values(OrderCase{"TemplateWithPercentage", kBmpJpg, true},
+                      OrderCase{"TemplateWithoutPercentage", kBmpTga, false}),
+    [](const ::testing::TestParamInfo<OrderCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -577,10 +577,18 @@ private:
         }
     }
 
+    static bool SameRadioGroup(int a, int b) {
+        return dialogtest::ExplorerStyle() || (a == 3) == (b == 3);
+    }
+
     void ClickDepth(Script& s, int index) {
         Begin("click " + std::to_string(dialogtest::kDepthBits[index]) + " bit");
         Screen start = m_model.screen;
-        for (int i = 0; i < 4; ++i) start.checked[i] = i == index;   // one group of radio buttons
+        // A click unchecks the other depth buttons of its radio group: all four in the explorer
+        // style; 8, 16 and 24 bit in the old style, where 32 bit has a group of its own.
+        for (int i = 0; i < 4; ++i) {
+            if (SameRadioGroup(i, index)) start.checked[i] = i == index;
+        }
         m_model.depth = dialogtest::kDepthBits[index];
         const Screen expected = Redisplayed(start);
         ::SendMessageA(Item(dialogtest::kButtonIds[index]), BM_CLICK, 0, 0);
