@@ -120,6 +120,9 @@ protected:
 private:
     void SelectDepth(int nBitDepth);      // a depth button's click
     void FollowFileType(int nIndex);      // a file-type change, in either dialog style
+    // UpdateDisplaySettings; with bSizesShown, a size edit that already shows its value is not
+    // written again (at initialisation, right after the value exchange).
+    void ShowOptions(bool bSizesShown);
 };
 
 // The dialog whose image size cannot be changed: the size controls stay disabled, and the other
