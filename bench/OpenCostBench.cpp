@@ -191,11 +191,23 @@ struct Setup {
     std::vector<int> fileTypes;
 };
 
-// Passes everything on; only notes the instants of the initialisation and of CDN_INITDONE.
-UINT_PTR CALLBACK PassThroughHook(HWND, UINT message, WPARAM, LPARAM lParam) {
+// With the template: whether the hook shows its percentage group at the initialisation, as the
+// image dialog's rules do for the JPEG type with Compressed (the state the image dialog opens in).
+bool g_showPercent = false;
+
+// Passes everything on; only notes the instants of the initialisation and of CDN_INITDONE, and
+// shows the percentage group when asked to.
+UINT_PTR CALLBACK PassThroughHook(HWND hdlg, UINT message, WPARAM, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         g_marks.initStart = Now();
-        g_marks.initEnd = g_marks.initStart;
+        if (g_showPercent) {
+            const int ids[] = {IDC_COMPRESS_LABEL, IDC_PERCENT_LABEL, IDC_COMPRESS_PERCENT,
+                               IDC_COMPRESS_SLIDER};
+            for (int id : ids) {
+                if (HWND control = ::GetDlgItem(hdlg, id)) ::ShowWindow(control, SW_SHOW);
+            }
+        }
+        g_marks.initEnd = Now();
     } else if (message == WM_NOTIFY && lParam != 0 && g_marks.initDone == 0 &&
                reinterpret_cast<const NMHDR*>(lParam)->code == CDN_INITDONE) {
         g_marks.initDone = Now();
@@ -205,9 +217,10 @@ UINT_PTR CALLBACK PassThroughHook(HWND, UINT message, WPARAM, LPARAM lParam) {
 
 // The plain dialog; with `templateModule`, with the image dialog's template of the style from
 // that module (explorer style: in place of the empty child; old style: in place of the dialog's
-// own).
-Marks OpenPlain(const Setup& s, HINSTANCE templateModule = NULL) {
+// own), its percentage group shown with `showPercent`.
+Marks OpenPlain(const Setup& s, HINSTANCE templateModule = NULL, bool showPercent = false) {
     BeginOpening();
+    g_showPercent = showPercent;
     g_marks.start = Now();
     char file[MAX_PATH];
     std::strcpy(file, kFileName);
@@ -315,7 +328,7 @@ struct Series {
 
 struct Row {
     int filters;
-    Series image, plain, plainTemplate;
+    Series image, plain, plainTemplate, plainShown;
 };
 
 // The three dialogs of a row, named as the tables name them.
@@ -323,10 +336,11 @@ struct Kind {
     const char* name;
     const Series* s;
 };
-std::array<Kind, 3> Kinds(const Row& row) {
+std::array<Kind, 4> Kinds(const Row& row) {
     return {{{"CImageSaveExt", &row.image},
              {"GetSaveFileNameA", &row.plain},
-             {"GetSaveFileNameA, the template", &row.plainTemplate}}};
+             {"GetSaveFileNameA, the template", &row.plainTemplate},
+             {"GetSaveFileNameA, the template, percentage shown", &row.plainShown}}};
 }
 
 // The phases of an opening, each from one instant to the next. The old-style dialog sends no
@@ -448,15 +462,17 @@ int main(int argc, char** argv) {
         // next; the traced openings come last.
         OpenImageSave(setup, &owner);
         OpenPlain(setup, templates);
+        OpenPlain(setup, templates, true);
         OpenPlain(setup);
         for (int r = 0; r < runs + traced; ++r) {
             const bool tracedRun = r >= runs;
             std::unique_ptr<Tracing> tracing(tracedRun ? new Tracing : nullptr);
-            for (int k = 0; k < 3; ++k) {
-                switch ((r + k) % 3) {
+            for (int k = 0; k < 4; ++k) {
+                switch ((r + k) % 4) {
                 case 0: row.image.Add(OpenImageSave(setup, &owner), tracedRun); break;
                 case 1: row.plain.Add(OpenPlain(setup), tracedRun); break;
-                default: row.plainTemplate.Add(OpenPlain(setup, templates), tracedRun); break;
+                case 2: row.plainTemplate.Add(OpenPlain(setup, templates), tracedRun); break;
+                default: row.plainShown.Add(OpenPlain(setup, templates, true), tracedRun); break;
                 }
             }
         }
@@ -473,25 +489,31 @@ int main(int argc, char** argv) {
                 "(initialised, shown, waiting for input). %s; the same filter list, "
                 "initial name, folder, flags and owner; the plain dialog has a hook that passes "
                 "everything on, once without a template and once with the image dialog's "
-                "template (its controls without the library's code).\n\n",
+                "template (its controls without the library's code); the last column, the plain "
+                "dialog with the template whose hook shows the percentage group at its "
+                "initialisation, as the image dialog's rules do for the JPEG type it opens on "
+                "(hidden in the template).\n\n",
                 runs, g_explorer ? "Explorer style" : "Old style (the program runs as Windows NT 3.51)");
     std::printf("| filters | CImageSaveExt, ms (quartiles) | GetSaveFileNameA, ms (quartiles) "
                 "| ratio | GetSaveFileNameA with the image dialog's template, ms (quartiles) | "
-                "ratio to it |\n|--:|--:|--:|--:|--:|--:|\n");
+                "ratio to it | the template, percentage shown, ms (quartiles) | ratio to it "
+                "|\n|--:|--:|--:|--:|--:|--:|--:|--:|\n");
     for (const Row& row : rows) {
         const double plain = Median(row.plain.Open());
         const double image = Median(row.image.Open());
         const double plainTemplate = Median(row.plainTemplate.Open());
-        std::printf("| %d | %s | %s | %.3f | %s | %.3f |\n", row.filters,
+        const double plainShown = Median(row.plainShown.Open());
+        std::printf("| %d | %s | %s | %.3f | %s | %.3f | %s | %.3f |\n", row.filters,
                     Spread(row.image.Open()).c_str(), Spread(row.plain.Open()).c_str(),
                     plain > 0 ? image / plain : 0.0, Spread(row.plainTemplate.Open()).c_str(),
-                    plainTemplate > 0 ? image / plainTemplate : 0.0);
+                    plainTemplate > 0 ? image / plainTemplate : 0.0,
+                    Spread(row.plainShown.Open()).c_str(), plainShown > 0 ? image / plainShown : 0.0);
     }
 
     std::printf("\nWhere the time goes: medians of the same openings, ms, of the phases from the "
                 "call to the construction's end (CImageSaveExt), to the initialisation of the "
                 "%s (the hook's WM_INITDIALOG, for CImageSaveExt its OnInitDialog), "
-                "through it,%s to the first idle; the part "
+                "through it (for the plain dialog, the hook's showing of the percentage group),%s to the first idle; the part "
                 "of the initialisation spent applying the file-type rules, and the applications "
                 "of the rules after the initialisation until the first idle (how many, ms).\n\n",
                 g_explorer ? "template child" : "dialog",
@@ -554,7 +576,9 @@ int main(int argc, char** argv) {
     }
 
     int failed = 0;
-    for (const Row& row : rows) failed += row.image.failed + row.plain.failed + row.plainTemplate.failed;
+    for (const Row& row : rows) {
+        failed += row.image.failed + row.plain.failed + row.plainTemplate.failed + row.plainShown.failed;
+    }
     if (failed > 0) {
         std::printf("\n%d opening(s) never reached an idle dialog and are left out.\n", failed);
     }
