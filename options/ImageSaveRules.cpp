@@ -38,9 +38,29 @@ std::size_t PrefixLength(const char* s, std::size_t maxBytes, LeadByteFn isLead)
     return n;
 }
 
+// The lead-byte test of one walk, asked at most once for each byte value: the
+// patterns of a list are made of few distinct characters.
+class LeadBytes {
+public:
+    explicit LeadBytes(LeadByteFn isLead) : m_isLead(isLead), m_known{}, m_lead{} {}
+    bool operator()(unsigned char c) {
+        const unsigned char bit = static_cast<unsigned char>(1u << (c & 7));
+        if ((m_known[c >> 3] & bit) == 0) {
+            m_known[c >> 3] |= bit;
+            if (m_isLead(c)) m_lead[c >> 3] |= bit;
+        }
+        return (m_lead[c >> 3] & bit) != 0;
+    }
+
+private:
+    LeadByteFn m_isLead;
+    unsigned char m_known[32];
+    unsigned char m_lead[32];
+};
+
 // The first single-byte '.' of s, or nullptr: one lead-byte test per character
-// before it, none at all in a single-byte code page.
-const char* FirstDot(const char* s, LeadByteFn isLead) {
+// before it (none at all in a single-byte code page, where isLead is nullptr).
+const char* FirstDot(const char* s, LeadBytes* isLead) {
     const char* p = s;
     if (isLead == nullptr) {
         // Patterns are short: a plain loop beats a library call here.
@@ -50,7 +70,7 @@ const char* FirstDot(const char* s, LeadByteFn isLead) {
         return nullptr;
     }
     while (*p != '\0') {
-        if (isLead(static_cast<unsigned char>(*p)) && p[1] != '\0') {
+        if ((*isLead)(static_cast<unsigned char>(*p)) && p[1] != '\0') {
             p += 2;
         } else if (*p == '.') {
             return p;
@@ -72,11 +92,13 @@ const char* FirstDot(const char* s, LeadByteFn isLead) {
 template <typename Match>
 int WalkExtensions(const char* list, LeadByteFn isLead, Match match) {
     if (list == nullptr) return -1;
+    LeadBytes lead(isLead);
+    LeadBytes* const leadTest = isLead != nullptr ? &lead : nullptr;
     const char* p = list;
     for (int index = 0; *p != '\0' && p[1] != '\0'; ++index) {
         const char* pattern = p + std::strlen(p) + 1;
         if (*pattern == '\0') return -1;
-        const char* dot = FirstDot(pattern, isLead);
+        const char* dot = FirstDot(pattern, leadTest);
         if (dot == nullptr) return -1;
         const char* rest = match(dot);
         if (rest == nullptr) return index;
