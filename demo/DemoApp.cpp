@@ -8,15 +8,26 @@
 //                                                        it is open; the exit code is 0 when the
 //                                                        values that came back are the expected ones
 //   imagesave-demo.exe --script fixed [--shot F]         the same for "Save As (fixed size)..."
+//   imagesave-demo.exe --script bitmap|quality20|quality90
+//                                                        further explorer-style sessions: an 8-bit
+//                                                        bitmap, and JPEG at 20 and 90 percent
+//   imagesave-demo.exe --codecs                          no dialog: the picture written in every
+//                                                        file type and depth of its format into
+//                                                        the current folder, each file read back;
+//                                                        0 when all agree
+// After a confirmed dialog the picture is written to the chosen file; a scripted session reads
+// the file back and compares it with what the dialog gave back.
 #include <afxwin.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "MainFrame.h"
+#include "PictureWriter.h"
 #include "ScriptedSession.h"
 
 namespace {
@@ -30,7 +41,9 @@ public:
 // large-image warning.
 CDemoApp theApp;
 
-const char kUsage[] = "usage: imagesave-demo [--script explorer|old|fixed] [--shot FILE.bmp]\n";
+const char kUsage[] =
+    "usage: imagesave-demo [--script explorer|old|fixed|bitmap|quality20|quality90] [--shot FILE.bmp]\n"
+    "       imagesave-demo --codecs\n";
 
 int Usage()
 {
@@ -45,16 +58,61 @@ std::string CurrentFolder()
     return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
 }
 
+// The picture at 320 by 240 in each file type of the demo's list and each depth its format has,
+// as the host writes it after the fixed-size dialog (which takes the depth as it comes): Compressed
+// on, 75 percent, Transparent on for GIF. Each written file is read back; a type that the codecs
+// cannot write must leave no file. One line per file.
+int WriteEveryType()
+{
+    const struct {
+        int code;
+        const char* ext;
+        std::initializer_list<int> depths;
+    } rows[] = {{2, "bmp", {8, 16, 24, 32}}, {6, "gif", {8}},  {8, "jpg", {24}}, {9, "png", {8, 16, 24, 32}},
+                {3, "tga", {24}},            {10, "avi", {8}}, {0, "wmf", {24}}};
+    const std::string folder = CurrentFolder();
+    int failures = 0;
+    printf("%-20s %-12s %-9s %s\n", "file", "written as", "bytes", "read back");
+    for (const auto& row : rows) {
+        for (int depth : row.depths) {
+            const demo::EncoderSettings settings = demo::ChooseEncoder(row.code, depth, row.code == 8 ? 75 : 1, 1);
+            const std::string name = "picture-" + std::to_string(depth) + "." + row.ext;
+            const demo::WrittenFile file = demo::WritePicture(folder + "\\" + name, 320, 240, settings);
+            std::string verdict;
+            if (settings.format == demo::ImageFormat::None) {
+                const bool none = !file.written && GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES;
+                verdict = none ? "no file, as meant" : "DISAGREES: a file was written";
+                failures += none ? 0 : 1;
+            } else {
+                const std::vector<std::string> problems = demo::CheckWritten(file);
+                verdict = problems.empty() ? "agrees" : "DISAGREES: " + problems.front();
+                failures += problems.empty() ? 0 : 1;
+            }
+            printf("%-20s %-12s %-9s %s\n", name.c_str(), file.written ? demo::LayoutName(settings.pixels) : "-",
+                   file.written ? std::to_string(file.bytes).c_str() : "-", verdict.c_str());
+            for (const std::string& note : file.notes)
+                printf("    note: %s\n", note.c_str());
+            if (!file.error.empty())
+                printf("    error: %s\n", file.error.c_str());
+        }
+    }
+    fflush(stdout);
+    return failures == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow)
 {
     const char* script = nullptr;
+    bool codecs = false;
     std::string shot;
     for (int i = 1; i < __argc; ++i) {
         const char* arg = __argv[i];
         if (strcmp(arg, "--script") == 0 && i + 1 < __argc)
             script = __argv[++i];
+        else if (strcmp(arg, "--codecs") == 0)
+            codecs = true;
         else if (strcmp(arg, "--shot") == 0 && i + 1 < __argc)
             shot = __argv[++i];
         else if (strcmp(arg, "--help") == 0) {
@@ -64,6 +122,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow)
         else
             return Usage();
     }
+
+    // The imaging codecs are COM objects of this thread.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (codecs)
+        return WriteEveryType();
 
     // The dialogs open in the current folder, where a session expects the saved paths.
     const std::string folder = CurrentFolder();
@@ -76,6 +139,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow)
             kind = demo::ScriptedSession::Kind::Old;
         else if (strcmp(script, "fixed") == 0)
             kind = demo::ScriptedSession::Kind::Fixed;
+        else if (strcmp(script, "bitmap") == 0)
+            kind = demo::ScriptedSession::Kind::Bitmap;
+        else if (strcmp(script, "quality20") == 0)
+            kind = demo::ScriptedSession::Kind::Quality20;
+        else if (strcmp(script, "quality90") == 0)
+            kind = demo::ScriptedSession::Kind::Quality90;
         else
             return Usage();
         if (shot.empty())

@@ -113,4 +113,76 @@ std::string Describe(const SaveOutcome& o)
     return text;
 }
 
+int ShownDepth(int fileType, int depth)
+{
+    switch (fileType) {
+    case 2: return depth == 32 ? 24 : depth;                 // a checked 32 moves to 24
+    case 3: return depth == 16 ? 24 : depth;                 // a checked 16 moves to 24
+    case 6: case 7: case 10: return 8;
+    case 8: return 24;
+    case 9: return depth == 16 || depth == 32 ? 24 : depth;  // 16 and 32 are left unchecked
+    default: return depth;
+    }
+}
+
+EncoderSettings ChooseEncoder(int fileType, int depth, int compress, int transparent)
+{
+    EncoderSettings e;
+    switch (fileType) {
+    case 2:   // Windows Bitmap: every depth; the 16-bit one is 5-5-5
+        e.format = ImageFormat::Bmp;
+        e.pixels = depth == 8 ? PixelLayout::Indexed8 : depth == 16 ? PixelLayout::Bgr555
+                 : depth == 32 ? PixelLayout::Bgr32 : PixelLayout::Bgr24;
+        if (compress && depth == 8)
+            e.note = "the codecs write no run-length bitmaps: written uncompressed";
+        break;
+    case 6:   // GIF: a palette of up to 256 colours
+        e.format = ImageFormat::Gif;
+        e.pixels = PixelLayout::Indexed8;
+        e.transparentEntry = transparent != 0;
+        if (depth != 8)
+            e.note = "GIF holds a palette only: written 8 bit";
+        break;
+    case 8:   // JPEG: true colour; the percentage is the quality, uncompressed the best one
+        e.format = ImageFormat::Jpeg;
+        e.pixels = PixelLayout::Bgr24;
+        e.quality = compress > 0 ? (compress > 100 ? 100 : compress) / 100.0f : 1.0f;
+        if (depth != 24)
+            e.note = "JPEG is written 24 bit";
+        break;
+    case 9:   // PNG: palette, true colour or true colour with alpha; always compressed
+        e.format = ImageFormat::Png;
+        e.pixels = depth == 8 ? PixelLayout::Indexed8 : depth == 32 ? PixelLayout::Bgra32 : PixelLayout::Bgr24;
+        if (depth == 16)
+            e.note = "PNG has no 16-bit colour of 5 bits a channel: written 24 bit";
+        break;
+    default:  // Targa, AVI, the metafile: no encoder among the platform's codecs
+        e.note = "the platform's imaging codecs cannot write this type: nothing written";
+        break;
+    }
+    return e;
+}
+
+const char* FormatName(ImageFormat format)
+{
+    switch (format) {
+    case ImageFormat::Bmp: return "BMP";
+    case ImageFormat::Gif: return "GIF";
+    case ImageFormat::Jpeg: return "JPEG";
+    case ImageFormat::Png: return "PNG";
+    default: return "";
+    }
+}
+
+const char* LayoutName(PixelLayout layout)
+{
+    switch (layout) {
+    case PixelLayout::Indexed8: return "8bppIndexed";
+    case PixelLayout::Bgr555: return "16bppBGR555";
+    case PixelLayout::Bgr24: return "24bppBGR";
+    case PixelLayout::Bgr32: return "32bppBGR";
+    default: return "32bppBGRA";
+    }
+}
+
 } // namespace demo

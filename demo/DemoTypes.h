@@ -51,4 +51,31 @@ struct SaveOutcome {
 // One "name: value" line per returned value, each ended by a line feed.
 std::string Describe(const SaveOutcome& outcome);
 
+// The depth that the explorer-style CImageSaveExt showed checked for a file-type code when
+// GetBitDepth returns `depth`: that dialog gives back the depth last clicked, and its rules may
+// have moved the check since (24 bit becomes 8 for GIF). CImageSave never moves the check, so its
+// depth is taken as it comes.
+int ShownDepth(int fileType, int depth);
+
+// What the host's encoder writes.
+enum class ImageFormat { None, Bmp, Gif, Jpeg, Png };
+enum class PixelLayout { Indexed8, Bgr555, Bgr24, Bgr32, Bgra32 };
+
+struct EncoderSettings {
+    ImageFormat format = ImageFormat::None;   // None: the codecs cannot write the type
+    PixelLayout pixels = PixelLayout::Bgr24;
+    float quality = 1.0f;                     // JPEG: the encoder's ImageQuality, 0 to 1
+    bool transparentEntry = false;            // GIF: the paper colour is a transparent palette entry
+    std::string note;                         // what the host did differently from the dialog's answer
+};
+
+// The encoder settings for the dialog's answers: the file-type code, the depth (as ShownDepth
+// gives it), GetImageCompress and GetTransparent.
+EncoderSettings ChooseEncoder(int fileType, int depth, int compress, int transparent);
+
+// "BMP", "GIF", ...; "" for None.
+const char* FormatName(ImageFormat format);
+// "8bppIndexed", "16bppBGR555", "24bppBGR", "32bppBGR", "32bppBGRA".
+const char* LayoutName(PixelLayout layout);
+
 } // namespace demo

@@ -61,7 +61,7 @@ BOOL CMainFrame::CreateFrame(int nCmdShow)
     AppendMenuA(hBar, MF_POPUP, reinterpret_cast<UINT_PTR>(hFile), "&File");
     AppendMenuA(hBar, MF_POPUP, reinterpret_cast<UINT_PTR>(m_hImageMenu), "&Image");
 
-    HWND hWnd = CreateWindowExA(0, kFrameClass, "ImageSave Demo", WS_OVERLAPPEDWINDOW, 20, 20, 560, 420, nullptr,
+    HWND hWnd = CreateWindowExA(0, kFrameClass, "ImageSave Demo", WS_OVERLAPPEDWINDOW, 20, 20, 760, 460, nullptr,
                                 hBar, hInstance, this);
     if (!hWnd) {
         DestroyMenu(hBar);
@@ -126,10 +126,11 @@ void CMainFrame::OnPaint()
     }
     if (w < 1) w = 1;
     if (h < 1) h = 1;
-    RECT canvas = {16, 16, 16 + w, 16 + h};
-    HBRUSH paper = CreateSolidBrush(m_picture.transparent ? RGB(200, 220, 200) : RGB(255, 255, 255));
-    FillRect(dc, &canvas, paper);
-    DeleteObject(paper);
+    const int saved = SaveDC(dc);
+    SetViewportOrgEx(dc, 16, 16, nullptr);
+    DrawPicture(dc, w, h);
+    RestoreDC(dc, saved);
+    RECT canvas = {15, 15, 17 + w, 17 + h};
     FrameRect(dc, &canvas, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 
     char caption[96];
@@ -141,7 +142,7 @@ void CMainFrame::OnPaint()
     const std::string text = m_strLastOutcome.empty()
         ? std::string("File > Save As... opens the image save dialog.")
         : m_strLastOutcome;
-    RECT textRect = {16 + boxWidth + 24, 16, client.right - 8, client.bottom - 8};
+    RECT textRect = {16 + boxWidth + 24, 8, client.right - 8, client.bottom - 8};
     HGDIOBJ oldFont = SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
     DrawTextA(dc, text.c_str(), -1, &textRect, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
     SelectObject(dc, oldFont);
@@ -212,13 +213,31 @@ void CMainFrame::RunSaveDialog(bool bFixedSize)
     m_strLastOutcome = Describe(outcome);
     fputs(m_strLastOutcome.c_str(), stdout);
     fflush(stdout);
+
+    std::unique_ptr<WrittenFile> file;
+    if (result == IDOK) {
+        file.reset(new WrittenFile(Save(outcome, bFixedSize)));
+        const std::string text = DescribeWritten(*file);
+        fputs(text.c_str(), stdout);
+        fflush(stdout);
+        m_strLastOutcome += text;
+    }
     Invalidate();
     UpdateWindow();
 
     if (m_pSession)
-        m_pSession->AfterModal(outcome);
+        m_pSession->AfterModal(outcome, file.get());
     if (m_nCloseDelay)
         SetTimer(m_hWnd, kCloseTimer, m_nCloseDelay, nullptr);
+}
+
+// The host's part of a save: the dialog's answers become encoder settings, and the picture is
+// written with them at the size the dialog gave back.
+WrittenFile CMainFrame::Save(const SaveOutcome& o, bool bFixedSize)
+{
+    const int depth = bFixedSize ? o.bitDepth : ShownDepth(o.fileType, o.bitDepth);
+    const EncoderSettings settings = ChooseEncoder(o.fileType, depth, o.compress, o.transparent);
+    return WritePicture(o.path, o.width, o.height, settings);
 }
 
 LRESULT CMainFrame::OnTimer(WPARAM wParam, LPARAM)

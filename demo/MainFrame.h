@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DemoTypes.h"
+#include "PictureWriter.h"
 
 namespace demo {
 
@@ -27,7 +28,8 @@ class SaveSession {
 public:
     virtual ~SaveSession() = default;
     virtual void BeforeModal(HWND mainWnd) = 0;   // right before DoModal
-    virtual void AfterModal(const SaveOutcome& outcome) = 0;
+    // After the dialog and, when it was confirmed, the save: `file` is NULL after a cancel.
+    virtual void AfterModal(const SaveOutcome& outcome, const WrittenFile* file) = 0;
 };
 
 class CMainFrame : public CWnd {
@@ -61,6 +63,7 @@ protected:
 private:
     void RunSaveDialog(bool bFixedSize);
     void UpdateTitle();
+    static WrittenFile Save(const SaveOutcome& outcome, bool bFixedSize);
     static LRESULT CALLBACK FrameProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     Picture m_picture;

@@ -133,7 +133,7 @@ void ScriptedSession::BuildOld(uidriver::Script& s)
 }
 
 // "Save As (fixed size)..." in the explorer style: PNG; the size cannot be changed, the depths
-// and Compressed stay enabled; confirm.
+// and Compressed stay enabled; 32 bit (a PNG with alpha); confirm.
 void ScriptedSession::BuildFixed(uidriver::Script& s)
 {
     s.ChooseType(3)
@@ -144,8 +144,33 @@ void ScriptedSession::BuildFixed(uidriver::Script& s)
                    "every depth and Compressed are enabled for a type with a code");
             ExpectText(d, IDC_IMAGE_WIDTH, "640", "width");
         })
+        .Click(IDC_TRUE_COLOR32)
         .Wait(300)
         .Do([this](uidriver::Script& d) { Capture(d); })
+        .Confirm();
+}
+
+// Explorer style, "Save As...": Windows Bitmap (the initial type), 8 bit with Compressed still
+// checked, a width of 800 (height 600); confirm.
+void ScriptedSession::BuildBitmap(uidriver::Script& s)
+{
+    s.Click(IDC_256_COLOR)
+        .Do([this](uidriver::Script& d) {
+            Expect(d.IsEnabled(IDC_COMPRESSED) && d.Checked(IDC_COMPRESSED) == BST_CHECKED,
+                   "an 8-bit bitmap keeps Compressed checked and enabled");
+        })
+        .Replace(IDC_IMAGE_WIDTH, "800")
+        .Do([this](uidriver::Script& d) { ExpectText(d, IDC_IMAGE_HEIGHT, "600", "height linked to the width 800"); })
+        .Confirm();
+}
+
+// Explorer style, "Save As...": JPEG under the name picture-q<percent>.jpg at that percentage;
+// confirm. The pair at 20 and 90 percent is the same picture at two qualities.
+void ScriptedSession::BuildQuality(uidriver::Script& s, int percent)
+{
+    s.ChooseType(2)
+        .SetFileName("picture-q" + std::to_string(percent) + ".jpg")
+        .Replace(IDC_COMPRESS_PERCENT, std::to_string(percent))
         .Confirm();
 }
 
@@ -162,12 +187,74 @@ void ScriptedSession::BeforeModal(HWND mainWnd)
         BuildExplorer(*m_script);
     else if (m_kind == Kind::Old)
         BuildOld(*m_script);
-    else
+    else if (m_kind == Kind::Fixed)
         BuildFixed(*m_script);
+    else if (m_kind == Kind::Bitmap)
+        BuildBitmap(*m_script);
+    else
+        BuildQuality(*m_script, m_kind == Kind::Quality20 ? 20 : 90);
     m_script->Start(30000);
 }
 
-void ScriptedSession::AfterModal(const SaveOutcome& o)
+// The values that the session's actions must give.
+SaveOutcome ScriptedSession::Expected() const
+{
+    SaveOutcome want;
+    want.dialog = kSaveAsName;
+    want.result = IDOK;
+    want.transparent = 0;
+    switch (m_kind) {
+    case Kind::Explorer:
+        want.path = JoinPath(m_strFolder, "picture.jpg");
+        want.width = 1024;
+        want.height = 768;
+        want.bitDepth = 24;
+        want.compress = 75;
+        want.fileType = 8;
+        break;
+    case Kind::Fixed:
+        // The plain rule checks and clears nothing: the picture's compression flag comes back.
+        want.dialog = kSaveAsFixedName;
+        want.path = JoinPath(m_strFolder, "picture.png");
+        want.width = 640;
+        want.height = 480;
+        want.bitDepth = 32;
+        want.compress = 1;
+        want.fileType = 9;
+        break;
+    case Kind::Old:
+        want.path = JoinPath(m_strFolder, "picture.gif");
+        want.width = 320;
+        want.height = 240;
+        want.bitDepth = 8;
+        want.compress = 0;
+        want.transparent = 1;
+        want.fileType = 6;
+        break;
+    case Kind::Bitmap:
+        want.path = JoinPath(m_strFolder, "picture.bmp");
+        want.width = 800;
+        want.height = 600;
+        want.bitDepth = 8;
+        want.compress = 1;
+        want.fileType = 2;
+        break;
+    case Kind::Quality20:
+    case Kind::Quality90: {
+        const int percent = m_kind == Kind::Quality20 ? 20 : 90;
+        want.path = JoinPath(m_strFolder, ("picture-q" + std::to_string(percent) + ".jpg").c_str());
+        want.width = 640;
+        want.height = 480;
+        want.bitDepth = 24;
+        want.compress = percent;
+        want.fileType = 8;
+        break;
+    }
+    }
+    return want;
+}
+
+void ScriptedSession::AfterModal(const SaveOutcome& o, const WrittenFile* file)
 {
     m_bRan = true;
     if (m_script) {
@@ -176,42 +263,25 @@ void ScriptedSession::AfterModal(const SaveOutcome& o)
         Expect(m_script->UnexpectedBoxes() == 0, "a message box appeared that the script did not expect");
     }
 
-    SaveOutcome want;
-    want.dialog = kSaveAsName;
-    want.result = IDOK;
-    if (m_kind == Kind::Explorer) {
-        want.path = JoinPath(m_strFolder, "picture.jpg");
-        want.width = 1024;
-        want.height = 768;
-        want.bitDepth = 24;
-        want.compress = 75;
-        want.transparent = 0;
-        want.fileType = 8;
-    } else if (m_kind == Kind::Fixed) {
-        // The plain rule checks and clears nothing: the picture's compression flag comes back.
-        want.dialog = kSaveAsFixedName;
-        want.path = JoinPath(m_strFolder, "picture.png");
-        want.width = 640;
-        want.height = 480;
-        want.bitDepth = 24;
-        want.compress = 1;
-        want.transparent = 0;
-        want.fileType = 9;
-    } else {
-        want.path = JoinPath(m_strFolder, "picture.gif");
-        want.width = 320;
-        want.height = 240;
-        want.bitDepth = 8;
-        want.compress = 0;
-        want.transparent = 1;
-        want.fileType = 6;
-    }
+    const SaveOutcome want = Expected();
     // Paths compare as the file system does, without regard to case.
     const bool same = o.dialog == want.dialog && o.result == want.result && SameText(o.path, want.path) && o.width == want.width &&
                       o.height == want.height && o.bitDepth == want.bitDepth && o.compress == want.compress &&
                       o.transparent == want.transparent && o.fileType == want.fileType;
     if (!same) {
         m_problems.push_back("the dialog gave back other values; expected:\n" + Describe(want));
+    }
+
+    // The file on disk, read back by the codecs' decoder, against the dialog's answers.
+    if (!file) {
+        m_problems.push_back("no file was saved");
+    } else {
+        const std::vector<std::string> problems = CheckWritten(*file);
+        for (const std::string& p : problems)
+            m_problems.push_back("the saved file: " + p);
+        if (problems.empty())
+            printf("read back:   %s, %d x %d, %s, %llu bytes: as the dialog gave back\n", FormatName(file->settings.format),
+                   file->width, file->height, LayoutName(file->settings.pixels), file->bytes);
     }
     m_script.reset();
 }

@@ -1,7 +1,9 @@
 // A scripted session of the sample host: the UI driver acts on the open save dialog as a person
 // would (picks a file type, types a size, confirms), a capture of the dialog is written while it
 // is open, and the values that come back are compared with the ones the actions must give.
-// Explorer and Old run "Save As..." in that dialog style; Fixed runs "Save As (fixed size)...".
+// Explorer and Old run "Save As..." in that dialog style; Fixed runs "Save As (fixed size)...";
+// Bitmap and the quality pair Quality20 and Quality90 run "Save As..." in the explorer style.
+// The file that the host writes is read back and compared with what the dialog gave back.
 #pragma once
 
 #include <UiDriver.h>
@@ -16,7 +18,7 @@ namespace demo {
 
 class ScriptedSession : public SaveSession {
 public:
-    enum class Kind { Explorer, Old, Fixed };
+    enum class Kind { Explorer, Old, Fixed, Bitmap, Quality20, Quality90 };
 
     // `shotFile`: where the capture of the open dialog is written (a BMP file); `folder`: the
     // folder the dialog opens in, which the expected path names.
@@ -24,7 +26,7 @@ public:
     ~ScriptedSession() override;
 
     void BeforeModal(HWND mainWnd) override;
-    void AfterModal(const SaveOutcome& outcome) override;
+    void AfterModal(const SaveOutcome& outcome, const WrittenFile* file) override;
 
     // The menu command that the session opens.
     UINT Command() const;
@@ -40,6 +42,9 @@ private:
     void BuildExplorer(uidriver::Script& s);
     void BuildOld(uidriver::Script& s);
     void BuildFixed(uidriver::Script& s);
+    void BuildBitmap(uidriver::Script& s);
+    void BuildQuality(uidriver::Script& s, int percent);
+    SaveOutcome Expected() const;
 
     Kind m_kind;
     std::string m_strShotFile;

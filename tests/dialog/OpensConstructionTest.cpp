@@ -130,22 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OpensDefaults, ADialogBuiltWithAFileNameOnly) {
     TestImageSaveExt dlg(320, 200, 24, 0, NULL, "photo.bmp");
-    EXPECT_EQ(dlg.m_nImageWidth, 320);
-    EXPECT_EQ(dlg.m_nImageHeight, 200);
+    EXPECT_EQ(dlg.GetImageSize().cx, 320);
+    EXPECT_EQ(dlg.GetImageSize().cy, 200);
     EXPECT_EQ(dlg.GetBitDepth(), 24);
-    EXPECT_EQ(dlg.m_bCompressed, 0);
-    EXPECT_EQ(dlg.GetImageCompress(), 0);
+    EXPECT_EQ(dlg.GetImageCompress(), 0);   // no table: the compression flag
     EXPECT_EQ(dlg.GetCompressPercent(), 100);
     EXPECT_EQ(dlg.GetTransparent(), 0);
-    EXPECT_EQ(dlg.m_bHideTransparent, 0);
-    EXPECT_EQ(dlg.m_nMaxWidth, 3000u);
-    EXPECT_EQ(dlg.m_nMaxHeight, 3000u);
-    EXPECT_EQ(dlg.m_nAspectX, 0u);
-    EXPECT_EQ(dlg.m_nAspectY, 0u);
-    EXPECT_EQ(dlg.m_pFileTypes, nullptr);
-    EXPECT_EQ(dlg.m_pCtrlParent, nullptr);
-    EXPECT_EQ(dlg.m_bIgnoreSizeEdit, 0);
-    EXPECT_NE(dlg.m_pBevelEnum, nullptr);
     EXPECT_EQ(dlg.GetSelectedFileType(), -1);   // nothing recorded before the dialog opens
     EXPECT_EQ(dlg.TemplateId(), ExpectedTemplate(false));
     EXPECT_EQ((dlg.m_ofn.Flags & OFN_OVERWRITEPROMPT), static_cast<DWORD>(OFN_OVERWRITEPROMPT));
@@ -172,6 +162,40 @@ TEST(OpensDefaults, ADialogBuiltWithAFileNameOnly) {
     EXPECT_EQ(dlg.GetSelectedFileType(), -1);
     EXPECT_EQ(dlg.GetBitDepth(), 24);
     EXPECT_EQ(dlg.GetImageCompress(), 0);
+}
+
+// The other defaults as the open dialog shows them: Transparent not hidden, the Bevel strip (explorer
+// style), width and height not linked, typed sizes taken, and limits of 3000 by 3000.
+TEST(OpensDefaults, TheDefaultsShowInTheOpenDialog) {
+    int table[] = {2};
+    const std::string file = TempFile("photo.jpg");
+    TestImageSaveExt dlg(320, 200, 24, 0, NULL, file.c_str(), OFN_HIDEREADONLY, kJpgOnly, table);
+
+    Script s;
+    s.Do([](Script& s) {
+         EXPECT_TRUE(s.IsVisible(IDC_TRANSPARENT));
+         if (ExplorerStyle()) {
+             char cls[16] = "";
+             ::GetClassNameA(s.Find(IDC_BEVEL), cls, sizeof cls);
+             EXPECT_STREQ(cls, "Bevel");
+         }
+     });
+    s.Replace(IDC_IMAGE_WIDTH, "3001");
+    s.Do([&dlg](Script& s) {
+         EXPECT_EQ(s.Text(IDC_IMAGE_HEIGHT), "200");
+         EXPECT_EQ(dlg.GetImageSize().cx, 3001);
+         EXPECT_EQ(dlg.GetImageSize().cy, 200);
+     });
+    s.AnswerBoxes({IDCANCEL}).Confirm();
+    s.Do([](Script& s) {
+         ASSERT_EQ(s.Boxes().size(), 1u);
+         EXPECT_EQ(s.Boxes()[0].caption, kWarningCaption);
+     });
+    s.Replace(IDC_IMAGE_WIDTH, "3000").Confirm();
+    EXPECT_EQ(RunDialog(dlg, s), IDOK);
+    EXPECT_EQ(s.Boxes().size(), 1u);
+    EXPECT_EQ(dlg.GetImageSize().cx, 3000);
+    EXPECT_EQ(dlg.GetImageSize().cy, 200);
 }
 
 // A table without a filter list: the list has no entries, so no element of the table belongs to
@@ -322,7 +346,9 @@ TEST_F(OpensResourceModule, IsTheLibrarysWhileTheDialogRunsAndTheHostsAfterwards
     EXPECT_EQ(AfxGetResourceHandle(), host_);
 }
 
-TEST_F(OpensResourceModule, IsPutBackWhenTheRunEndsByAnException) {
+// The guard that DoModal holds around the run: its scope ended by an exception puts the host's handle
+// back. (An exception thrown inside the modal loop would have to pass through the system's frames.)
+TEST_F(OpensResourceModule, TheRunsGuardPutsItBackWhenItsScopeEndsByAnException) {
     try {
         hostops::ResourceSwap swap(library_);
         EXPECT_EQ(AfxGetResourceHandle(), library_);

@@ -17,6 +17,15 @@ struct PlainCase {
 
 class OpensPlain : public ::testing::TestWithParam<PlainCase> {};
 
+// The text limit of an edit that nobody limited, read from a fresh one.
+int UnlimitedEditLimit() {
+    HWND edit = ::CreateWindowExA(0, "EDIT", "", WS_POPUP | ES_AUTOHSCROLL, 0, 0, 50, 20, NULL, NULL,
+                                  ::GetModuleHandleA(NULL), NULL);
+    const int limit = static_cast<int>(::SendMessageA(edit, EM_GETLIMITTEXT, 0, 0));
+    ::DestroyWindow(edit);
+    return limit;
+}
+
 TEST_P(OpensPlain, SizeStaysDisabledAndTheRestFollowsWhetherTheTypeHasACode) {
     const PlainCase& c = GetParam();
     int table[] = {c.code};
@@ -24,6 +33,8 @@ TEST_P(OpensPlain, SizeStaysDisabledAndTheRestFollowsWhetherTheTypeHasACode) {
     TestImageSave dlg(320, 200, 32, 1, NULL, "photo.jpg", OFN_HIDEREADONLY, kJpgOnly,
                       c.table ? table : nullptr);
 
+    const int unlimited = UnlimitedEditLimit();
+    ASSERT_GT(unlimited, 4);
     Script s;
     s.Do([&](Script& s) {
          for (int id : kSizeIds) EXPECT_FALSE(s.IsEnabled(id)) << id;
@@ -39,7 +50,8 @@ TEST_P(OpensPlain, SizeStaysDisabledAndTheRestFollowsWhetherTheTypeHasACode) {
          EXPECT_TRUE(s.IsVisible(IDC_TRANSPARENT));
          // The size edits show the size all the same, and take no text limit.
          EXPECT_EQ(s.Text(IDC_IMAGE_WIDTH), "320");
-         EXPECT_NE(s.TextLimit(IDC_IMAGE_WIDTH), 4);
+         EXPECT_EQ(s.TextLimit(IDC_IMAGE_WIDTH), unlimited);
+         EXPECT_EQ(s.TextLimit(IDC_IMAGE_HEIGHT), unlimited);
      }).Cancel();
     RunDialog(dlg, s);
     EXPECT_EQ(dlg.m_bCompressed, 1);

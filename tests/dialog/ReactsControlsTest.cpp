@@ -206,17 +206,18 @@ TEST(ReactsPercent, EditKeepsWithinRangeAndMovesTheSlider) {
 }
 
 TEST(ReactsPercent, SliderPagesAndDragsSetThePercentage) {
-    struct Row { const char* what; std::function<void(Script&)> act; bool takes; };
+    // up: the thumb ends above 50 (toward 100), else below it.
+    struct Row { const char* what; std::function<void(Script&)> act; bool takes; bool up; };
     const Row rows[] = {
-        {"Page Up", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_PRIOR); }, true},
-        {"Page Down", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_NEXT); }, true},
-        {"click right of the thumb", [](Script& s) { s.ClickSlider(IDC_COMPRESS_SLIDER, true); }, true},
-        {"click left of the thumb", [](Script& s) { s.ClickSlider(IDC_COMPRESS_SLIDER, false); }, true},
-        {"drag", [](Script& s) { s.DragSlider(IDC_COMPRESS_SLIDER, 50, 80); }, true},
-        {"Left", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_LEFT); }, false},
-        {"Right", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_RIGHT); }, false},
-        {"Home", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_HOME); }, false},
-        {"End", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_END); }, false},
+        {"Page Up", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_PRIOR); }, true, false},
+        {"Page Down", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_NEXT); }, true, true},
+        {"click right of the thumb", [](Script& s) { s.ClickSlider(IDC_COMPRESS_SLIDER, true); }, true, true},
+        {"click left of the thumb", [](Script& s) { s.ClickSlider(IDC_COMPRESS_SLIDER, false); }, true, false},
+        {"drag", [](Script& s) { s.DragSlider(IDC_COMPRESS_SLIDER, 50, 80); }, true, true},
+        {"Left", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_LEFT); }, false, false},
+        {"Right", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_RIGHT); }, false, true},
+        {"Home", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_HOME); }, false, false},
+        {"End", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_END); }, false, true},
     };
     Ext dlg(640, 480, 24, 1, NULL, "photo.jpg", OFN_HIDEREADONLY, dialogtest::kJpgOnly, codeEight);
     Script s;
@@ -227,6 +228,7 @@ TEST(ReactsPercent, SliderPagesAndDragsSetThePercentage) {
             SCOPED_TRACE(row.what);
             const int pos = sc.SliderPos(IDC_COMPRESS_SLIDER);
             EXPECT_NE(pos, 50) << "the slider did not move";
+            EXPECT_EQ(pos > 50, row.up) << pos;
             const int expected = row.takes ? pos : 50;
             EXPECT_EQ(dlg.m_nCompressPercent, expected);
             EXPECT_EQ(sc.Text(IDC_COMPRESS_PERCENT), std::to_string(expected));

@@ -1,15 +1,17 @@
 // afxlite without a dialog on screen: text, the file dialog's set-up, the
 // module state and resources, the application object, extension modules and
-// the Bevel control class.
+// the Bevel control class; the trackbar class that afxlite.dll brings.
 #include <afxdlgs.h>
 #include <afxext.h>
 #include <orvane.h>
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "PlatformTestIds.h"
+#include "ProbeRun.h"
 
 namespace {
 
@@ -218,20 +220,76 @@ TEST(BevelTest, RegisteredForEveryModuleAndAgainHarmlessly)
     ASSERT_TRUE(GetClassInfoExA(GetModuleHandleA(nullptr), "Bevel", &wc));
     EXPECT_TRUE(wc.style & CS_GLOBALCLASS);
     // A window of the class made by this program's module, as a template would.
-    HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 50, nullptr, nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
+    HWND parent = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 50, nullptr,
+                                  nullptr, GetModuleHandleA(nullptr), nullptr);
     HWND bevel = CreateWindowExA(0, "Bevel", "", WS_CHILD | WS_VISIBLE, 0, 10, 200, 6, parent, nullptr,
                                  GetModuleHandleA(nullptr), nullptr);
-    EXPECT_NE(bevel, nullptr);
+    ASSERT_NE(bevel, nullptr);
+    // It paints an etched line, two pixels high, across the middle of its face.
     UpdateWindow(bevel);
+    RECT dirty;
+    EXPECT_FALSE(GetUpdateRect(bevel, &dirty, FALSE));
+    HDC dc = GetDC(bevel);
+    EXPECT_EQ(GetPixel(dc, 100, 0), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(GetPixel(dc, 100, 2), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(GetPixel(dc, 100, 3), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(GetPixel(dc, 100, 5), GetSysColor(COLOR_BTNFACE));
+    ReleaseDC(bevel, dc);
     DestroyWindow(parent);
 }
 
+// The names that `module` imports from the DLL `from`, read from its import directory.
+std::set<std::string> ImportsOf(HMODULE module, const char* from)
+{
+    std::set<std::string> names;
+    const BYTE* base = reinterpret_cast<const BYTE*>(module);
+    const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const IMAGE_NT_HEADERS* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (dir.VirtualAddress == 0) return names;
+    for (const IMAGE_IMPORT_DESCRIPTOR* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress);
+         d->Name != 0; ++d) {
+        if (lstrcmpiA(reinterpret_cast<const char*>(base + d->Name), from) != 0) continue;
+        const DWORD lookup = d->OriginalFirstThunk != 0 ? d->OriginalFirstThunk : d->FirstThunk;
+        for (const IMAGE_THUNK_DATA* t = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + lookup); t->u1.AddressOfData != 0; ++t) {
+            if (IMAGE_SNAP_BY_ORDINAL(t->u1.Ordinal)) continue;
+            names.insert(reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + t->u1.AddressOfData)->Name);
+        }
+    }
+    return names;
+}
+
+// afxlite.dll makes the trackbar class available when it loads: seen in a fresh process (the
+// probe) that has no common controls before it loads the library, and has them and the class after.
+// On Wine the common controls register all their classes when they are mapped, and comdlg32 maps
+// them too; what the library itself does for the class is initialise the bar classes, so it must
+// import that call.
 TEST(TrackbarTest, ClassExistsOnceTheLibraryIsLoaded)
 {
+    const HMODULE afxlite = GetModuleHandleA("afxlite.dll");
+    ASSERT_NE(afxlite, nullptr);
+    EXPECT_EQ(ImportsOf(afxlite, "comctl32.dll").count("InitCommonControlsEx"), 1u);
+
     WNDCLASSEXA wc;
     wc.cbSize = sizeof(wc);
     EXPECT_TRUE(GetClassInfoExA(nullptr, "msctls_trackbar32", &wc));
+
+    char exe[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    ASSERT_GT(n, 0u);
+    std::string folder(exe, n);
+    folder.erase(folder.find_last_of('\\'));
+    const std::wstring probe = probeio::Widen(folder + "\\trackbar_probe.exe", CP_ACP);
+    const probeio::Run run = probeio::Start(probe, L"trackbar_probe.exe", probeio::Widen(folder, CP_ACP), nullptr, 60000);
+    ASSERT_TRUE(run.started) << run.error;
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    probeio::Report report = probeio::Parse(run.output);
+    EXPECT_EQ(report["controls_mapped_before"], "0") << run.output;
+    EXPECT_EQ(report["library_loaded"], "1") << run.output;
+    EXPECT_EQ(report["controls_mapped_after"], "1") << run.output;
+    EXPECT_EQ(report["class_after"], "1") << run.output;
+    EXPECT_EQ(report["class_global"], "1") << run.output;
 }
 
 } // namespace
