@@ -191,22 +191,33 @@ struct Setup {
     std::vector<int> fileTypes;
 };
 
-// With the template: whether the hook shows its percentage group at the initialisation, as the
-// image dialog's rules do for the JPEG type with Compressed (the state the image dialog opens in).
-bool g_showPercent = false;
+// With the template: whether the hook puts its controls into the state the image dialog opens in
+// (640 x 480, 24 bit, Compressed, JPEG: the percentage group shown at 100, the other depths and
+// Transparent disabled), with the fewest plain calls.
+bool g_openingState = false;
+
+void SetOpeningState(HWND hdlg) {
+    ::SetDlgItemTextA(hdlg, IDC_IMAGE_WIDTH, "640");
+    ::SetDlgItemTextA(hdlg, IDC_IMAGE_HEIGHT, "480");
+    ::SetDlgItemTextA(hdlg, IDC_COMPRESS_PERCENT, "100");
+    ::CheckDlgButton(hdlg, IDC_TRUE_COLOR, BST_CHECKED);
+    ::CheckDlgButton(hdlg, IDC_COMPRESSED, BST_CHECKED);
+    const int disabled[] = {IDC_256_COLOR, IDC_HIGH_COLOR, IDC_TRUE_COLOR32, IDC_TRANSPARENT};
+    for (int id : disabled) ::EnableWindow(::GetDlgItem(hdlg, id), FALSE);
+    HWND slider = ::GetDlgItem(hdlg, IDC_COMPRESS_SLIDER);
+    ::SendMessageA(slider, TBM_SETRANGE, FALSE, MAKELPARAM(0, 100));
+    ::SendMessageA(slider, TBM_SETPOS, TRUE, 100);
+    const int shown[] = {IDC_COMPRESS_LABEL, IDC_PERCENT_LABEL, IDC_COMPRESS_PERCENT,
+                         IDC_COMPRESS_SLIDER};
+    for (int id : shown) ::ShowWindow(::GetDlgItem(hdlg, id), SW_SHOW);
+}
 
 // Passes everything on; only notes the instants of the initialisation and of CDN_INITDONE, and
-// shows the percentage group when asked to.
+// sets the opening state when asked to.
 UINT_PTR CALLBACK PassThroughHook(HWND hdlg, UINT message, WPARAM, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         g_marks.initStart = Now();
-        if (g_showPercent) {
-            const int ids[] = {IDC_COMPRESS_LABEL, IDC_PERCENT_LABEL, IDC_COMPRESS_PERCENT,
-                               IDC_COMPRESS_SLIDER};
-            for (int id : ids) {
-                if (HWND control = ::GetDlgItem(hdlg, id)) ::ShowWindow(control, SW_SHOW);
-            }
-        }
+        if (g_openingState) SetOpeningState(hdlg);
         g_marks.initEnd = Now();
     } else if (message == WM_NOTIFY && lParam != 0 && g_marks.initDone == 0 &&
                reinterpret_cast<const NMHDR*>(lParam)->code == CDN_INITDONE) {
@@ -217,10 +228,10 @@ UINT_PTR CALLBACK PassThroughHook(HWND hdlg, UINT message, WPARAM, LPARAM lParam
 
 // The plain dialog; with `templateModule`, with the image dialog's template of the style from
 // that module (explorer style: in place of the empty child; old style: in place of the dialog's
-// own), its percentage group shown with `showPercent`.
-Marks OpenPlain(const Setup& s, HINSTANCE templateModule = NULL, bool showPercent = false) {
+// own), in the image dialog's opening state with `openingState`.
+Marks OpenPlain(const Setup& s, HINSTANCE templateModule = NULL, bool openingState = false) {
     BeginOpening();
-    g_showPercent = showPercent;
+    g_openingState = openingState;
     g_marks.start = Now();
     char file[MAX_PATH];
     std::strcpy(file, kFileName);
@@ -340,7 +351,7 @@ std::array<Kind, 4> Kinds(const Row& row) {
     return {{{"CImageSaveExt", &row.image},
              {"GetSaveFileNameA", &row.plain},
              {"GetSaveFileNameA, the template", &row.plainTemplate},
-             {"GetSaveFileNameA, the template, percentage shown", &row.plainShown}}};
+             {"GetSaveFileNameA, the template in the opening state", &row.plainShown}}};
 }
 
 // The phases of an opening, each from one instant to the next. The old-style dialog sends no
@@ -489,14 +500,15 @@ int main(int argc, char** argv) {
                 "(initialised, shown, waiting for input). %s; the same filter list, "
                 "initial name, folder, flags and owner; the plain dialog has a hook that passes "
                 "everything on, once without a template and once with the image dialog's "
-                "template (its controls without the library's code); the last column, the plain "
-                "dialog with the template whose hook shows the percentage group at its "
-                "initialisation, as the image dialog's rules do for the JPEG type it opens on "
-                "(hidden in the template).\n\n",
+                "template (its controls without the library's code); the last two columns: the plain "
+                "dialog with the template whose hook puts the controls into the state the image "
+                "dialog opens in (the sizes, the depth and Compressed checked, the percentage "
+                "group, hidden in the template, shown at 100, the other depths and Transparent "
+                "disabled) with a few plain calls.\n\n",
                 runs, g_explorer ? "Explorer style" : "Old style (the program runs as Windows NT 3.51)");
     std::printf("| filters | CImageSaveExt, ms (quartiles) | GetSaveFileNameA, ms (quartiles) "
                 "| ratio | GetSaveFileNameA with the image dialog's template, ms (quartiles) | "
-                "ratio to it | the template, percentage shown, ms (quartiles) | ratio to it "
+                "ratio to it | the template in the opening state, ms (quartiles) | ratio to it "
                 "|\n|--:|--:|--:|--:|--:|--:|--:|--:|\n");
     for (const Row& row : rows) {
         const double plain = Median(row.plain.Open());
@@ -513,7 +525,7 @@ int main(int argc, char** argv) {
     std::printf("\nWhere the time goes: medians of the same openings, ms, of the phases from the "
                 "call to the construction's end (CImageSaveExt), to the initialisation of the "
                 "%s (the hook's WM_INITDIALOG, for CImageSaveExt its OnInitDialog), "
-                "through it (for the plain dialog, the hook's showing of the percentage group),%s to the first idle; the part "
+                "through it (for the plain dialog, the hook setting the opening state),%s to the first idle; the part "
                 "of the initialisation spent applying the file-type rules, and the applications "
                 "of the rules after the initialisation until the first idle (how many, ms).\n\n",
                 g_explorer ? "template child" : "dialog",
