@@ -33,7 +33,8 @@ endfunction()
 #                         [SUFFIX -name] [ENV NAME=value ...])
 # Registers a cross-built test program with ctest, run under scripts/wine-run. Each style
 # but "default" is a copy named TARGET-<style>.exe, for which the runner sets that
-# Windows version (win95: explorer style as on Windows 95; nt351: the old style).
+# Windows version (win95: explorer style as on Windows 95; nt40: explorer style as on Windows NT 4.0;
+# nt351: the old style).
 # SUFFIX names further entries of the same program (TARGET[-style]SUFFIX), e.g. with a
 # --gtest_filter in ARGS; ENV adds to the program's environment (e.g. the locale that gives
 # it a double-byte code page).

@@ -37,8 +37,7 @@ public:
     CDemoApp() : CWinApp("ImageSave Demo") {}
 };
 
-// The application object: the save dialog finds the main window through it, as the owner of its
-// large-image warning.
+// The application object, whose main window is the demo's frame.
 CDemoApp theApp;
 
 const char kUsage[] =

@@ -97,7 +97,8 @@ void ScriptedSession::BuildExplorer(uidriver::Script& s)
             Expect(d.Boxes().size() == 1, "confirming 4000 by 3000 shows the large-image warning once");
             if (!d.Boxes().empty()) {
                 const uidriver::MessageBoxRecord& box = d.Boxes().front();
-                Expect(box.owner == m_hMainWnd, "the large-image warning is owned by the main window");
+                Expect(box.owner == d.Dialog() && !box.dialogEnabled,
+                       "the large-image warning is owned by the save dialog, which waits for it");
                 Expect(box.hasOk && box.hasCancel && !box.hasIcon, "the warning has OK and Cancel and no icon");
                 printf("warning:     \"%s\" (answered Cancel)\n", box.caption.c_str());
             }

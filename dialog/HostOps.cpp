@@ -207,6 +207,10 @@ bool ListedFileTypeCode(const CWnd& dlg, const int* table, int index, int* code)
 
 // ---- Value exchange ------------------------------------------------------------------------
 
+bool IsReading(const CDataExchange* pDX) {
+    return pDX->m_bSaveAndValidate != FALSE;
+}
+
 void BindControl(CDataExchange* pDX, int id, CWnd& control) {
     DDX_Control(pDX, id, control);
 }
@@ -315,11 +319,6 @@ int Message(CWnd* owner, UINT textId, UINT captionId, UINT type) {
     return ::MessageBoxA(NULL, text, caption, type);
 }
 
-CWnd* ThreadMainWindow() {
-    CWinThread* thread = AfxGetThread();
-    return thread != NULL ? thread->GetMainWnd() : NULL;
-}
-
 // ---- Counters for the benchmark --------------------------------------------------------------
 
 #ifdef IMAGESAVE_BENCH_COUNTERS
@@ -336,15 +335,47 @@ CWnd* FileNameCombo(const CWnd& dlg) {
     return parent != NULL ? Item(*parent, cmb13) : NULL;
 }
 
-void SelectAllInCombo(CWnd* combo) {
+namespace {
+
+void SelectInCombo(CWnd* combo, int start, int end) {
     if (combo == NULL || !HasWindow(*combo)) return;
-    combo->SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+    combo->SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(start, end));
     char cls[32] = "";
     ::GetClassNameA(combo->GetSafeHwnd(), cls, sizeof cls);
     if (lstrcmpiA(cls, WC_COMBOBOXEXA) == 0) {
         HWND edit = reinterpret_cast<HWND>(combo->SendMessage(CBEM_GETEDITCONTROL));
-        if (edit != NULL) ::SendMessageA(edit, EM_SETSEL, 0, -1);
+        if (edit != NULL) ::SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(start), end);
     }
+}
+
+}  // namespace
+
+void SelectAllInCombo(CWnd* combo) {
+    SelectInCombo(combo, 0, -1);
+}
+
+CWnd* NameEntry(const CWnd& dlg, bool explorer, bool* combo) {
+    CWnd* pField = FileNameField(dlg);
+    bool bCombo = false;
+    if (pField == NULL && explorer) {
+        pField = FileNameCombo(dlg);
+        bCombo = pField != NULL;
+    }
+    if (combo != NULL) *combo = bCombo;
+    return pField;
+}
+
+void CaretToStart(CWnd* field, bool combo) {
+    if (combo) {
+        SelectInCombo(field, 0, 0);
+    } else if (field != NULL && HasWindow(*field)) {
+        field->SendMessage(EM_SETSEL, 0, 0);
+    }
+}
+
+bool FileExists(const char* path) {
+    const DWORD attributes = ::GetFileAttributesA(path != NULL ? path : "");
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 void CopyCut(char* buffer, const char* text, int size) {

@@ -66,6 +66,7 @@ bool FileTypeCode(const int* table, int index, int count, int* code);
 bool ListedFileTypeCode(const CWnd& dlg, const int* table, int index, int* code);
 
 // ---- Value exchange (inside DoDataExchange) --------------------------------------------------
+bool IsReading(const CDataExchange* pDX);                       // controls into options
 void BindControl(CDataExchange* pDX, int id, CWnd& control);   // DDX_Control
 void ExchangeCheck(CDataExchange* pDX, int id, int& value);    // DDX_Check
 void ExchangeInt(CDataExchange* pDX, int id, int& value);      // DDX_Text, decimal integer
@@ -102,7 +103,6 @@ void SetDefaultExtension(const CWnd& dlg, const char* extension);
 // Text and caption loaded from the current resource module when the box is shown; no icon.
 // `owner` NULL: no owner.
 int Message(CWnd* owner, UINT textId, UINT captionId, UINT type);
-CWnd* ThreadMainWindow();                        // AfxGetThread()->GetMainWnd(), NULL without one
 
 // ---- Resource module -----------------------------------------------------------------------
 // Makes `module` the current resource handle of the host's module state for the guard's life and
@@ -149,6 +149,14 @@ CWnd* FileNameCombo(const CWnd& dlg);
 // (ComboBoxEx32, the kind the explorer-style dialog uses) ignores that message and keeps its edit
 // as a window of its own; that edit is selected with EM_SETSEL (0, -1) as well.
 void SelectAllInCombo(CWnd* combo);
+// The field that holds the typed name: edt1 of the dialog or its parent; in the explorer style
+// (`explorer`) without one, cmb13. `*combo` tells which (may be NULL). NULL when neither exists.
+CWnd* NameEntry(const CWnd& dlg, bool explorer, bool* combo);
+// Puts the caret at the start of the name field's text, nothing selected (the combo box's edit
+// as in SelectAllInCombo).
+void CaretToStart(CWnd* field, bool combo);
+// Whether `path` names an existing file (not a folder).
+bool FileExists(const char* path);
 // Copies `text` into `buffer` of `size` bytes, cut to size - 1 bytes and ended by a NUL
 // (lstrcpynA). Nothing for a NULL buffer or a size below 1.
 void CopyCut(char* buffer, const char* text, int size);

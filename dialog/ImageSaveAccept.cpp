@@ -3,6 +3,7 @@
 // before the common dialog is let close.
 #include "ImageSaveExt.h"
 
+#include <cstring>
 #include <string>
 
 #include "HostOps.h"
@@ -27,7 +28,8 @@ int CImageSaveExt::OnFileNameOK() {
         const int nHeight = hostops::GetInt(*this, IDC_IMAGE_HEIGHT);
         const int nWidth = hostops::GetInt(*this, IDC_IMAGE_WIDTH);
         if (imagesave::IsLargeImage(nWidth, nHeight, m_nMaxWidth, m_nMaxHeight)) {
-            if (hostops::Message(hostops::ThreadMainWindow(), IDS_LARGE_IMAGE_WARNING,
+            // Owned by the common dialog the user confirms in, which it blocks until answered.
+            if (hostops::Message(CommonDialogWindow(), IDS_LARGE_IMAGE_WARNING,
                                  IDS_RESOURCE_WARNING, MB_OKCANCEL) == IDCANCEL) {
                 return 1;
             }
@@ -51,22 +53,79 @@ int CImageSaveExt::OnFileNameOK() {
         return 1;
     }
 
-    // 5. to 7. Blanks at the ends, after the last '\' and before the last '.' go.
+    // 5. to 7. Blanks at the ends, after the last '\' and before the file name's last '.' go.
     const std::string clean = imagesave::CleanPath(strPath, hostops::IsLeadByte);
+    const bool bChanged = clean != static_cast<const char*>(strPath);
 
-    // 8. The cleaned path is what the host reads back, cut to what the buffer holds.
-    if (m_ofn.lpstrFile != NULL) {
-        int nSize = kFileBufferSize;
-        if (m_ofn.nMaxFile > 0 && m_ofn.nMaxFile < static_cast<DWORD>(nSize)) {
-            nSize = static_cast<int>(m_ofn.nMaxFile);
-        }
-        hostops::CopyCut(m_ofn.lpstrFile, clean.c_str(), nSize);
+    // A path of blanks only names no file; nor does one whose file name was nothing but blanks:
+    // the explorer-style dialog hands such a name over as the folder followed by the blanks, and
+    // once cleaned it would name the folder.
+    const char* pLastSlash = imagesave::FindLastChar(clean.c_str(), '\\', hostops::IsLeadByte);
+    const bool bNoFile = clean.empty() || (pLastSlash != NULL && pLastSlash[1] == '\0');
+
+    // The host's buffer holds 260 bytes, or fewer when it gave a smaller one.
+    int nSize = kFileBufferSize;
+    if (m_ofn.nMaxFile > 0 && m_ofn.nMaxFile < static_cast<DWORD>(nSize)) {
+        nSize = static_cast<int>(m_ofn.nMaxFile);
     }
 
-    // 9. A path of blanks only keeps the dialog open; nothing is said. So does a path whose file
-    //    name was nothing but blanks: the explorer-style dialog hands such a name over as the
-    //    folder followed by the blanks, and once cleaned it would name the folder, not a file.
-    const char* pLastSlash = imagesave::FindLastChar(clean.c_str(), '\\', hostops::IsLeadByte);
-    if (clean.empty() || (pLastSlash != NULL && pLastSlash[1] == '\0')) return 1;
+    if (!bNoFile) {
+        // 8. A cleaned path that the buffer cannot hold whole is refused: a cut one would name
+        //    another file.
+        if (clean.size() >= static_cast<std::size_t>(nSize)) {
+            hostops::Message(this, IDS_FILENAME_TOO_LONG, IDS_FILENAME_ERROR, MB_OK);
+            return 1;
+        }
+        // The common dialog asked its overwrite question about the path before the clean-up.
+        // When the cleaned path names another file that exists, the field gets the cleaned path
+        // and the dialog stays open: the next confirmation gets the question about it.
+        if (bChanged && (m_ofn.Flags & OFN_OVERWRITEPROMPT) != 0 && hostops::FileExists(clean.c_str())) {
+            bool bCombo = false;
+            CWnd* pField = hostops::NameEntry(*this, (m_ofn.Flags & OFN_EXPLORER) != 0, &bCombo);
+            hostops::SetText(pField, clean.c_str());
+            hostops::Focus(pField);
+            if (bCombo) {
+                hostops::SelectAllInCombo(pField);
+            } else {
+                hostops::SelectAll(pField);
+            }
+            return 1;
+        }
+    }
+
+    // The cleaned path is what the host reads back; the record's offsets and the file title
+    // describe it.
+    if (m_ofn.lpstrFile != NULL) hostops::CopyCut(m_ofn.lpstrFile, clean.c_str(), nSize);
+    if (bChanged && !bNoFile) DescribeStoredPath(clean.c_str());
+
+    // 9. A path that names no file keeps the dialog open; nothing is said.
+    if (bNoFile) return 1;
+
+    // 10. The name is accepted: the host gets the depth, Compressed and the percentage that the
+    //     controls show, in the explorer style as the old style's OK has read them already.
+    if ((m_ofn.Flags & OFN_EXPLORER) != 0 && hostops::HasWindow(*this)) {
+        RetrieveAttributeSettings();
+    }
     return CFileDialog::OnFileNameOK();
+}
+
+void CImageSaveExt::DescribeStoredPath(const char* pszPath) {
+    const char* pName = imagesave::FileNameStart(pszPath, hostops::IsLeadByte);
+    const char* pDot = imagesave::FileNameDot(pszPath, hostops::IsLeadByte);
+    m_ofn.nFileOffset = static_cast<WORD>(pName - pszPath);
+    // As the common dialog counts: just after the name's last '.' when no blank follows it, else 0.
+    if (pDot != NULL && std::strchr(pDot, ' ') != NULL) pDot = NULL;
+    m_ofn.nFileExtension = static_cast<WORD>(pDot != NULL ? pDot + 1 - pszPath : 0);
+    if (m_ofn.lpstrFileTitle != NULL && m_ofn.nMaxFileTitle > 0) {
+        hostops::CopyCut(m_ofn.lpstrFileTitle, pName, static_cast<int>(m_ofn.nMaxFileTitle));
+    }
+}
+
+// The common dialog's window: in the explorer style the parent of the child made from the
+// template, in the old style the dialog's own.
+CWnd* CImageSaveExt::CommonDialogWindow() {
+    if ((m_ofn.Flags & OFN_EXPLORER) != 0) {
+        if (CWnd* pParent = hostops::Parent(*this)) return pParent;
+    }
+    return this;
 }

@@ -111,15 +111,19 @@ void CImageSaveExt::OnHScroll(unsigned int nSBCode, unsigned int nPos, CScrollBa
     CWnd* pSlider = hostops::Item(*this, IDC_COMPRESS_SLIDER);
     if (pSlider != NULL && pScrollBar != NULL &&
         pScrollBar->GetSafeHwnd() == pSlider->GetSafeHwnd()) {
-        // A page step or a drag of the thumb sets the percentage; the line steps, Home, End and
-        // the end of a drag leave it alone.
+        // Every move of the slider sets the percentage to its position: line and page steps,
+        // Home, End, clicks and drags. The end of a move reports no new position.
         bool bTakes = true;
         switch (nSBCode) {
+        case TB_THUMBTRACK:
+            break;
+        case TB_LINEUP:
+        case TB_LINEDOWN:
         case TB_PAGEUP:
         case TB_PAGEDOWN:
+        case TB_TOP:
+        case TB_BOTTOM:
             nPos = static_cast<unsigned int>(hostops::SliderPos(pSlider));
-            break;
-        case TB_THUMBTRACK:
             break;
         default:
             bTakes = false;

@@ -273,7 +273,12 @@ void CImageSaveExt::DoDataExchange(CDataExchange* pDX) {
     if (!hostops::Has(*this, IDC_TRANSPARENT)) return;
     hostops::BindControl(pDX, IDC_TRANSPARENT, m_ctlTransparent);
     hostops::ExchangeCheck(pDX, IDC_TRANSPARENT, m_bTransparent);
+    // Writing the sizes shows the options as they are: each write is the dialog's own, so the
+    // aspect link does not pass it on to the other edit.
+    const bool bWrites = !hostops::IsReading(pDX);
+    if (bWrites && hostops::Has(*this, IDC_IMAGE_WIDTH)) m_bIgnoreSizeEdit = TRUE;
     hostops::ExchangeInt(pDX, IDC_IMAGE_WIDTH, m_nImageWidth);
+    if (bWrites && hostops::Has(*this, IDC_IMAGE_HEIGHT)) m_bIgnoreSizeEdit = TRUE;
     hostops::ExchangeInt(pDX, IDC_IMAGE_HEIGHT, m_nImageHeight);
 }
 
@@ -312,14 +317,28 @@ void CImageSaveExt::ShowOptions(bool bSizesShown) {
 }
 
 void CImageSaveExt::RetrieveDisplaySettings() {
-    m_bCompressed = hostops::GetCheck(*this, IDC_COMPRESSED);
+    RetrieveAttributeSettings();
+    if (hostops::Has(*this, IDC_IMAGE_WIDTH)) {
+        m_nImageWidth = hostops::GetInt(*this, IDC_IMAGE_WIDTH);
+    }
+    if (hostops::Has(*this, IDC_IMAGE_HEIGHT)) {
+        m_nImageHeight = hostops::GetInt(*this, IDC_IMAGE_HEIGHT);
+    }
+}
+
+// An option whose control the template lacks keeps its value: a template without the percentage
+// edit leaves the percentage alone.
+void CImageSaveExt::RetrieveAttributeSettings() {
+    if (hostops::Has(*this, IDC_COMPRESSED)) {
+        m_bCompressed = hostops::GetCheck(*this, IDC_COMPRESSED);
+    }
     // When several depths are checked the deepest wins; with none the depth stays.
     for (int i = 0; i < kDepthButtons; ++i) {
         if (hostops::GetCheck(*this, kRuleButtonIds[i])) m_nBitDepth = kDepthBits[i];
     }
-    m_nImageWidth = hostops::GetInt(*this, IDC_IMAGE_WIDTH);
-    m_nImageHeight = hostops::GetInt(*this, IDC_IMAGE_HEIGHT);
-    m_nCompressPercent = imagesave::LimitPercent(hostops::GetInt(*this, IDC_COMPRESS_PERCENT));
+    if (hostops::Has(*this, IDC_COMPRESS_PERCENT)) {
+        m_nCompressPercent = imagesave::LimitPercent(hostops::GetInt(*this, IDC_COMPRESS_PERCENT));
+    }
 }
 
 void CImageSaveExt::OnOK() {

@@ -53,21 +53,19 @@ void CImageSaveExt::UpdateFilenameEditField() {
     // The file name field is edt1 of the dialog or of its parent. The explorer-style common
     // dialog of today has none: it holds the name in the combo box cmb13, which then takes its
     // place, so that the name follows the chosen type in that style too.
-    CWnd* pField = hostops::FileNameField(*this);
     bool bCombo = false;
-    if (pField == NULL && (m_ofn.Flags & OFN_EXPLORER) != 0) {
-        pField = hostops::FileNameCombo(*this);
-        bCombo = pField != NULL;
-    }
+    CWnd* pField = hostops::NameEntry(*this, (m_ofn.Flags & OFN_EXPLORER) != 0, &bCombo);
     if (pField == NULL || m_nFilterIndex < 0) return;
 
     // The field's text as read (at most 1023 bytes) and the new extension are each cut so that the
-    // edited name stays within 1023 bytes.
+    // edited name stays within 1023 bytes. The whole pattern tells a list of extensions and a
+    // wildcard pattern, which leaves the name alone.
     char text[1024];
     hostops::GetText(pField, text, sizeof text);
     std::string name;
     const imagesave::FieldEdit edit = imagesave::EditFileNameField(
-        text, FindFilterByIndex(m_nFilterIndex), &name, hostops::IsLeadByte);
+        text, imagesave::FindPatternByIndex(m_strFilter, m_nFilterIndex, hostops::IsLeadByte), &name,
+        hostops::IsLeadByte);
     if (edit == imagesave::FieldEdit::Keep) return;
 
     hostops::SetText(pField, name.c_str());
@@ -78,5 +76,8 @@ void CImageSaveExt::UpdateFilenameEditField() {
         } else {
             hostops::SelectAll(pField);
         }
+    } else {
+        // A bare extension: the name typed next comes before it.
+        hostops::CaretToStart(pField, bCombo);
     }
 }

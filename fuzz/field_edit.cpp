@@ -2,9 +2,9 @@
 //
 // Input: byte 0 chooses the lead-byte test (low two bits); byte 1 times 5 'x' bytes
 // are put before the field text and byte 2 times 5 'y' bytes after the first byte of
-// the extension, so that texts around and beyond the field's 1023 bytes are easy to
-// reach; then the field text up to the first '\n' and the extension after it (each
-// up to its first NUL).
+// the pattern, so that texts around and beyond the field's 1023 bytes are easy to
+// reach; then the field text up to the first '\n' and the filter's whole pattern after
+// it (each up to its first NUL).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,39 +27,102 @@ std::string Cut(const std::string& s, LeadByteFn isLead) {
     return s.substr(0, n);
 }
 
+// The elements of a pattern list (split at each single-byte ';'), each without its
+// first character, and whether the first one matches any name.
+struct ModelPattern {
+    std::vector<std::string> extensions;
+    bool wildcard = false;
+};
+
+ModelPattern ModelOf(const std::string& pattern, LeadByteFn isLead) {
+    ModelPattern m;
+    const std::vector<std::size_t> starts = CharStarts(pattern, isLead);
+    std::vector<std::string> elements(1);
+    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
+        const std::string ch = pattern.substr(starts[k], starts[k + 1] - starts[k]);
+        if (ch == ";") {
+            elements.emplace_back();
+        } else {
+            elements.back() += ch;
+        }
+    }
+    for (std::size_t e = 0; e < elements.size(); ++e) {
+        const std::string& element = elements[e];
+        const std::vector<std::size_t> es = CharStarts(element, isLead);
+        const std::string ext = es.size() > 1 ? element.substr(es[1]) : std::string();
+        m.extensions.push_back(ext);
+        if (e == 0) {
+            const bool dotless = fuzzsupport::ModelFind(element, '.', isLead, true) == std::string::npos;
+            const std::string& searched = dotless ? element : ext;
+            m.wildcard = fuzzsupport::ModelFind(searched, '*', isLead, false) != std::string::npos ||
+                         fuzzsupport::ModelFind(searched, '?', isLead, false) != std::string::npos;
+        }
+    }
+    return m;
+}
+
+// Where the file name starts: after the last '\\' or '/', or after a ':' at byte 1.
+std::size_t ModelNameStart(const std::string& s, LeadByteFn isLead) {
+    std::size_t start = 0;
+    const std::vector<std::size_t> starts = CharStarts(s, isLead);
+    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
+        const std::size_t at = starts[k];
+        if (starts[k + 1] - at != 1) continue;
+        if (s[at] == '\\' || s[at] == '/' || (at == 1 && s[at] == ':')) start = at + 1;
+    }
+    return start;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 3) return 0;
     const LeadByteFn isLead = fuzzsupport::LeadFromSelector(data[0]);
-    std::string textSection, extSection;
-    fuzzsupport::SplitAt(data + 3, size - 3, '\n', &textSection, &extSection);
+    std::string textSection, patternSection;
+    fuzzsupport::SplitAt(data + 3, size - 3, '\n', &textSection, &patternSection);
     std::string text = std::string(static_cast<std::size_t>(data[1]) * 5, 'x') + textSection.c_str();
-    std::string extension = extSection.c_str();
-    if (!extension.empty()) extension.insert(1, static_cast<std::size_t>(data[2]) * 5, 'y');
+    std::string pattern = patternSection.c_str();
+    if (!pattern.empty()) pattern.insert(1, static_cast<std::size_t>(data[2]) * 5, 'y');
 
     const fuzzsupport::ExactText textBuf(text);
-    const fuzzsupport::ExactText extBuf(extension);
+    const fuzzsupport::ExactText patternBuf(pattern);
     const std::string sentinel = "\x01unchanged";
     std::string out = sentinel;
-    const FieldEdit edit = EditFileNameField(textBuf.get(), extBuf.get(), &out, isLead);
+    const FieldEdit edit = EditFileNameField(textBuf.get(), patternBuf.get(), &out, isLead);
 
-    // What the field holds (read with room for 1023 bytes) and the extension, alike cut.
+    // What the field holds (read with room for 1023 bytes) and the first extension, alike cut.
     const std::string field = Cut(text, isLead);
-    const std::string ext = Cut(extension, isLead);
+    const ModelPattern model = ModelOf(pattern, isLead);
+    const std::string ext = Cut(model.extensions.front(), isLead);
 
-    if (field.empty() || field[0] == '*') {
+    if (model.wildcard) {
+        // A pattern that matches any name leaves the field as it is.
+        FUZZ_CHECK(edit == FieldEdit::Keep);
+        FUZZ_CHECK(out == sentinel);
+    } else if (field.empty() || field[0] == '*') {
         FUZZ_CHECK(edit == FieldEdit::SetText);
         FUZZ_CHECK(out == ext);
     } else {
-        const std::size_t dot = fuzzsupport::ModelFind(field, '.', isLead, true);
-        const bool tailMatches = dot != std::string::npos && field.compare(dot, std::string::npos, ext) == 0;
-        // Keep exactly when the tail from the last '.' is the new extension; then nothing is written.
-        FUZZ_CHECK((edit == FieldEdit::Keep) == tailMatches);
-        if (tailMatches) {
+        // The file name: after the last separator; its extension from its last '.'.
+        const std::size_t nameStart = ModelNameStart(field, isLead);
+        const std::string name = field.substr(nameStart);
+        const std::vector<std::size_t> nameStarts = CharStarts(name, isLead);
+        bool kept = false;
+        for (const std::string& listed : model.extensions) {
+            if (!listed.empty() && name.size() >= listed.size() &&
+                name.compare(name.size() - listed.size(), listed.size(), listed) == 0 &&
+                fuzzsupport::IsCharStart(nameStarts, name.size() - listed.size())) {
+                kept = true;
+            }
+        }
+        // Keep exactly when the file name ends with an extension of the list; then nothing is written.
+        FUZZ_CHECK((edit == FieldEdit::Keep) == kept);
+        if (kept) {
             FUZZ_CHECK(out == sentinel);
         } else {
             FUZZ_CHECK(edit == FieldEdit::SetTextAndSelect);
+            const std::size_t dotInName = fuzzsupport::ModelFind(name, '.', isLead, true);
+            const std::size_t dot = dotInName == std::string::npos ? std::string::npos : nameStart + dotInName;
             const std::string stem = field.substr(0, dot == std::string::npos ? field.size() : dot);
             const std::string joined = stem + ext;
             FUZZ_CHECK(out.size() <= kMaxField);
@@ -79,15 +142,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const bool loneLead = !stem.empty() && CharStarts(stem, isLead).end()[-2] == stem.size() - 1 &&
                                   fuzzsupport::IsLead(isLead, static_cast<unsigned char>(stem.back()));
             if (!loneLead) FUZZ_CHECK(out.size() >= stem.size());
+            // The folders are never changed: the text up to the last '\\' stays as it was.
+            const std::size_t slash = fuzzsupport::ModelFind(field, '\\', isLead, true);
+            if (slash != std::string::npos) FUZZ_CHECK(out.compare(0, slash + 1, field, 0, slash + 1) == 0);
         }
     }
     FUZZ_CHECK(out.size() <= kMaxField || out == sentinel);
 
     // Without an output string the answer is the same.
-    FUZZ_CHECK(EditFileNameField(textBuf.get(), extBuf.get(), nullptr, isLead) == edit);
+    FUZZ_CHECK(EditFileNameField(textBuf.get(), patternBuf.get(), nullptr, isLead) == edit);
     // No text reads as an empty field.
     std::string fromNull;
-    FUZZ_CHECK(EditFileNameField(nullptr, extBuf.get(), &fromNull, isLead) == FieldEdit::SetText);
-    FUZZ_CHECK(fromNull == ext);
+    const FieldEdit nullEdit = EditFileNameField(nullptr, patternBuf.get(), &fromNull, isLead);
+    FUZZ_CHECK(nullEdit == (model.wildcard ? FieldEdit::Keep : FieldEdit::SetText));
+    if (!model.wildcard) FUZZ_CHECK(fromNull == ext);
     return 0;
 }

@@ -75,6 +75,20 @@ void CheckRule(bool hasTable, int code, const CheckStates& before) {
         default:
             break;
         }
+        // A depth is always left checked: where none would be, the deepest enabled one.
+        if (!e[kDepth8].checked && !e[kDepth16].checked && !e[kDepth24].checked && !e[kDepth32].checked) {
+            for (int d = kDepth32; d >= kDepth8; --d) {
+                if (e[d].enabled) {
+                    e[d].checked = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (active) {
+        bool anyChecked = false;
+        for (int d = kDepth8; d <= kDepth32; ++d) anyChecked = anyChecked || (r.checked[d] && r.enabled[d]);
+        FUZZ_CHECK(anyChecked);
     }
     for (int i = 0; i < kAttributeButtons; ++i) {
         FUZZ_CHECK(r.enabled[i] == e[i].enabled);

@@ -118,9 +118,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const bool twoBytes = fuzzsupport::IsLead(isLead, static_cast<unsigned char>(pattern[0])) &&
                                   pattern.size() > 1;
             FUZZ_CHECK(got == list.get() + at + (twoBytes ? 2 : 1));
+            // The whole pattern, by the same walk.
+            FUZZ_CHECK(FindPatternByIndex(list.get(), i, isLead) == list.get() + at);
         } else {
             FUZZ_CHECK(*got == '\0');
             FUZZ_CHECK(!list.Holds(got));
+            FUZZ_CHECK(*FindPatternByIndex(list.get(), i, isLead) == '\0');
+            FUZZ_CHECK(!list.Holds(FindPatternByIndex(list.get(), i, isLead)));
         }
         if (list.Holds(got)) FUZZ_CHECK(list.Holds(got + std::strlen(got)));
 

@@ -30,7 +30,8 @@ bool BlankChar(const std::string& c) {
 }
 
 // The clean-up: trim both ends, drop the blanks right after the last '\', then those
-// right before the last '.' of what is left.
+// right before the last '.' of the file name (after the last '\' or '/', or a ':' at
+// byte 1) of what is left.
 std::string ModelClean(const std::string& path, LeadByteFn isLead) {
     std::vector<std::string> c = Chars(path, isLead);
     while (!c.empty() && BlankChar(c.front())) c.erase(c.begin());
@@ -45,9 +46,13 @@ std::string ModelClean(const std::string& path, LeadByteFn isLead) {
     if (slash != std::string::npos) {
         while (slash + 1 < c.size() && BlankChar(c[slash + 1])) c.erase(c.begin() + static_cast<long>(slash) + 1);
     }
+    std::size_t nameStart = 0;   // in characters
+    for (std::size_t k = 0; k < c.size(); ++k) {
+        if (c[k] == "\\" || c[k] == "/" || (k == 1 && c[0].size() == 1 && c[k] == ":")) nameStart = k + 1;
+    }
     std::size_t dot = lastOf(".");
-    if (dot != std::string::npos) {
-        while (dot > 0 && BlankChar(c[dot - 1])) {
+    if (dot != std::string::npos && dot >= nameStart) {
+        while (dot > nameStart && BlankChar(c[dot - 1])) {
             c.erase(c.begin() + static_cast<long>(dot) - 1);
             --dot;
         }
@@ -97,6 +102,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!BlankChar(ch)) keptBefore += ch;
     }
     FUZZ_CHECK(kept == keptBefore);
+    // The folders are never changed: after the ends are trimmed, the text up to the last '\'
+    // stays as it was.
+    {
+        std::string trimmed;
+        std::vector<std::string> t = Chars(path, isLead);
+        while (!t.empty() && BlankChar(t.front())) t.erase(t.begin());
+        for (const std::string& ch : t) trimmed += ch;
+        const std::size_t slash = fuzzsupport::ModelFind(trimmed, '\\', isLead, true);
+        if (slash != std::string::npos) FUZZ_CHECK(cleaned.compare(0, slash + 1, trimmed, 0, slash + 1) == 0);
+    }
     // A cleaned path needs no second clean-up.
     const fuzzsupport::ExactText again(cleaned);
     FUZZ_CHECK(CleanPath(again.get(), isLead) == cleaned);

@@ -4,7 +4,6 @@
 // 0) give the aspect numerator, denominator and a value, little-endian.
 #include <cerrno>
 #include <climits>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,16 +17,14 @@ namespace {
 
 long long Magnitude(long long v) { return v < 0 ? -v : v; }
 
-// The partner value as defined: the quotient rounded to a double, the product rounded
-// to a double, truncated toward zero and held in the int range.
+// The partner value as defined: value * numerator / denominator exactly, truncated toward
+// zero and held in the int range.
 int DefinedPartner(unsigned numerator, unsigned denominator, int value) {
     if (numerator == 0 || denominator == 0) return 0;
-    const double quotient = static_cast<double>(numerator) / static_cast<double>(denominator);
-    const double product = quotient * static_cast<double>(value);
-    const double t = std::trunc(product);
-    if (t >= 2147483647.0) return INT_MAX;
-    if (t <= -2147483648.0) return INT_MIN;
-    return static_cast<int>(t);
+    const __int128 exact = static_cast<__int128>(numerator) * value / static_cast<__int128>(denominator);
+    if (exact > INT_MAX) return INT_MAX;
+    if (exact < INT_MIN) return INT_MIN;
+    return static_cast<int>(exact);
 }
 
 void CheckPartner(unsigned numerator, unsigned denominator, int value) {
@@ -44,11 +41,12 @@ void CheckPartner(unsigned numerator, unsigned denominator, int value) {
     if (numerator <= denominator) FUZZ_CHECK(Magnitude(r) <= Magnitude(value));
     if (numerator >= denominator) FUZZ_CHECK(Magnitude(r) >= Magnitude(value));
     if (numerator == denominator) FUZZ_CHECK(r == value);
-    // Within one of the exact quotient truncated (and held in range).
-    const __int128 exact = static_cast<__int128>(numerator) * value / static_cast<__int128>(denominator);
-    const __int128 held = exact > INT_MAX ? INT_MAX : exact < INT_MIN ? INT_MIN : exact;
-    const __int128 diff = static_cast<__int128>(r) - held;
-    FUZZ_CHECK(diff >= -1 && diff <= 1);
+    // A partner that fits is the value again through the inverse terms, where the division
+    // left nothing over.
+    if (r != INT_MAX && r != INT_MIN &&
+        static_cast<__int128>(value) * numerator % denominator == 0) {
+        FUZZ_CHECK(AspectPartner(denominator, numerator, r) == value);
+    }
     // Monotone in the value.
     if (value < INT_MAX) FUZZ_CHECK(AspectPartner(numerator, denominator, value + 1) >= r);
 }

@@ -6,6 +6,7 @@
 #include <new>
 #include <string.h>
 
+#include "ImageSaveIds.h"
 #include "ImageSaveModule.h"
 
 HINSTANCE g_hInstance = NULL;
@@ -83,9 +84,30 @@ HMODULE LoadSatelliteData(const wchar_t* path)
     return hModule;
 }
 
+// Whether a satellite holds every template and string the dialogs ask for: one that lacks any of them
+// would fail a dialog or blank a message, so it is not taken.
+bool IsCompleteSatellite(HMODULE hModule)
+{
+    // The dialogs of both styles, with and without the percentage; the file name message and the
+    // large-image warning.
+    const WORD templates[] = { IDD_IMAGESAVE_EXPLORER, IDD_IMAGESAVE_OLD, IDD_IMAGESAVEEXT_EXPLORER, IDD_IMAGESAVEEXT_OLD };
+    const UINT strings[] = { IDS_FILENAME_TOO_LONG, IDS_FILENAME_ERROR, IDS_LARGE_IMAGE_WARNING, IDS_RESOURCE_WARNING };
+    for (WORD id : templates)
+        if (::FindResourceW(hModule, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(5)) == NULL)   // RT_DIALOG
+            return false;
+    for (UINT id : strings)
+    {
+        wchar_t text[2];
+        if (::LoadStringW(hModule, id, text, 2) <= 0)
+            return false;
+    }
+    return true;
+}
+
 // The satellite TavrinInt.dll when it lies beside this library or beside the host executable, else this
 // library. Only those two full paths are tried: never the bare name, the current folder or PATH, where a
-// planted file could be picked up. A satellite, once loaded, stays loaded.
+// planted file could be picked up. A satellite that lacks a template or string is let go; one that is
+// taken stays loaded.
 HINSTANCE LoadResourceModule()
 {
     const HMODULE owners[] = { g_hInstance, NULL };
@@ -96,8 +118,11 @@ HINSTANCE LoadResourceModule()
             continue;
         HMODULE hSatellite = LoadSatelliteData(path);
         ::HeapFree(::GetProcessHeap(), 0, path);
-        if (hSatellite != NULL)
+        if (hSatellite == NULL)
+            continue;
+        if (IsCompleteSatellite(hSatellite))
             return hSatellite;
+        ::FreeLibrary(hSatellite);
     }
     return g_hInstance;
 }

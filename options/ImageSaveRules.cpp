@@ -174,6 +174,19 @@ const char* FindFilterByIndex(const char* list, int index, LeadByteFn isLead) {
     return kEmptyText;
 }
 
+// The walk of FindFilterByIndex, giving the pattern whole.
+const char* FindPatternByIndex(const char* list, int index, LeadByteFn /*isLead*/) {
+    if (list == nullptr || index < 0) return kEmptyText;
+    const char* p = list;
+    for (int counter = 0; *p != '\0' && p[1] != '\0'; ++counter) {
+        const char* pattern = p + std::strlen(p) + 1;
+        if (*pattern == '\0') return kEmptyText;   // the list's terminator, not a pattern
+        if (counter == index) return pattern;
+        p = pattern + std::strlen(pattern) + 1;
+    }
+    return kEmptyText;
+}
+
 const char* FileNameExtension(const char* fileName, LeadByteFn isLead) {
     return FindLastChar(fileName, '.', isLead);
 }
@@ -270,6 +283,16 @@ RuleResult FileTypeRule(bool hasTable, int code, const CheckStates& before) {
         default:
             break;
         }
+        // A type with depths always has one checked: where none is left, the deepest enabled
+        // one (24 bit for code 9 with only 16 or only 32 bit checked before).
+        bool anyChecked = false;
+        for (int i = kDepth8; i <= kDepth32; ++i) anyChecked = anyChecked || r.checked[i];
+        for (int i = kDepth32; i >= kDepth8 && !anyChecked; --i) {
+            if (r.enabled[i]) {
+                r.checked[i] = true;
+                anyChecked = true;
+            }
+        }
     }
 
     r.clearCompressed = !r.checked[kCompressed];
@@ -329,13 +352,29 @@ bool ReadSizeText(const char* text, int* value) {
 
 int AspectPartner(unsigned numerator, unsigned denominator, int value) {
     if (numerator == 0 || denominator == 0) return 0;
-    // Each step rounds to a double: the quotient first, then the product.
-    volatile double quotient = static_cast<double>(numerator) / static_cast<double>(denominator);
-    volatile double product = quotient * static_cast<double>(value);
-    const double p = product;
-    if (p >= 2147483648.0) return INT_MAX;
-    if (p <= -2147483649.0) return INT_MIN;
-    return static_cast<int>(p);   // truncation toward zero
+    // Exact in 64 bits: |value| * numerator stays below 2^63.
+    const long long partner = static_cast<long long>(value) * numerator / denominator;
+    if (partner > INT_MAX) return INT_MAX;
+    if (partner < INT_MIN) return INT_MIN;
+    return static_cast<int>(partner);   // the division truncates toward zero
+}
+
+// --- File names in paths -----------------------------------------------------------
+
+const char* FileNameStart(const char* path, LeadByteFn isLead) {
+    if (path == nullptr) return nullptr;
+    const char* start = path;
+    for (const char* p = path; *p != '\0'; p = NextChar(p, isLead)) {
+        if (IsSingle(p, '\\', isLead) || IsSingle(p, '/', isLead) ||
+            (p == path + 1 && IsSingle(p, ':', isLead))) {
+            start = NextChar(p, isLead);
+        }
+    }
+    return start;
+}
+
+const char* FileNameDot(const char* path, LeadByteFn isLead) {
+    return FindLastChar(FileNameStart(path, isLead), '.', isLead);
 }
 
 // --- File name acceptance ---------------------------------------------------------
@@ -372,11 +411,12 @@ std::string CleanPath(const char* path, LeadByteFn isLead) {
         s.erase(from, to - from);
     }
 
-    // Blanks directly before the last '.': the run of blank characters that
-    // ends at the dot, found walking forward from the start.
-    if (const char* dot = FindLastChar(s.c_str(), '.', isLead)) {
+    // Blanks directly before the file name's last '.' (a '.' of a folder name is never taken
+    // for it): the run of blank characters that ends at the dot, found walking forward from
+    // the start of the file name.
+    if (const char* dot = FileNameDot(s.c_str(), isLead)) {
         const char* run = nullptr;
-        for (const char* p = s.c_str(); p != dot; p = NextChar(p, isLead)) {
+        for (const char* p = FileNameStart(s.c_str(), isLead); p != dot; p = NextChar(p, isLead)) {
             if (IsBlankChar(p, isLead)) {
                 if (run == nullptr) run = p;
             } else {
@@ -393,14 +433,75 @@ std::string CleanPath(const char* path, LeadByteFn isLead) {
 
 // --- File name field --------------------------------------------------------------
 
-FieldEdit EditFileNameField(const char* text, const char* extension, std::string* out,
+namespace {
+
+// The elements of a pattern list, each up to the next ';' (the last up to the end).
+template <typename Visit>
+void ForEachPatternElement(const char* pattern, LeadByteFn isLead, Visit visit) {
+    const char* p = pattern;
+    for (;;) {
+        const char* end = p;
+        while (*end != '\0' && !IsSingle(end, ';', isLead)) end = NextChar(end, isLead);
+        if (!visit(p, end)) return;
+        if (*end == '\0') return;
+        p = end + 1;
+    }
+}
+
+// The element from p to end without its first character.
+std::string ElementExtension(const char* p, const char* end, LeadByteFn isLead) {
+    if (p == end) return std::string();
+    const char* from = NextChar(p, isLead);
+    return from >= end ? std::string() : std::string(from, end);
+}
+
+// Whether a character of s starts at byte `at` (or `at` is its end).
+bool StartsChar(const std::string& s, std::size_t at, LeadByteFn isLead) {
+    const char* p = s.c_str();
+    while (static_cast<std::size_t>(p - s.c_str()) < at) p = NextChar(p, isLead);
+    return static_cast<std::size_t>(p - s.c_str()) == at;
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+std::string PatternExtension(const char* pattern, LeadByteFn isLead) {
+    if (pattern == nullptr) return std::string();
+    std::string ext;
+    ForEachPatternElement(pattern, isLead, [&](const char* p, const char* end) {
+        ext = ElementExtension(p, end, isLead);
+        return false;
+    });
+    return ext;
+}
+
+bool IsWildcardPattern(const char* pattern, LeadByteFn isLead) {
+    if (pattern == nullptr) return false;
+    bool wild = false;
+    ForEachPatternElement(pattern, isLead, [&](const char* p, const char* end) {
+        const std::string element(p, end);
+        const bool dotless = FindFirstChar(element.c_str(), '.', isLead) == nullptr;
+        const std::string searched = dotless ? element : ElementExtension(p, end, isLead);
+        wild = FindFirstChar(searched.c_str(), '*', isLead) != nullptr ||
+               FindFirstChar(searched.c_str(), '?', isLead) != nullptr;
+        return false;
+    });
+    return wild;
+}
+
+FieldEdit EditFileNameField(const char* text, const char* pattern, std::string* out,
                             LeadByteFn isLead) {
     const std::size_t kMaxField = 1023;
     if (text == nullptr) text = "";
-    if (extension == nullptr) extension = "";
+    if (pattern == nullptr) pattern = "";
+    if (IsWildcardPattern(pattern, isLead)) return FieldEdit::Keep;
 
     const std::string field(text, PrefixLength(text, kMaxField, isLead));
-    const std::string ext(extension, PrefixLength(extension, kMaxField, isLead));
+    std::string ext = PatternExtension(pattern, isLead);
+    ext.resize(PrefixLength(ext.c_str(), kMaxField, isLead));
 
     std::string result;
     FieldEdit edit;
@@ -408,8 +509,18 @@ FieldEdit EditFileNameField(const char* text, const char* extension, std::string
         result = ext;
         edit = FieldEdit::SetText;
     } else {
-        const char* dot = FindLastChar(field.c_str(), '.', isLead);
-        if (dot != nullptr && ext == dot) return FieldEdit::Keep;
+        // A file name that already ends with an extension of the list keeps it.
+        const char* name = FileNameStart(field.c_str(), isLead);
+        const std::string fileName(name);
+        bool kept = false;
+        ForEachPatternElement(pattern, isLead, [&](const char* p, const char* end) {
+            const std::string listed = ElementExtension(p, end, isLead);
+            kept = !listed.empty() && EndsWith(fileName, listed) &&
+                   StartsChar(fileName, fileName.size() - listed.size(), isLead);
+            return !kept;
+        });
+        if (kept) return FieldEdit::Keep;
+        const char* dot = FindLastChar(name, '.', isLead);
         const std::size_t keep = dot != nullptr ? static_cast<std::size_t>(dot - field.c_str())
                                                 : field.size();
         result = field.substr(0, keep) + ext;

@@ -27,6 +27,9 @@ int FindExtensionInFilter(const char* list, const char* extension, LeadByteFn is
 int FilterEntryCount(const char* list);
 // Never nullptr: a pointer into the list, or a static empty text.
 const char* FindFilterByIndex(const char* list, int index, LeadByteFn isLead);
+// The whole pattern of filter `index` (FindFilterByIndex is it without its first character);
+// never nullptr: a pointer into the list, or a static empty text where that walk ends.
+const char* FindPatternByIndex(const char* list, int index, LeadByteFn isLead);
 // Extension of a file name (from its last '.'), nullptr for a NULL name or one without '.'.
 const char* FileNameExtension(const char* fileName, LeadByteFn isLead);
 // Filter the dialog opens with: 0 when the name is NULL, has no '.', or no pair names it.
@@ -54,7 +57,8 @@ struct RuleResult {
     bool clearCompressed;              // Compressed ends unchecked: the flag is cleared
 };
 
-// hasTable false: no code (inactive). `code` is ignored then.
+// hasTable false: no code (inactive). `code` is ignored then. An active code leaves a depth
+// checked: where none would be, the deepest enabled one.
 RuleResult FileTypeRule(bool hasTable, int code, const CheckStates& before);
 // The plain variant: depth buttons, Compressed and the percentage controls enabled
 // exactly when active; the size controls never.
@@ -72,22 +76,42 @@ int CompressResult(int compressed, bool hasTable, int code, int percent);
 // sscanf "%d" from the start of `text`; false when no integer can be read (then
 // `*value` is left alone). A digit run beyond the int range reads as INT_MAX/INT_MIN.
 bool ReadSizeText(const char* text, int* value);
-// Partner value: (double)numerator / (double)denominator * value, truncated toward
+// Partner value: value * numerator / denominator in 64-bit integers, truncated toward
 // zero; 0 when the numerator or the denominator is 0; clamped to the int range.
 int AspectPartner(unsigned numerator, unsigned denominator, int value);
+
+// --- File names in paths -----------------------------------------------------------
+// Where the file name of a path starts: after its last '\' or '/', or after the ':' of a
+// drive ("C:photo"); the path itself when it has none. nullptr for nullptr.
+const char* FileNameStart(const char* path, LeadByteFn isLead);
+// The last '.' of the file name of a path (never one of a folder name); nullptr if none.
+const char* FileNameDot(const char* path, LeadByteFn isLead);
 
 // --- File name acceptance ---------------------------------------------------------
 // Unsigned comparisons; a limit of 0 means no limit.
 bool IsLargeImage(int width, int height, unsigned maxWidth, unsigned maxHeight);
 // Explorer-style form and length check on the untrimmed path of `length` bytes.
 bool PathFormOk(const char* path, std::size_t length);
-// Trim the ends, the blanks after the last '\' and those before the last '.'.
+// Trim the ends, the blanks after the last '\' and those before the file name's last '.'.
 std::string CleanPath(const char* path, LeadByteFn isLead);
 
 // --- File name field --------------------------------------------------------------
+// Keep: the field stays as it is. SetText: the field gets the bare extension, with the caret
+// before it. SetTextAndSelect: the field gets the edited name, the focus and a whole selection.
 enum class FieldEdit { Keep, SetText, SetTextAndSelect };
-// Field text kept to at most 1023 bytes; `out` receives the new text when the
-// result is not Keep; it never exceeds 1023 bytes (cut on a character boundary).
-FieldEdit EditFileNameField(const char* text, const char* extension, std::string* out, LeadByteFn isLead);
+// The extension a filter's pattern gives a file name: the pattern's first element (up to ';')
+// without its first character (".jpg" for "*.jpg;*.jpeg").
+std::string PatternExtension(const char* pattern, LeadByteFn isLead);
+// Whether the pattern matches any name: its first element holds '*' or '?' after its first
+// character, or it has no '.' and holds one ("*.*", "*", "*.?if").
+bool IsWildcardPattern(const char* pattern, LeadByteFn isLead);
+// The new text of the file name field after the type with the whole `pattern` (as
+// FindPatternByIndex gives it) was chosen. A wildcard pattern keeps the field. An empty field, or
+// one that starts with '*', gets the bare extension. A name whose file name ends with an
+// extension of the pattern's list is kept; otherwise the file name's extension (from its last
+// '.', never one of a folder) is replaced by the first extension of the list, or the extension is
+// appended. Field text read up to 1023 bytes; `out` receives the new text when the result is not
+// Keep; it never exceeds 1023 bytes (cut on a character boundary).
+FieldEdit EditFileNameField(const char* text, const char* pattern, std::string* out, LeadByteFn isLead);
 
 }  // namespace imagesave

@@ -123,6 +123,9 @@ private:
     // UpdateDisplaySettings; with bSizesShown, a size edit that already shows its value is not
     // written again (at initialisation, right after the value exchange).
     void ShowOptions(bool bSizesShown);
+    void DescribeStoredPath(const char* pszPath);   // m_ofn's offsets and file title for the path
+    void RetrieveAttributeSettings();     // depth, Compressed and percentage from the controls
+    CWnd* CommonDialogWindow();           // the window of the common dialog itself
 };
 
 // The dialog whose image size cannot be changed: the size controls stay disabled, and the other

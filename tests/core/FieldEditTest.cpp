@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CoreTestSupport.h"
 #include "ImageSaveRules.h"
@@ -23,53 +24,21 @@ const char* Name(FieldEdit e) {
 
 struct FieldCase {
     std::string text;
-    std::string extension;
+    std::string pattern;   // the filter's whole pattern
     LeadByteFn lead;
     FieldEdit edit;
     std::string result;   // unused for Keep
 };
 
-}  // namespace
-
-TEST(FileNameField, Edits) {
-    const std::string a1019(1019, 'a');
-    const std::string a1020(1020, 'a');
-    const FieldCase cases[] = {
-        {"photo.bmp", ".gif", nullptr, FieldEdit::SetTextAndSelect, "photo.gif"},
-        {"photo.gif", ".gif", nullptr, FieldEdit::Keep, ""},
-        {"photo.GIF", ".gif", nullptr, FieldEdit::SetTextAndSelect, "photo.gif"},
-        {"photo", ".gif", nullptr, FieldEdit::SetTextAndSelect, "photo.gif"},
-        {"photo.", ".gif", nullptr, FieldEdit::SetTextAndSelect, "photo.gif"},
-        {"", ".gif", nullptr, FieldEdit::SetText, ".gif"},
-        {"*.bmp", ".gif", nullptr, FieldEdit::SetText, ".gif"},
-        {"C:\\my.dir\\photo", ".gif", nullptr, FieldEdit::SetTextAndSelect, "C:\\my.gif"},
-        {"photo.bmp", ".jpg;*.jpeg", nullptr, FieldEdit::SetTextAndSelect, "photo.jpg;*.jpeg"},
-        {"archive.tar.gz", ".tar.gz", nullptr, FieldEdit::SetTextAndSelect, "archive.tar.tar.gz"},
-        {"photo.gif", "", nullptr, FieldEdit::SetTextAndSelect, "photo"},
-        // At most 1023 bytes of the field are read.
-        {a1019 + ".gif" + "zzzz", ".gif", nullptr, FieldEdit::Keep, ""},
-        {a1019 + ".bmp", ".gif", nullptr, FieldEdit::SetTextAndSelect, a1019 + ".gif"},
-        {a1020 + ".bmp", ".gif", nullptr, FieldEdit::SetTextAndSelect, a1020 + ".gi"},
-        {std::string(2000, 'x'), ".gif", nullptr, FieldEdit::SetTextAndSelect, std::string(1023, 'x')},
-        {"", std::string(2000, 'e'), nullptr, FieldEdit::SetText, std::string(1023, 'e')},
-        // A trail byte equal to '.' is not a '.'.
-        {"photo\x81.bmp", ".gif", Cp932Lead, FieldEdit::SetTextAndSelect, "photo\x81.bmp.gif"},
-        {"photo\x81.bmp", ".gif", nullptr, FieldEdit::SetTextAndSelect, "photo\x81.gif"},
-        {"a.gif\x81.gif", ".gif", Cp932Lead, FieldEdit::SetTextAndSelect, "a.gif"},
-        // Cuts fall on character boundaries.
-        {"photo", "." + std::string(1016, 'e') + "\x81\x40", Cp932Lead, FieldEdit::SetTextAndSelect,
-         "photo." + std::string(1016, 'e')},
-        {"photo", "." + std::string(1016, 'e') + "\x81\x40", nullptr, FieldEdit::SetTextAndSelect,
-         "photo." + std::string(1016, 'e') + "\x81"},
-        {std::string(1022, 'a') + "\x81\x40.bmp", ".gif", Cp932Lead, FieldEdit::SetTextAndSelect,
-         std::string(1022, 'a') + "."},
-    };
+void ExpectEdits(const std::vector<FieldCase>& cases) {
     for (const FieldCase& c : cases) {
         ExactText text(c.text);
+        ExactText pattern(c.pattern);
         std::string out = "untouched";
-        const FieldEdit edit = EditFileNameField(text.get(), c.extension.c_str(), &out, c.lead);
+        const FieldEdit edit = EditFileNameField(text.get(), pattern.get(), &out, c.lead);
         const std::string where = "\"" + c.text.substr(0, 40) + "\" (" + std::to_string(c.text.size()) +
-                                  " bytes) with \"" + c.extension.substr(0, 20) + "\"";
+                                  " bytes) with \"" + c.pattern.substr(0, 20) + "\"" +
+                                  (c.lead ? " (932)" : "");
         EXPECT_STREQ(Name(edit), Name(c.edit)) << where;
         if (c.edit == FieldEdit::Keep) {
             EXPECT_EQ(out, "untouched") << where;
@@ -80,11 +49,96 @@ TEST(FileNameField, Edits) {
     }
 }
 
+}  // namespace
+
+TEST(FileNameField, Edits) {
+    const std::string a1019(1019, 'a');
+    const std::string a1020(1020, 'a');
+    ExpectEdits({
+        {"photo.bmp", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "photo.gif"},
+        {"photo.gif", "*.gif", nullptr, FieldEdit::Keep, ""},
+        {"photo.GIF", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "photo.gif"},
+        {"photo", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "photo.gif"},
+        {"photo.", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "photo.gif"},
+        {"", "*.gif", nullptr, FieldEdit::SetText, ".gif"},
+        {"*.bmp", "*.gif", nullptr, FieldEdit::SetText, ".gif"},
+        // A pattern the walk of the list does not reach gives no extension: the stem stays.
+        {"photo.gif", "", nullptr, FieldEdit::SetTextAndSelect, "photo"},
+        // At most 1023 bytes of the field are read.
+        {a1019 + ".gif" + "zzzz", "*.gif", nullptr, FieldEdit::Keep, ""},
+        {a1019 + ".bmp", "*.gif", nullptr, FieldEdit::SetTextAndSelect, a1019 + ".gif"},
+        {a1020 + ".bmp", "*.gif", nullptr, FieldEdit::SetTextAndSelect, a1020 + ".gi"},
+        {std::string(2000, 'x'), "*.gif", nullptr, FieldEdit::SetTextAndSelect, std::string(1023, 'x')},
+        {"", "x" + std::string(2000, 'e'), nullptr, FieldEdit::SetText, std::string(1023, 'e')},
+        // A trail byte equal to '.' is not a '.'.
+        {"photo\x81.bmp", "*.gif", Cp932Lead, FieldEdit::SetTextAndSelect, "photo\x81.bmp.gif"},
+        {"photo\x81.bmp", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "photo\x81.gif"},
+        {"a.gif\x81.gif", "*.gif", Cp932Lead, FieldEdit::SetTextAndSelect, "a.gif"},
+        // Cuts fall on character boundaries.
+        {"photo", "*." + std::string(1016, 'e') + "\x81\x40", Cp932Lead, FieldEdit::SetTextAndSelect,
+         "photo." + std::string(1016, 'e')},
+        {"photo", "*." + std::string(1016, 'e') + "\x81\x40", nullptr, FieldEdit::SetTextAndSelect,
+         "photo." + std::string(1016, 'e') + "\x81"},
+        {std::string(1022, 'a') + "\x81\x40.bmp", "*.gif", Cp932Lead, FieldEdit::SetTextAndSelect,
+         std::string(1022, 'a') + "."},
+    });
+}
+
+// The extension's '.' is the file name's: a '.' of a folder is never taken for it.
+TEST(FileNameField, FolderDotsAreNotTheExtension) {
+    ExpectEdits({
+        {"C:\\my.dir\\photo", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "C:\\my.dir\\photo.gif"},
+        {"C:/my.dir/photo", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "C:/my.dir/photo.gif"},
+        {"..\\photo", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "..\\photo.gif"},
+        {"\\\\srv\\a.b\\photo", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "\\\\srv\\a.b\\photo.gif"},
+        {"C:\\my.dir\\", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "C:\\my.dir\\.gif"},
+        // A trail byte 0x5C is no '\'.
+        {"d.x\\\x95\\photo", "*.gif", Cp932Lead, FieldEdit::SetTextAndSelect, "d.x\\\x95\\photo.gif"},
+        {"a.\x95\\photo", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "a.\x95\\photo.gif"},
+    });
+}
+
+// A list of patterns gives the name its first extension; a name with any of them is kept.
+TEST(FileNameField, PatternListGivesItsFirstExtension) {
+    ExpectEdits({
+        {"photo.bmp", "*.jpg;*.jpeg", nullptr, FieldEdit::SetTextAndSelect, "photo.jpg"},
+        {"photo", "*.jpg;*.jpeg", nullptr, FieldEdit::SetTextAndSelect, "photo.jpg"},
+        {"photo.jpeg", "*.jpg;*.jpeg", nullptr, FieldEdit::Keep, ""},
+        {"photo.jpg", "*.jpg;*.jpeg", nullptr, FieldEdit::Keep, ""},
+        {"photo.tif", "*.tiff;*.tif;*.tf", nullptr, FieldEdit::Keep, ""},
+        {"", "*.jpg;*.jpeg", nullptr, FieldEdit::SetText, ".jpg"},
+        {"*.jpg;*.jpeg", "*.jpg;*.jpeg", nullptr, FieldEdit::SetText, ".jpg"},
+    });
+}
+
+// A name that already ends with the new extension keeps it, also one of several dots.
+TEST(FileNameField, NameEndingWithTheExtensionIsKept) {
+    ExpectEdits({
+        {"archive.tar.gz", "*.tar.gz", nullptr, FieldEdit::Keep, ""},
+        {"photo.x.tar.gz", "*.tar.gz", nullptr, FieldEdit::Keep, ""},
+        {"C:\\dir\\archive.tar.gz", "*.tar.gz", nullptr, FieldEdit::Keep, ""},
+    });
+}
+
+// A pattern that matches any name leaves the field alone, whatever it holds.
+TEST(FileNameField, WildcardPatternsLeaveTheName) {
+    ExpectEdits({
+        {"photo.bmp", "*.*", nullptr, FieldEdit::Keep, ""},
+        {"photo.bmp", "*", nullptr, FieldEdit::Keep, ""},
+        {"photo.bmp", "*.?if", nullptr, FieldEdit::Keep, ""},
+        {"photo.bmp", "*.*;*.gif", nullptr, FieldEdit::Keep, ""},
+        {"", "*.*", nullptr, FieldEdit::Keep, ""},
+        {"*.*", "*.*", nullptr, FieldEdit::Keep, ""},
+        // Only the first pattern of a list counts.
+        {"photo.bmp", "*.gif;*.*", nullptr, FieldEdit::SetTextAndSelect, "photo.gif"},
+    });
+}
+
 TEST(FileNameField, NullTextsAndNoOutput) {
     std::string out;
-    EXPECT_EQ(EditFileNameField(nullptr, ".gif", &out, nullptr), FieldEdit::SetText);
+    EXPECT_EQ(EditFileNameField(nullptr, "*.gif", &out, nullptr), FieldEdit::SetText);
     EXPECT_EQ(out, ".gif");
     EXPECT_EQ(EditFileNameField("photo.bmp", nullptr, &out, nullptr), FieldEdit::SetTextAndSelect);
     EXPECT_EQ(out, "photo");
-    EXPECT_EQ(EditFileNameField("photo.bmp", ".gif", nullptr, nullptr), FieldEdit::SetTextAndSelect);
+    EXPECT_EQ(EditFileNameField("photo.bmp", "*.gif", nullptr, nullptr), FieldEdit::SetTextAndSelect);
 }

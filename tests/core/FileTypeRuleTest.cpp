@@ -1,5 +1,6 @@
 // The file-type rule against the table of results by case, for every code from -1 to
-// 11, with and without a table, and every combination of the five check states.
+// 11, with and without a table, and every combination of the five check states; where a row
+// would leave no depth checked, the deepest enabled one is.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,21 +49,32 @@ const ResultRow& RowFor(bool hasTable, int code, const CheckStates& s) {
     }
 }
 
-void ExpectCell(const std::string& cell, const CheckStates& s, int button, const RuleResult& r,
-                const std::string& where) {
+// What a cell gives for the states read before the rule.
+void Cell(const std::string& cell, const CheckStates& s, int button, bool* enabled, bool* checked) {
     const bool was = s.checked[button];
-    bool enabled = cell[0] == 'E';
-    bool checked = false;
+    *enabled = cell[0] == 'E';
     if (cell == "E8K") {
-        enabled = s.checked[kDepth8];
-        checked = was;
+        *enabled = s.checked[kDepth8];
+        *checked = was;
     } else if (cell[1] == 'K') {
-        checked = was;
+        *checked = was;
     } else {
-        checked = cell[1] == 'C';
+        *checked = cell[1] == 'C';
     }
-    EXPECT_EQ(r.enabled[button], enabled) << where << " button " << button << " enabled";
-    EXPECT_EQ(r.checked[button], checked) << where << " button " << button << " checked";
+}
+
+// An active code never leaves every depth unchecked: the deepest enabled one is checked then.
+void CheckADepth(bool active, bool enabled[], bool checked[]) {
+    if (!active) return;
+    for (int b = kDepth8; b <= kDepth32; ++b) {
+        if (checked[b]) return;
+    }
+    for (int b = kDepth32; b >= kDepth8; --b) {
+        if (enabled[b]) {
+            checked[b] = true;
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -80,7 +92,16 @@ TEST(FileTypeRule, EveryCodeAndCheckCombination) {
                 const RuleResult r = FileTypeRule(hasTable, code, s);
 
                 EXPECT_EQ(r.sizeEnabled, row.sizeEnabled) << where;
-                for (int b = 0; b < kAttributeButtons; ++b) ExpectCell(row.cells[b], s, b, r, where);
+                bool enabled[kAttributeButtons];
+                bool checked[kAttributeButtons];
+                for (int b = 0; b < kAttributeButtons; ++b) {
+                    Cell(row.cells[b], s, b, &enabled[b], &checked[b]);
+                }
+                CheckADepth(row.sizeEnabled, enabled, checked);
+                for (int b = 0; b < kAttributeButtons; ++b) {
+                    EXPECT_EQ(r.enabled[b], enabled[b]) << where << " button " << b << " enabled";
+                    EXPECT_EQ(r.checked[b], checked[b]) << where << " button " << b << " checked";
+                }
                 EXPECT_EQ(r.percentAllowed, row.percentAllowed) << where;
                 EXPECT_EQ(r.percentGroupOn, row.groupOn) << where;
                 EXPECT_EQ(r.transparentEnabled, row.transparent) << where;
@@ -89,6 +110,38 @@ TEST(FileTypeRule, EveryCodeAndCheckCombination) {
             }
         }
     }
+}
+
+// The rules that would leave no depth checked check the deepest enabled one, so that a type never
+// hands back a depth it forbids.
+TEST(FileTypeRule, ADepthIsAlwaysChecked) {
+    struct Case {
+        const char* name;
+        int code;
+        int onlyChecked;   // the one depth checked before (-1: none)
+        int checkedAfter;  // the one depth checked after
+    };
+    const Case cases[] = {
+        {"code 9, only 16 bit", 9, kDepth16, kDepth24},
+        {"code 9, only 32 bit", 9, kDepth32, kDepth24},
+        {"code 9, none", 9, -1, kDepth24},
+        {"code 3, none", 3, -1, kDepth32},
+        {"code 2, none", 2, -1, kDepth24},
+        {"code 1, none", 1, -1, kDepth32},
+        {"code 9, 8 bit stays", 9, kDepth8, kDepth8},
+    };
+    for (const Case& c : cases) {
+        CheckStates s{};
+        if (c.onlyChecked >= 0) s.checked[c.onlyChecked] = true;
+        const RuleResult r = FileTypeRule(true, c.code, s);
+        for (int b = kDepth8; b <= kDepth32; ++b) {
+            EXPECT_EQ(r.checked[b], b == c.checkedAfter) << c.name << ", button " << b;
+        }
+        EXPECT_TRUE(r.enabled[c.checkedAfter]) << c.name;
+    }
+    // Without a code nothing is enabled, and nothing is checked for it.
+    const RuleResult none = FileTypeRule(true, 0, CheckStates{});
+    for (int b = kDepth8; b <= kDepth32; ++b) EXPECT_FALSE(none.checked[b]) << b;
 }
 
 TEST(FileTypeRule, CodesThatCheckTheSizeLimits) {

@@ -67,7 +67,6 @@ TEST(Acceptance, CleanPath) {
         {"C:\\my photo.gif", nullptr, "C:\\my photo.gif"},         // inner blank stays
         {"C:\\photo. gif", nullptr, "C:\\photo. gif"},             // blank after '.' stays
         {"C:\\dir \\photo.gif", nullptr, "C:\\dir \\photo.gif"},   // blank before '\' stays
-        {"C:\\old dir .bak\\photo", nullptr, "C:\\old dir.bak\\photo"},
         {"C:\\ \t\r\n\v\f x .gif", nullptr, "C:\\x.gif"},
         {"C:\\ .gif", nullptr, "C:\\.gif"},
         {"photo  .gif", nullptr, "photo.gif"},
@@ -83,7 +82,6 @@ TEST(Acceptance, CleanPath) {
         {"C:\\a\x81 .gif", nullptr, "C:\\a\x81.gif"},
         {"C:\\a\x81 ", Cp932Lead, "C:\\a\x81 "},
         {"C:\\a\x81 ", nullptr, "C:\\a\x81"},
-        {"C:\\dir .x\\a \x81.", Cp932Lead, "C:\\dir.x\\a \x81."},
         {"C:\\dir .x\\a \x81.", nullptr, "C:\\dir .x\\a \x81."},
         {"C:\\  \x81\x40  .gif", Cp932Lead, "C:\\\x81\x40.gif"},
         {"C:\\a\x81", Cp932Lead, "C:\\a\x81"},                       // lone lead byte at the end
@@ -95,6 +93,25 @@ TEST(Acceptance, CleanPath) {
         EXPECT_LE(cleaned.size(), std::strlen(c.path));
     }
     EXPECT_EQ(CleanPath(nullptr, nullptr), "");
+}
+
+// The blanks before the extension are the file name's: a '.' of a folder is never taken for it,
+// so the folder the user chose stays the one named.
+TEST(Acceptance, CleanPathKeepsTheFolders) {
+    struct Case { const char* path; LeadByteFn lead; const char* cleaned; };
+    const Case cases[] = {
+        {"C:\\old dir .bak\\photo", nullptr, "C:\\old dir .bak\\photo"},
+        {"C:/old dir .bak/photo", nullptr, "C:/old dir .bak/photo"},
+        {"C:\\a .b\\c:photo", nullptr, "C:\\a .b\\c:photo"},
+        {"\\\\srv\\share .x\\photo", nullptr, "\\\\srv\\share .x\\photo"},
+        // The folder's '.' before a name that ends in a character with the trail byte 0x5C.
+        {"C:\\dir .x\\a \x95\\", Cp932Lead, "C:\\dir .x\\a \x95\\"},
+        {"C:\\dir .x\\a \x81.", Cp932Lead, "C:\\dir .x\\a \x81."},
+    };
+    for (const Case& c : cases) {
+        ExactText path(c.path);
+        EXPECT_EQ(CleanPath(path.get(), c.lead), c.cleaned) << '"' << c.path << '"' << (c.lead ? " (932)" : "");
+    }
 }
 
 TEST(Acceptance, CleanPathKeepsLongPathsWhole) {

@@ -120,8 +120,9 @@ constexpr const char* kWarningText =
 constexpr const char* kWarningCaption = "System Resource Warning";
 
 // ---- The style this program runs under ------------------------------------------------------
-// The test program runs as dialog_tests.exe (Windows 7), dialog_tests-win95.exe and
-// dialog_tests-nt351.exe; only the last gets the old-style common dialog.
+// The test program runs as dialog_tests.exe (Windows 7), dialog_tests-win95.exe,
+// dialog_tests-nt40.exe and dialog_tests-nt351.exe; only the last gets the old-style common
+// dialog.
 inline bool ExplorerStyle() {
     char path[MAX_PATH] = {0};
     ::GetModuleFileNameA(NULL, path, MAX_PATH);

@@ -1,6 +1,6 @@
 // Initialisation of the save dialog as it shows on the real controls: the slider in the trackbar's
-// place, Transparent hidden on request, the size exchanged through a linked aspect, the controls
-// keeping their places, the default extension, and the old-style OK reading the options back.
+// place, Transparent hidden on request, the host's size kept whatever the aspect link, the controls
+// keeping their places, the default extension, and the options read back when a name is accepted.
 #include <vector>
 
 #include "DialogTestSupport.h"
@@ -109,32 +109,35 @@ INSTANTIATE_TEST_SUITE_P(
 struct LinkedSizeCase {
     const char* name;
     const char* filter;
-    int height;   // 640 by 500 with the terms 4 and 3 opens with this height
+    int width, height;           // the host's size ...
+    unsigned aspectX, aspectY;   // ... and link, shown and kept as they are
 };
 
 class OpensLinkedSize : public ::testing::TestWithParam<LinkedSizeCase> {};
 
-TEST_P(OpensLinkedSize, TheValueExchangeFeedsTheAspectLinkOnlyWithTransparent) {
+TEST_P(OpensLinkedSize, OpeningKeepsTheHostsSize) {
     const LinkedSizeCase& c = GetParam();
     int codes[] = {1, 1};
-    TestImageSaveExt dlg(640, 500, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, c.filter, codes);
-    dlg.SetAspectRatioFilter(4, 3);
+    TestImageSaveExt dlg(c.width, c.height, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, c.filter,
+                         codes);
+    dlg.SetAspectRatioFilter(c.aspectX, c.aspectY);
 
     Script s;
     s.Do([&](Script& s) {
-         EXPECT_EQ(s.Text(IDC_IMAGE_WIDTH), "640");
+         EXPECT_EQ(s.Text(IDC_IMAGE_WIDTH), std::to_string(c.width));
          EXPECT_EQ(s.Text(IDC_IMAGE_HEIGHT), std::to_string(c.height));
          EXPECT_EQ(dlg.m_bIgnoreSizeEdit, 0);
      }).Cancel();
     RunDialog(dlg, s);
-    EXPECT_EQ(dlg.m_nImageWidth, 640);
+    EXPECT_EQ(dlg.m_nImageWidth, c.width);
     EXPECT_EQ(dlg.m_nImageHeight, c.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     LinkedSize, OpensLinkedSize,
-    ::testing::Values(LinkedSizeCase{"TemplateWithTransparent", kBmpJpg, 480},
-                      LinkedSizeCase{"TemplateWithoutTransparent", kBmpTga, 500}),
+    ::testing::Values(LinkedSizeCase{"TemplateWithTransparent", kBmpJpg, 640, 500, 4, 3},
+                      LinkedSizeCase{"TemplateWithoutTransparent", kBmpTga, 640, 500, 4, 3},
+                      LinkedSizeCase{"MatchingLink", kBmpJpg, 49, 27, 49, 27}),
     [](const ::testing::TestParamInfo<LinkedSizeCase>& i) { return std::string(i.param.name); });
 
 // ---- Controls keep their places -------------------------------------------------------------------
@@ -275,27 +278,66 @@ INSTANTIATE_TEST_SUITE_P(
                       DefaultExtensionCase{"PatternWithoutDot", "Anything|*|JPEG|*.jpg||", nullptr}),
     [](const ::testing::TestParamInfo<DefaultExtensionCase>& i) { return std::string(i.param.name); });
 
-// ---- The old-style OK -----------------------------------------------------------------------------
+// Each type change tells the explorer-style dialog the new type's default extension, also when
+// the name in the field already has it and stays as it is.
+TEST(OpensDefaultExtensionOnTypeChange, IsSentForTheChosenType) {
+    HostWindow host;
+    int codes[] = {1, 6, 8};
+    TestImageSaveExt dlg(320, 200, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY,
+                         "Windows Bitmap|*.bmp|GIF|*.gif|JPEG|*.jpg;*.jpeg||", codes, host.Wnd());
+    DefaultExtensionSpy spy;
+    ASSERT_TRUE(spy.Hooked());
+    struct Row { const char* name; int type; const char* extension; };
+    const Row rows[] = {
+        {"photo.bmp", 1, "gif"},
+        {"photo.gif", 1, "gif"},                   // the name is kept
+        {"photo.bmp", 2, "jpeg"},                  // the text after the pattern's last '.'
+        {"photo.jpg;*.jpeg", 2, "jpeg"},           // the name is kept
+    };
+    Script s;
+    for (const Row& row : rows) {
+        s.ChooseType(0).SetFileName(row.name).Do([](Script&) { DefaultExtensionSpy::s_sent.clear(); });
+        s.ChooseType(row.type).Do([row](Script& sc) {
+            SCOPED_TRACE(std::string(row.name) + ", type " + std::to_string(row.type));
+            if (!ExplorerStyle()) {
+                EXPECT_TRUE(DefaultExtensionSpy::s_sent.empty()) << "the old style takes none";
+                return;
+            }
+            ASSERT_EQ(DefaultExtensionSpy::s_sent.size(), 1u);
+            EXPECT_EQ(DefaultExtensionSpy::s_sent[0].to, sc.Dialog());
+            EXPECT_EQ(DefaultExtensionSpy::s_sent[0].extension, row.extension);
+        });
+    }
+    s.Cancel();
+    RunDialog(dlg, s);
+}
 
-struct OkCase {
+// ---- Reading back when a name is accepted --------------------------------------------------------
+
+struct AcceptCase {
     const char* name;
     const char* filter;
+    std::vector<int> codes;
     const char* fileName;
     int depth;
+    int flag;
     int chooseType;      // entry picked before confirming, -1 for none
-    int checkedBefore;   // how many depth buttons are checked when OK is pressed
+    int checkedBefore;   // how many depth buttons are checked when the name is confirmed
     int depthAfter;
-    int percentAfter;
+    int percentAfter;    // the percentage was set to 40
+    int compressAfter;   // GetImageCompress
 };
 
-class OpensOldStyleOk : public ::testing::TestWithParam<OkCase> {};
+class OpensAcceptReadBack : public ::testing::TestWithParam<AcceptCase> {};
 
-TEST_P(OpensOldStyleOk, ReadsTheOptionsBackFromTheControls) {
-    if (ExplorerStyle()) GTEST_SKIP() << "the explorer style has no OK button of its own";
-    const OkCase& c = GetParam();
-    int codes[] = {1, 6, 9};
-    TestImageSaveExt dlg(320, 200, c.depth, 0, NULL, c.fileName, OFN_HIDEREADONLY, c.filter,
-                         codes);
+// In both styles the host gets the depth, Compressed and the percentage that the controls show
+// when the name is accepted (the old style's OK reads the size as well).
+TEST_P(OpensAcceptReadBack, TheHostGetsWhatTheControlsShow) {
+    const AcceptCase& c = GetParam();
+    std::vector<int> codes = c.codes;
+    TestImageSaveExt dlg(320, 200, c.depth, c.flag, NULL, c.fileName, OFN_HIDEREADONLY, c.filter,
+                         codes.data());
+    dlg.SetCompressPercent(40);
 
     Script s;
     if (c.chooseType >= 0) s.ChooseType(c.chooseType);
@@ -307,20 +349,34 @@ TEST_P(OpensOldStyleOk, ReadsTheOptionsBackFromTheControls) {
     EXPECT_EQ(RunDialog(dlg, s), IDOK);
     EXPECT_EQ(dlg.GetBitDepth(), c.depthAfter);
     EXPECT_EQ(dlg.GetCompressPercent(), c.percentAfter);
+    EXPECT_EQ(dlg.GetImageCompress(), c.compressAfter);
 }
 
-constexpr const char* kBmpGifT9 = "Windows Bitmap (*.bmp)|*.bmp|GIF (*.gif)|*.gif|Nine|*.t9||";
+constexpr const char* kBmpGifT9T0 =
+    "Windows Bitmap (*.bmp)|*.bmp|GIF (*.gif)|*.gif|Nine|*.t9|None|*.t0||";
+// JPEG written so that it names no .jpg: the plain templates, without the percentage edit.
+constexpr const char* kBmpJpeg = "Windows Bitmap (*.bmp)|*.bmp|JPEG|*.jpg;*.jpeg||";
 
 INSTANTIATE_TEST_SUITE_P(
-    OldStyleOk, OpensOldStyleOk,
+    AcceptReadBack, OpensAcceptReadBack,
     ::testing::Values(
-        // GIF (code 6) moves the check to 8 bit; back on Windows Bitmap the redisplay checks
-        // 24 bit again and 8 bit stays: the deepest wins.
-        OkCase{"EightAndTwentyFourChecked", kBmpGifT9, "photo.gif", 24, 0, 2, 24, 100},
-        // Code 9 unchecks 16 bit and checks nothing else: the depth stays.
-        OkCase{"NoneChecked", kBmpGifT9, "photo.t9", 16, -1, 0, 16, 100},
-        // Without the percentage edit the percentage reads as 0.
-        OkCase{"TemplateWithoutPercentage", kBmpTga, "photo.bmp", 24, -1, 1, 24, 0}),
-    [](const ::testing::TestParamInfo<OkCase>& i) { return std::string(i.param.name); });
+        // GIF (code 6) shows 8 bit checked while the option is 24: the host gets 8.
+        AcceptCase{"GifShowsEight", kBmpGifT9T0, {1, 6, 9, 0}, "photo.gif", 24, 0, -1, 1, 8, 40, 0},
+        // GIF moves the check to 8 bit; back on Windows Bitmap the redisplay checks 24 bit again
+        // and 8 bit stays: the deepest wins.
+        AcceptCase{"EightAndTwentyFourChecked", kBmpGifT9T0, {1, 6, 9, 0}, "photo.gif", 24, 0, 0, 2,
+                   24, 40, 0},
+        // Code 9 unchecks 16 bit and checks 24 bit in its place.
+        AcceptCase{"NineChecksTwentyFour", kBmpGifT9T0, {1, 6, 9, 0}, "photo.t9", 16, 0, -1, 1, 24,
+                   40, 0},
+        // Without a code no depth button is checked for a depth of 12: the depth stays.
+        AcceptCase{"NoneChecked", kBmpGifT9T0, {1, 6, 9, 0}, "photo.t0", 12, 0, -1, 0, 12, 40, 0},
+        // Compressed is read back as checked or not: the flag 5 comes back as 1.
+        AcceptCase{"CompressedFlag", kBmpGifT9T0, {1, 6, 9, 0}, "photo.bmp", 24, 5, -1, 1, 24, 40,
+                   1},
+        // Without the percentage edit the percentage stays as it was.
+        AcceptCase{"TemplateWithoutPercentage", kBmpJpeg, {1, 8}, "photo.bmp", 24, 1, 1, 1, 24, 40,
+                   40}),
+    [](const ::testing::TestParamInfo<AcceptCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -66,7 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"Code10", 10, 16, 1, true, {1, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, false, false, 0},
         RuleCase{"Code8Compressed", 8, 32, 1, true, {0, 0, 1, 0, 1}, {0, 0, 1, 0, 1}, true, false, 1},
         RuleCase{"Code8NotCompressed", 8, 8, 0, true, {0, 0, 1, 0, 1}, {0, 0, 1, 0, 0}, false, false, 0},
-        RuleCase{"Code9With16Bit", 9, 16, 1, true, {1, 0, 1, 0, 0}, {0, 0, 0, 0, 0}, false, false, 0},
+        // 16 bit goes, and 24 bit takes the check: a type with depths always has one checked.
+        RuleCase{"Code9With16Bit", 9, 16, 1, true, {1, 0, 1, 0, 0}, {0, 0, 1, 0, 0}, false, false, 0},
+        RuleCase{"Code9With32Bit", 9, 32, 0, true, {1, 0, 1, 0, 0}, {0, 0, 1, 0, 0}, false, false, 0},
+        // A depth that no button stands for: the deepest enabled one is checked.
+        RuleCase{"Code1With12Bit", 1, 12, 0, true, {1, 1, 1, 1, 1}, {0, 0, 0, 1, 0}, false, false, 0},
         RuleCase{"Code4", 4, 32, 1, true, {1, 1, 1, 1, 1}, {0, 0, 0, 1, 1}, false, false, 1},
         RuleCase{"CodeNegative", -1, 16, 0, true, {1, 1, 1, 1, 1}, {0, 1, 0, 0, 0}, false, false, 0},
         RuleCase{"Code11", 11, 8, 1, true, {1, 1, 1, 1, 1}, {1, 0, 0, 0, 1}, false, false, 1}),

@@ -30,8 +30,10 @@ void ExpectBox(const MessageBoxRecord& box, const char* text, const char* captio
     EXPECT_EQ(box.owner, owner);
 }
 
-void ExpectWarning(const MessageBoxRecord& box, HWND owner) {
-    ExpectBox(box, dialogtest::kWarningText, dialogtest::kWarningCaption, true, owner);
+// The warning belongs to the common dialog the user confirmed in, which waits for the answer.
+void ExpectWarning(const MessageBoxRecord& box, HWND commonDialog) {
+    ExpectBox(box, dialogtest::kWarningText, dialogtest::kWarningCaption, true, commonDialog);
+    EXPECT_FALSE(box.dialogEnabled) << "the dialog behind the warning takes no input";
 }
 
 void ExpectFileNameMessage(const MessageBoxRecord& box, HWND owner) {
@@ -91,13 +93,14 @@ TYPED_TEST(ReactsAccept, LargeImageWarningBySizeInTheEditsAndCode) {
         s.Confirm();
         EXPECT_EQ(RunDialog(dlg, s), IDOK);
         ASSERT_EQ(s.Boxes().size(), row.warns ? 1u : 0u);
-        if (row.warns) ExpectWarning(s.Boxes()[0], NULL);
+        if (row.warns) ExpectWarning(s.Boxes()[0], s.Dialog());
         EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), file)) << dlg.GetPathName();
     }
 }
 
 // Cancel keeps the dialog open and nothing else happens; the next confirmation asks again. The
-// warning belongs to the application's main window, the file name message to the dialog.
+// warning, like the file name message, belongs to the dialog, not to the application's main
+// window.
 TYPED_TEST(ReactsAccept, WarningAnswers) {
     CWinApp app("reacts");
     const HostWindow main(WS_POPUP, &app);
@@ -130,7 +133,8 @@ TYPED_TEST(ReactsAccept, WarningAnswers) {
     const size_t warnings = ExplorerStyle() ? 3 : 2;
     ASSERT_EQ(s.Boxes().size(), warnings + (ExplorerStyle() ? 1 : 0));
     for (const MessageBoxRecord& box : s.Boxes()) {
-        if (box.caption == dialogtest::kWarningCaption) ExpectWarning(box, hMain);
+        if (box.caption == dialogtest::kWarningCaption) ExpectWarning(box, s.Dialog());
+        EXPECT_NE(box.owner, hMain);
     }
     EXPECT_EQ(s.Boxes()[0].answer, IDCANCEL);
     EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), file)) << dlg.GetPathName();
@@ -156,10 +160,12 @@ TEST(ReactsAcceptPaths, TypedPathsAreCheckedAndCleaned) {
         {"blanks around a name typed alone", "  photo  .jpg  ", folder + "\\photo.jpg", false},
         {"inner blank", folder + "\\my photo.jpg", folder + "\\my photo.jpg", false},
         {"blank after the dot", folder + "\\photo. jpg", folder + "\\photo. jpg", false},
-        {"no dot in the name", dotDir + "\\photo", folder + "\\old dir.bak\\photo", false},
+        // A '.' of a folder is not the extension's: the folder stays the one chosen.
+        {"no dot in the name", dotDir + "\\photo", dotDir + "\\photo", false},
+        {"blank before the dot in the name", dotDir + "\\photo .jpg", dotDir + "\\photo.jpg", false},
         {"259 bytes", pathOf(259), pathOf(259), false},
-        // The explorer style refuses a path that does not fit; the old style stores it cut.
-        {"260 bytes", pathOf(260), explorer ? "" : pathOf(259), explorer},
+        // A path that the host's buffer cannot hold whole is refused, in both styles.
+        {"260 bytes", pathOf(260), "", true},
         // The length is that of the path before its blanks are removed.
         {"250 bytes and ten blanks", pathOf(250) + std::string(10, ' '),
          explorer ? "" : pathOf(250), explorer},
@@ -184,11 +190,80 @@ TEST(ReactsAcceptPaths, TypedPathsAreCheckedAndCleaned) {
             s.Confirm();
             EXPECT_EQ(RunDialog(dlg, s), IDOK);
             EXPECT_TRUE(s.Boxes().empty());
-            EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), row.stored))
-                << dlg.GetPathName() << "\n" << row.stored;
+            const std::string path(dlg.GetPathName());
+            EXPECT_TRUE(SamePath(path, row.stored)) << path << "\n" << row.stored;
+            // The record's offsets and the file title describe the stored path. As the common
+            // dialog counts: the extension follows the name's last '.' when no blank follows it.
+            const std::string name = path.substr(path.rfind('\\') + 1);
+            EXPECT_EQ(path.substr(dlg.m_ofn.nFileOffset), name);
+            const size_t dot = name.rfind('.');
+            if (dot == std::string::npos || name.find(' ', dot) != std::string::npos) {
+                EXPECT_EQ(dlg.m_ofn.nFileExtension, 0);
+            } else {
+                EXPECT_EQ(path.substr(dlg.m_ofn.nFileExtension), name.substr(dot + 1));
+            }
+            // Wine's old-style dialog gives no title; one that is given is the file name.
+            const std::string title = dlg.m_ofn.lpstrFileTitle;
+            if (name.size() < dlg.m_ofn.nMaxFileTitle && !title.empty()) {
+                EXPECT_EQ(title, name);
+            }
         }
     }
     ::RemoveDirectoryA(dotDir.c_str());
+}
+
+// The common dialog asks its overwrite question about the name before the library cleans it. A
+// cleaned name that is another existing file goes back into the name field with the dialog open,
+// so that the next confirmation gets the question about it; the answer counts.
+TEST(ReactsAcceptPaths, CleanedNameOfAnExistingFileGetsTheOverwriteQuestion) {
+    const std::string folder = dialogtest::TempFolder();
+    const std::string existing = folder + "\\photo.jpg";
+    // The old-style dialog completes a name typed alone with the process's current folder.
+    const std::string in = ExplorerStyle() ? "" : folder + "\\";
+    struct Row { const char* what; std::string typed; int answer; };
+    const Row rows[] = {
+        {"blank before the extension, replaced", in + "photo .jpg", IDYES},
+        {"blank before the extension, not replaced", in + "photo .jpg", IDNO},
+        {"blanks after the folder, replaced", folder + "\\  photo.jpg", IDYES},
+    };
+    // Wine's old-style dialog asks no overwrite question, for no name: there the second
+    // confirmation saves.
+    const bool asks = ExplorerStyle();
+    for (const Row& row : rows) {
+        if (!asks && row.answer == IDNO) continue;
+        SCOPED_TRACE(row.what);
+        HANDLE h = ::CreateFileA(existing.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, NULL);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        ::CloseHandle(h);
+        Ext dlg(640, 480, 24, 0, NULL, dialogtest::TempFile("other.jpg").c_str(),
+                OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, dialogtest::kJpgOnly, NULL);
+        Script s;
+        s.SetFileName(row.typed).Confirm();
+        s.Do([&existing](Script& sc) {
+            EXPECT_TRUE(sc.Boxes().empty());
+            EXPECT_TRUE(::IsWindowVisible(sc.Dialog()));
+            EXPECT_TRUE(SamePath(sc.Text(::GetDlgCtrlID(sc.FileNameField())), existing))
+                << sc.Text(::GetDlgCtrlID(sc.FileNameField()));
+        });
+        if (asks) s.AnswerBoxes({row.answer});
+        s.Confirm();
+        if (row.answer == IDYES) {
+            EXPECT_EQ(RunDialog(dlg, s), IDOK);
+            EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), existing)) << dlg.GetPathName();
+        } else {
+            s.Do([](Script& sc) { EXPECT_TRUE(::IsWindowVisible(sc.Dialog())); });
+            s.Cancel();
+            EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
+        }
+        // The platform's one question, with the buttons Yes and No.
+        ASSERT_EQ(s.Boxes().size(), asks ? 1u : 0u);
+        if (asks) {
+            EXPECT_EQ(s.Boxes()[0].answer, row.answer);
+            EXPECT_FALSE(s.Boxes()[0].unexpected);
+        }
+        ::DeleteFileA(existing.c_str());
+    }
 }
 
 // A name of blanks only reaches the library as the folder followed by the blanks; the dialog

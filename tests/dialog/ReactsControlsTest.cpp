@@ -33,7 +33,9 @@ struct SizeRow {
 const SizeRow kSizeRows[] = {
     {4, 3, IDC_IMAGE_WIDTH, "641", "641", 641, 480},     // 480.75 truncated
     {4, 3, IDC_IMAGE_HEIGHT, "480", "480", 480, 640},
-    {3, 13, IDC_IMAGE_WIDTH, "27", "27", 27, 116},       // 13/3 first, then times 27
+    {3, 13, IDC_IMAGE_WIDTH, "27", "27", 27, 117},       // exact: 27 * 13 / 3
+    {49, 27, IDC_IMAGE_WIDTH, "49", "49", 49, 27},       // round trips through the terms
+    {49, 27, IDC_IMAGE_HEIGHT, "27", "27", 27, 49},
     {16, 9, IDC_IMAGE_WIDTH, "1000", "1000", 1000, 562},
     {0, 9, IDC_IMAGE_WIDTH, "777", "777", 777, kSame},   // no link without the width term
     {0, 9, IDC_IMAGE_HEIGHT, "555", "555", 555, kSame},
@@ -98,12 +100,12 @@ TEST(ReactsSizeEdits, TypingFollowsTheAspectLink) {
     }
 }
 
-// The dialog's own writes are each guarded: shown and stored as the options hold them. Only the
-// value exchange of the extended template writes the width as a change, so the height follows it.
+// The dialog's own writes are each guarded: shown and stored as the options hold them, the value
+// exchange of the extended template at the opening as well as every redisplay.
 TEST(ReactsSizeEdits, DialogWritesDoNotFeedEachOther) {
     struct Case { const char* filter; const char* file; int openHeight; };
     const Case cases[] = {{dialogtest::kBmpTga, "photo.tga", 500},
-                          {dialogtest::kBmpJpg, "photo.jpg", 480}};
+                          {dialogtest::kBmpJpg, "photo.jpg", 500}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter);
         Ext dlg(640, 500, 24, 0, NULL, c.file, OFN_HIDEREADONLY, c.filter, codesOne);
@@ -205,37 +207,43 @@ TEST(ReactsPercent, EditKeepsWithinRangeAndMovesTheSlider) {
     EXPECT_EQ(dlg.GetImageCompress(), 100);
 }
 
-TEST(ReactsPercent, SliderPagesAndDragsSetThePercentage) {
+// Every move of the slider sets the percentage and its edit to the slider's position.
+TEST(ReactsPercent, EveryMoveOfTheSliderSetsThePercentage) {
     // up: the thumb ends above 50 (toward 100), else below it.
-    struct Row { const char* what; std::function<void(Script&)> act; bool takes; bool up; };
+    struct Row { const char* what; std::function<void(Script&)> act; bool up; };
     const Row rows[] = {
-        {"Page Up", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_PRIOR); }, true, false},
-        {"Page Down", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_NEXT); }, true, true},
-        {"click right of the thumb", [](Script& s) { s.ClickSlider(IDC_COMPRESS_SLIDER, true); }, true, true},
-        {"click left of the thumb", [](Script& s) { s.ClickSlider(IDC_COMPRESS_SLIDER, false); }, true, false},
-        {"drag", [](Script& s) { s.DragSlider(IDC_COMPRESS_SLIDER, 50, 80); }, true, true},
-        {"Left", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_LEFT); }, false, false},
-        {"Right", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_RIGHT); }, false, true},
-        {"Home", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_HOME); }, false, false},
-        {"End", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_END); }, false, true},
+        {"Page Up", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_PRIOR); }, false},
+        {"Page Down", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_NEXT); }, true},
+        {"click right of the thumb", [](Script& s) { s.ClickSlider(IDC_COMPRESS_SLIDER, true); }, true},
+        {"click left of the thumb", [](Script& s) { s.ClickSlider(IDC_COMPRESS_SLIDER, false); }, false},
+        {"drag", [](Script& s) { s.DragSlider(IDC_COMPRESS_SLIDER, 50, 80); }, true},
+        {"Left", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_LEFT); }, false},
+        {"Right", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_RIGHT); }, true},
+        {"Up", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_UP); }, false},
+        {"Down", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_DOWN); }, true},
+        {"Home", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_HOME); }, false},
+        {"End", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_END); }, true},
     };
     Ext dlg(640, 480, 24, 1, NULL, "photo.jpg", OFN_HIDEREADONLY, dialogtest::kJpgOnly, codeEight);
     Script s;
+    int last = -1;
     for (const Row& row : rows) {
         s.Replace(IDC_COMPRESS_PERCENT, "50");
         row.act(s);
-        s.Do([&dlg, &row](Script& sc) {
+        s.Do([&dlg, &row, &last](Script& sc) {
             SCOPED_TRACE(row.what);
             const int pos = sc.SliderPos(IDC_COMPRESS_SLIDER);
             EXPECT_NE(pos, 50) << "the slider did not move";
             EXPECT_EQ(pos > 50, row.up) << pos;
-            const int expected = row.takes ? pos : 50;
-            EXPECT_EQ(dlg.m_nCompressPercent, expected);
-            EXPECT_EQ(sc.Text(IDC_COMPRESS_PERCENT), std::to_string(expected));
+            EXPECT_EQ(dlg.m_nCompressPercent, pos);
+            EXPECT_EQ(sc.Text(IDC_COMPRESS_PERCENT), std::to_string(pos));
+            last = pos;
         });
     }
     s.Cancel();
     RunDialog(dlg, s);
+    EXPECT_EQ(dlg.GetCompressPercent(), last) << "the host gets what the slider showed";
+    EXPECT_EQ(dlg.GetImageCompress(), last);
 }
 
 // ---- Depth buttons, Compressed, Transparent ---------------------------------------------------

@@ -16,10 +16,13 @@ using reacts::Selection;
 using uidriver::Script;
 
 constexpr const char* kFilters =
-    "Windows Bitmap|*.bmp|GIF|*.gif|JPEG|*.jpg;*.jpeg|Archive|*.tar.gz||";
-const char* const kDescriptions[] = {"Windows Bitmap", "GIF", "JPEG", "Archive"};
-int kCodes[] = {1, 6, 8, 2};
-const char* const kFieldExtensions[] = {".bmp", ".gif", ".jpg;*.jpeg", ".tar.gz"};
+    "Windows Bitmap|*.bmp|GIF|*.gif|JPEG|*.jpg;*.jpeg|Archive|*.tar.gz|All files|*.*|Anything|*||";
+const char* const kDescriptions[] = {"Windows Bitmap", "GIF", "JPEG", "Archive", "All files",
+                                     "Anything"};
+int kCodes[] = {1, 6, 8, 2, 1, 1};
+// What the old-style dialog's field shows once the library has seen the pattern the dialog put
+// there: the first extension, or a wildcard pattern as it is.
+const char* const kFieldExtensions[] = {".bmp", ".gif", ".jpg", ".tar.gz", "*.*", "*"};
 
 enum class Field { Kept, Set, SetAndSelected };
 
@@ -37,9 +40,18 @@ const Row kRows[] = {
     {"photo", 1, "photo.gif", Field::SetAndSelected},
     {"", 1, ".gif", Field::Set},
     {"*.bmp", 1, ".gif", Field::Set},
-    {"C:\\my.dir\\photo", 1, "C:\\my.gif", Field::SetAndSelected},   // the last '.' of all
-    {"photo.bmp", 2, "photo.jpg;*.jpeg", Field::SetAndSelected},
-    {"archive.tar.gz", 3, "archive.tar.tar.gz", Field::SetAndSelected},   // .gz is not .tar.gz
+    // The extension's '.' is the file name's, never a folder's.
+    {"C:\\my.dir\\photo", 1, "C:\\my.dir\\photo.gif", Field::SetAndSelected},
+    {"C:\\my.dir\\", 1, "C:\\my.dir\\.gif", Field::SetAndSelected},
+    // A list of patterns gives its first extension; a name with any of them stays.
+    {"photo.bmp", 2, "photo.jpg", Field::SetAndSelected},
+    {"photo.jpeg", 2, "photo.jpeg", Field::Kept},
+    // A name that ends with the new extension stays.
+    {"archive.tar.gz", 3, "archive.tar.gz", Field::Kept},
+    // Wildcard patterns leave the name alone.
+    {"photo.bmp", 4, "photo.bmp", Field::Kept},
+    {"photo.bmp", 5, "photo.bmp", Field::Kept},
+    {"", 4, "", Field::Kept},
 };
 
 // The old-style dialog puts the new type's pattern into its name field before the dialog
@@ -81,7 +93,9 @@ TYPED_TEST(ReactsFileType, ChosenTypeEditsTheNameAndIsRecorded) {
                 EXPECT_TRUE(HasFocus(sc.Find(cmb1)));
                 break;
             case Field::Set:
+                // The caret before the bare extension: a name typed next comes before it.
                 EXPECT_TRUE(HasFocus(sc.Find(cmb1)));
+                EXPECT_EQ(Selection(field), std::make_pair(DWORD(0), DWORD(0)));
                 break;
             case Field::SetAndSelected: {
                 EXPECT_TRUE(HasFocus(field));
@@ -98,7 +112,7 @@ TYPED_TEST(ReactsFileType, ChosenTypeEditsTheNameAndIsRecorded) {
     }
     s.Cancel();
     RunDialog(dlg, s);
-    EXPECT_EQ(dlg.GetSelectedFileType(), kCodes[3]);
+    EXPECT_EQ(dlg.GetSelectedFileType(), kCodes[4]);
 }
 
 // Reports that name no filter change nothing recorded; the handlers go on with the current type.
@@ -145,7 +159,7 @@ TEST(ReactsFileTypeReports, IndexNamingNoFilterChangesNothing) {
         EXPECT_EQ(dlg.m_nFilterIndex, 2);
         EXPECT_EQ(dlg.GetSelectedFileType(), 8);
         EXPECT_EQ(sc.ComboSel(cmb1), 2);
-        EXPECT_EQ(sc.Text(::GetDlgCtrlID(sc.FileNameField())), ".jpg;*.jpeg");
+        EXPECT_EQ(sc.Text(::GetDlgCtrlID(sc.FileNameField())), ".jpg");
     });
     s.Cancel();
     RunDialog(dlg, s);

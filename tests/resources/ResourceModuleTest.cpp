@@ -250,6 +250,45 @@ TEST_F(ResourceModuleChoice, NoOtherSatelliteIsTaken)
     }
 }
 
+// A satellite that lacks a template or a string of the dialogs is let go: the next place is tried, and
+// without a complete satellite the library's own resources serve.
+TEST_F(ResourceModuleChoice, OnlyACompleteSatelliteIsTaken)
+{
+    const struct {
+        const char* name;
+        const char* satellite;   // the incomplete satellite beside the library
+        bool completeBesideHost;
+    } cases[] = {
+        { "without the templates 134 and 135", "NoExtendedTemplates", false },
+        { "without the strings 3635 and 3636", "NoWarningStrings", false },
+        { "incomplete beside the library, complete beside the host", "NoExtendedTemplates", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring host = Folder(L"host");
+        std::wstring lib = Folder(L"lib");
+        CopyLibraries(lib);
+        CopyHost(host);
+        Copy(Wide(restest::IncompleteSatellitePath(c.satellite)), lib, L"TavrinInt.dll");
+        if (c.completeBesideHost) CopySample(host);
+        Report r = RunHost(host, host, lib);
+        EXPECT_EQ("1", r["library_loaded"]);
+        if (c.completeBesideHost) {
+            EXPECT_EQ("0", r["resource_is_library"]);
+            EXPECT_TRUE(restest::EndsWithNoCase(r["resource_file"], "\\host\\TavrinInt.dll")) << r["resource_file"];
+            EXPECT_EQ(r["resource_file"], r["satellite_mapped"]) << "the incomplete one is let go";
+            EXPECT_EQ(restest::kGermanFileNameTooLong, r["string_3605"]);
+        } else {
+            EXPECT_EQ("1", r["resource_is_library"]);
+            EXPECT_EQ("", r["satellite_mapped"]) << "the incomplete one is let go";
+            EXPECT_EQ(restest::kFileNameTooLong, r["string_3605"]);
+            EXPECT_EQ(restest::k256Color, r["template_129_depth_text"]);
+        }
+        RemoveTree(host);
+        RemoveTree(lib);
+    }
+}
+
 TEST_F(ResourceModuleChoice, ThreadAttachAndDetachChangeNothing)
 {
     std::wstring app = Folder(L"app");

@@ -29,6 +29,11 @@ inline bool EndsWithNoCase(const std::string& s, const std::string& tail)
 inline std::string BesideProgram(const char* name) { return FolderOf() + name; }
 inline std::string SampleSatellitePath() { return FolderOf() + "..\\satellite\\TavrinInt.dll"; }
 inline std::string TraceSatellitePath() { return FolderOf() + "..\\tests\\resources\\trace\\TavrinInt.dll"; }
+// The satellites of the bad-input tests that lack some of the resources (NoExtendedTemplates, NoWarningStrings).
+inline std::string IncompleteSatellitePath(const char* name)
+{
+    return FolderOf() + "..\\tests\\sessions\\satellites\\" + name + "\\TavrinInt.dll";
+}
 
 } // namespace restest
 

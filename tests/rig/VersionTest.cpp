@@ -21,6 +21,7 @@ struct Expected { const char* suffix; DWORD platform; DWORD major; DWORD minor; 
 TEST(WineRunner, VersionFollowsProgramName) {
     const Expected table[] = {
         {"-win95", VER_PLATFORM_WIN32_WINDOWS, 4, 0},
+        {"-nt40", VER_PLATFORM_WIN32_NT, 4, 0},
         {"-nt351", VER_PLATFORM_WIN32_NT, 3, 51},
         {"", VER_PLATFORM_WIN32_NT, 6, 1},   // the default: Windows 7
     };

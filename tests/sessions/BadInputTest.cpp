@@ -160,8 +160,8 @@ void OneByteDescriptions() {
     EXPECT_EQ(dlg.GetSelectedFileType(), 8);
 }
 
-// A pattern without '.' ends the walk too; choosing such an entry leaves the name without an
-// extension and tells the common dialog no default extension.
+// A pattern without '.' ends the walk too; choosing such an entry ("*", which matches any name)
+// leaves the name as it is and tells the common dialog no default extension.
 void PatternsWithoutDot() {
     Guarded guard;
     int* table = guard.Table({1, 2, 8});
@@ -182,7 +182,7 @@ void PatternsWithoutDot() {
     s.ChooseType(0).Do([&dlg](Script& sc) {
         EXPECT_EQ(dlg.m_nSelectedFileType, 1);
         if (ExplorerStyle()) {
-                EXPECT_EQ(TextOf(sc.FileNameField()), "photo");
+                EXPECT_EQ(TextOf(sc.FileNameField()), "photo.bmp");
             }
     });
     s.SetFileName(FileIn("no-dot.img")).Confirm();
@@ -412,8 +412,8 @@ std::string PathOf(size_t length) {
     return stem + std::string(length - stem.size() - 4, 'n') + ".bmp";
 }
 
-// Paths of 258 to 2000 bytes in the name field. The explorer style takes up to 259 bytes and refuses longer
-// ones with the file name message; the old style stores every one cut to 259 bytes. Explorer-
+// Paths of 258 to 2000 bytes in the name field. Both styles take up to 259 bytes and refuse longer
+// ones with the file name message, the dialog left open: a cut path would name another file. Explorer-
 // style texts of 1023 bytes and more are also given a new extension by a type change, within the
 // field's 1023 bytes. (Wine's explorer-style dialog itself fails on paths of about 270 bytes and
 // more when OK is pressed, before the library is asked, so the explorer style confirms only the
@@ -434,7 +434,7 @@ void LongPaths() {
             s.Do([&path](Script& sc) { PasteName(sc, path); });
         }
         s.Do([length](Script& sc) { EXPECT_EQ(TextOf(sc.FileNameField()).size(), length); });
-        const bool refused = explorer && length > 259;
+        const bool refused = length > 259;
         if (refused) {
             s.AnswerBoxes({IDOK}).Confirm();
             s.Do([](Script& sc) {
@@ -449,7 +449,7 @@ void LongPaths() {
             EXPECT_EQ(RunDialog(dlg, s), IDOK);
             EXPECT_TRUE(s.Boxes().empty());
             // The old-style dialog hands the path over in small letters.
-            EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), path.substr(0, 259))) << dlg.GetPathName();
+            EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), path)) << dlg.GetPathName();
         }
     }
     if (!explorer) return;
@@ -496,14 +496,16 @@ void DoubleByteFileNames() {
         EXPECT_EQ(RunDialog(dlg, s), IDOK);
         EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), row.stored)) << dlg.GetPathName();
     }
-    // A type change puts the extension after the last whole '.'; a name that ends in a character
-    // with the trail byte 0x5C gets it appended.
+    // A type change puts the extension after the file name's last whole '.'; a name that ends in
+    // a character with the trail byte 0x5C gets it appended.
     if (!ExplorerStyle()) return;
     struct Field { std::string typed, shown; };
     const std::vector<Field> fields = {
         {"photo" + kSo + ".bmp", "photo" + kSo + ".tga"},
         {kHyo + kSo, kHyo + kSo + ".tga"},
-        {"a.b\\" + kSo, "a.tga"},
+        // The '.' of a folder is not the extension's; a trail byte 0x5C is no folder's end.
+        {"a.b\\" + kSo, "a.b\\" + kSo + ".tga"},
+        {"a.b" + kHyo + "c", "a.tga"},
     };
     for (const Field& f : fields) {
         TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, dialogtest::kBmpTga, NULL);
@@ -587,45 +589,42 @@ Report RunProbe(const char* satellite) {
     return report;
 }
 
-const char kGermanDepth[] = "256 Farben (8 Bit)";
+const char kEnglishDepth[] = "256 Color (8 bit)";
 
-// The templates that the satellite has serve; a dialog whose template it lacks does not open:
-// DoModal reports the platform's failure (IDCANCEL, CDERR_FINDRESFAILURE) at once, every time,
-// and nothing else is harmed.
+// A satellite that lacks a template is not taken: every dialog opens on the library's own
+// resources, in both styles, and its messages have the library's texts.
 void SatelliteWithoutTemplates() {
     Report r = RunProbe("NoExtendedTemplates");
     EXPECT_EQ(r["explorer"], ExplorerStyle() ? "1" : "0");
-    EXPECT_EQ(r["plain_result"], std::to_string(IDCANCEL));
-    EXPECT_EQ(r["plain_opened"], "1");
-    EXPECT_EQ(r["plain_depth"], kGermanDepth);
-    for (const char* run : {"extended", "extended_again"}) {
+    for (const char* run : {"plain", "extended", "extended_again"}) {
         SCOPED_TRACE(run);
         const std::string name = run;
-        EXPECT_EQ(r[name + "_result"], std::to_string(IDCANCEL));
-        EXPECT_EQ(r[name + "_error"], "6") << "CDERR_FINDRESFAILURE";
-        EXPECT_EQ(r[name + "_opened"], "0");
+        EXPECT_EQ(r[name + "_result"], std::to_string(IDCANCEL)) << "the script cancels";
+        EXPECT_EQ(r[name + "_error"], "0");
+        EXPECT_EQ(r[name + "_opened"], "1");
+        EXPECT_EQ(r[name + "_depth"], kEnglishDepth);
     }
     EXPECT_EQ(r["warning_result"], std::to_string(IDOK));
-    EXPECT_EQ(r["warning_caption"], "Warnung: Systemressourcen");
+    EXPECT_EQ(r["warning_caption"], dialogtest::kWarningCaption);
     EXPECT_TRUE(SamePath(r["warning_path"], FileIn("probe.bmp"))) << r["warning_path"];
 }
 
-// A string the satellite lacks is shown as an empty text: the warning keeps its buttons and its
-// answer, the other messages keep the satellite's texts.
+// A satellite that lacks a string is not taken either: the warning and the file name message
+// show the library's texts.
 void SatelliteWithoutStrings() {
     Report r = RunProbe("NoWarningStrings");
     EXPECT_EQ(r["plain_opened"], "1");
     EXPECT_EQ(r["extended_opened"], "1");
-    EXPECT_EQ(r["extended_depth"], kGermanDepth);
+    EXPECT_EQ(r["extended_depth"], kEnglishDepth);
     EXPECT_EQ(r["warning_shown"], "1");
-    EXPECT_EQ(r["warning_text"], "");
-    EXPECT_EQ(r["warning_caption"], "");
+    EXPECT_EQ(r["warning_text"], dialogtest::kWarningText);
+    EXPECT_EQ(r["warning_caption"], dialogtest::kWarningCaption);
     EXPECT_EQ(r["warning_buttons"], "OKCancel");
     EXPECT_EQ(r["warning_result"], std::to_string(IDOK));
     EXPECT_TRUE(SamePath(r["warning_path"], FileIn("probe.bmp"))) << r["warning_path"];
     if (ExplorerStyle()) {
         EXPECT_EQ(r["message_shown"], "1");
-        EXPECT_EQ(r["message_caption"], "Fehler im Dateinamen");
+        EXPECT_EQ(r["message_caption"], dialogtest::kFileNameCaption);
         EXPECT_EQ(r["boxes"], "3");
     } else {
         EXPECT_EQ(r["boxes"], "1");

@@ -6,12 +6,13 @@
 // one, with other host data, until all its actions have run.
 //
 // After every action the dialog must hold what the user and the rules made of it: the percentage
-// within 0 to 100 in the option and in the slider, no size-edit guard left set, the stored size
-// the one the edits last accepted, and the attribute controls as the file-type rule gives them
-// for the current code and the states the rules started from. Every run of the rules is watched
+// within 0 to 100, the percentage edit, the slider and the option agreeing, no size-edit guard
+// left set, the stored size the one the edits last accepted, and the attribute controls as the
+// file-type rule gives them for the current code and the states the rules started from. Every run of the rules is watched
 // (whatever started it: a click, a type change, a notification), and the runs that an action
-// starts are checked against the states the action should have left. When a dialog closes, the
-// accessors must give what the session saw.
+// starts are checked against the states the action should have left. After an accepted name the
+// depth is a checked, enabled depth of the type, and when a dialog closes, the accessors must
+// give what the session saw.
 //
 // Replay: IMAGESAVE_SESSION_SEED=<seed> runs that seed, IMAGESAVE_SESSION_ACTIONS=<n> sets the
 // number of actions per session. A failure names the seed, the dialog and the action.
@@ -113,6 +114,8 @@ Screen AfterRules(bool plain, bool hasCode, int code, const Screen& before) {
         if (e.hasPercent) {
             for (bool& b : e.percentEnabled) b = active;
         }
+        // A type with depths has one checked: with none, the deepest.
+        if (active && !e.checked[0] && !e.checked[1] && !e.checked[2] && !e.checked[3]) e.checked[3] = true;
         return e;
     }
     imagesave::CheckStates states;
@@ -308,21 +311,9 @@ private:
             EXPECT_EQ(dlg.m_bCompressed, 0) << Where();
             EXPECT_FALSE(now.checked[4]) << Where();
         }
-        // The value exchange writes the size unguarded in the templates with Transparent, so a
-        // link moves the height after the width, and the width after that height.
-        int width = m_host.width, height = m_host.height;
-        if (now.hasTransparent && m_aspectX != 0) {
-            if (width >= 1) {
-                const int p = sessions::Partner(m_aspectY, m_aspectX, width);
-                if (p >= 1) height = p;
-            }
-            if (height >= 1) {
-                const int p = sessions::Partner(m_aspectX, m_aspectY, height);
-                if (p >= 1) width = p;
-            }
-        }
-        EXPECT_EQ(dlg.m_nImageWidth, width) << Where();
-        EXPECT_EQ(dlg.m_nImageHeight, height) << Where();
+        // Opening shows the host's size as it is, whatever the aspect link.
+        EXPECT_EQ(dlg.m_nImageWidth, m_host.width) << Where();
+        EXPECT_EQ(dlg.m_nImageHeight, m_host.height) << Where();
         if (now.hasTransparent) { EXPECT_EQ(dlg.m_bTransparent, m_host.transparent) << Where(); }
 
         m_model.filter = dlg.m_nFilterIndex;
@@ -634,17 +625,12 @@ private:
         const int expected = sessions::LimitPercent(from + steps[k]);
         EXPECT_EQ(pos, expected) << Where();
         m_model.slider = pos;
-        if (k < 6) {
-            // Lines, Home and End move the slider alone.
-            EXPECT_EQ(sessions::TextOf(Item(IDC_COMPRESS_PERCENT)), text) << Where();
-        } else {
-            TakeSliderPosition(pos, from, text, false);
-        }
+        TakeSliderPosition(pos, from, text, false);
         EXPECT_TRUE(m_runs.empty()) << Where() << "the slider runs no rules";
         End(s);
     }
 
-    // After a page step or a drag: the percentage and its edit follow the slider. A thumb that
+    // After a slider key, a click or a drag: the percentage and its edit follow the slider. A thumb that
     // stays where it was reports nothing (a page step at the end of the range); one dragged away
     // and back reports the place it came back to.
     void TakeSliderPosition(int pos, int from, const std::string& text, bool dragged) {
@@ -748,16 +734,33 @@ private:
         ++m_done;
 
         // The old-style OK button is the template's own: the options are read back from the
-        // controls before the name is looked at.
-        if (!dialogtest::ExplorerStyle()) {
+        // controls before the name is looked at. In the explorer style the depth, Compressed and
+        // the percentage are read back once the name is accepted. A control that the template
+        // lacks leaves its option alone.
+        const bool explorer = dialogtest::ExplorerStyle();
+        if (!explorer || closes) {
             const Screen& now = m_model.screen;
             m_model.flag = now.checked[4] ? 1 : 0;
             for (int i = 0; i < 4; ++i) {
                 if (now.checked[i]) m_model.depth = dialogtest::kDepthBits[i];
             }
+            if (now.hasPercent) {
+                m_model.percent = sessions::LimitPercent(sessions::EditInt(Item(IDC_COMPRESS_PERCENT)));
+            }
+        }
+        if (!explorer) {
             m_model.width = width;
             m_model.height = height;
-            m_model.percent = now.hasPercent ? sessions::LimitPercent(sessions::EditInt(Item(IDC_COMPRESS_PERCENT))) : 0;
+        }
+        if (closes && hasCode && code != 0) {
+            // The depth the host gets is one the type allows: a checked, enabled button.
+            bool found = false;
+            for (int i = 0; i < 4; ++i) {
+                found = found || (m_model.depth == dialogtest::kDepthBits[i] &&
+                                  m_model.screen.checked[i] && m_model.screen.enabled[i]);
+            }
+            EXPECT_TRUE(found) << Where() << "the depth " << m_model.depth << " is not a checked, enabled depth: "
+                               << m_model.screen.Describe();
         }
 
         const size_t boxes = s.Boxes().size();
@@ -834,14 +837,16 @@ private:
         EXPECT_GE(dlg.m_nCompressPercent, 0) << Where();
         EXPECT_LE(dlg.m_nCompressPercent, 100) << Where();
         EXPECT_EQ(dlg.m_nCompressPercent, m_model.percent) << Where();
+        // The percentage edit, the slider and the option agree.
         if (HWND percent = Item(IDC_COMPRESS_PERCENT)) {
-            EXPECT_EQ(sessions::LimitPercent(sessions::EditInt(percent)), m_model.percent) << Where();
+            EXPECT_EQ(sessions::LimitPercent(sessions::EditInt(percent)), dlg.m_nCompressPercent) << Where();
         }
         if (Slider()) {
             const int pos = SliderPos();
             EXPECT_GE(pos, 0) << Where();
             EXPECT_LE(pos, 100) << Where();
             EXPECT_EQ(pos, m_model.slider) << Where();
+            EXPECT_EQ(pos, dlg.m_nCompressPercent) << Where() << "the slider and the percentage agree";
         }
         EXPECT_EQ(dlg.m_nImageWidth, m_model.width) << Where();
         EXPECT_EQ(dlg.m_nImageHeight, m_model.height) << Where();

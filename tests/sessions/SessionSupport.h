@@ -126,15 +126,13 @@ inline int EditInt(HWND edit) {
     return static_cast<int>(::GetDlgItemInt(::GetParent(edit), ::GetDlgCtrlID(edit), NULL, TRUE));
 }
 
-// The partner of a size through the aspect terms: numerator / denominator * value, truncated,
-// kept within int; 0 when either term is 0.
+// The partner of a size through the aspect terms: value * numerator / denominator exactly,
+// truncated toward zero, kept within int; 0 when either term is 0.
 inline int Partner(unsigned numerator, unsigned denominator, int value) {
     if (numerator == 0 || denominator == 0) return 0;
-    // Each step rounded to a double, also where the compiler would keep a wider intermediate.
-    volatile double q = static_cast<double>(numerator) / static_cast<double>(denominator);
-    volatile double p = q * static_cast<double>(value);
-    if (p >= 2147483647.0) return INT_MAX;
-    if (p <= -2147483648.0) return INT_MIN;
+    const long long p = static_cast<long long>(value) * numerator / denominator;
+    if (p > 2147483647LL) return 2147483647;
+    if (p < -2147483647LL - 1) return -2147483647 - 1;
     return static_cast<int>(p);
 }
 

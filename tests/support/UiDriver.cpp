@@ -486,6 +486,7 @@ void Script::OnActivate(HWND w) {
   HWND icon = GetDlgItem(w, kBoxIcon);
   r.hasIcon = icon && SendMessageA(icon, STM_GETICON, 0, 0) != 0;
   r.owner = GetWindow(w, GW_OWNER);
+  r.dialogEnabled = dialog_ && IsWindowEnabled(dialog_);
 
   int answer = IDCANCEL;
   if (!answers_.empty()) {

@@ -42,6 +42,7 @@ struct MessageBoxRecord {
   bool hasCancel = false;
   bool hasIcon = false;
   HWND owner = nullptr;  // GW_OWNER of the box (a top-level window: the system never owns by a child)
+  bool dialogEnabled = false;  // the common dialog still took input while the box was up
   int answer = 0;        // the button the driver pressed (IDOK, IDCANCEL, ...)
   bool unexpected = false;  // no answer was queued for it, or the queued one had no button
 };
