@@ -7,8 +7,10 @@
 // construction, the control library's registry object (CBevelEnum, RegisterAllControls) that
 // makes the "Bevel" class exist. The rules over data are in ImageSaveRules.h.
 //
-// Lookups by id are made each time; a function that meets a missing control does nothing and
-// reads as 0, "" or NULL, so a template without an optional control is safe to work on.
+// Lookups by id are made each time (a control found lately is remembered and used again while it
+// still is that parent's child with that id); a function that meets a missing control does
+// nothing and reads as 0, "" or NULL, so a template without an optional control is safe to work
+// on.
 #ifndef IMAGESAVE_HOSTOPS_H
 #define IMAGESAVE_HOSTOPS_H
 

@@ -89,7 +89,13 @@ int CImageSaveExt::OnCommand(WPARAM wParam, LPARAM lParam) {
     return CWnd::OnCommand(wParam, lParam);
 }
 
-LRESULT CImageSaveExt::OnNotify(WPARAM, LPARAM) {
+// A notification re-applies the file-type rules, except one that a control sends while it
+// paints (NM_CUSTOMDRAW, three per repaint of the slider): painting changes nothing the rules
+// read (the check states, the file type), and every change of those runs the rules itself. The
+// answer is the same for every notification.
+LRESULT CImageSaveExt::OnNotify(WPARAM, LPARAM lParam) {
+    const NMHDR* pHeader = reinterpret_cast<const NMHDR*>(lParam);
+    if (pHeader != NULL && pHeader->code == static_cast<UINT>(NM_CUSTOMDRAW)) return 1;
     hostops::CountHandlerRun();
     UpdateEnabling();
     return 1;

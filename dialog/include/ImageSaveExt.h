@@ -123,6 +123,9 @@ protected:
 private:
     void SelectDepth(int nBitDepth);      // a depth button's click
     void FollowFileType(int nIndex);      // a file-type change, in either dialog style
+    // UpdateDisplaySettings; with bSizesShown, a size edit that already shows its value is not
+    // written again (at initialisation, right after the value exchange).
+    void ShowOptions(bool bSizesShown);
     void DescribeStoredPath(const char* pszPath);   // m_ofn's offsets and file title for the path
     void RetrieveAttributeSettings();     // depth, Compressed and percentage from the controls
     CWnd* CommonDialogWindow();           // the window of the common dialog itself
