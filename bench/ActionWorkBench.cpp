@@ -180,12 +180,15 @@ int main(int argc, char** argv) {
          {5, 4, 1}, {1, 1, 1}, "as above", {}, {}},
         {"Compressed click", true,
          [](uidriver::Script& s, int) { s.Click(IDC_COMPRESSED); },
-         {5, 3, 1}, {1, 0, 1}, "as for a depth click", {}, {}},
+         {5, 3, 1}, {1, 0, 1},
+         "as for a depth click; the slider, now shown, paints: its NM_CUSTOMDRAW apply nothing",
+         {}, {}},
         {"slider page step (click beside the thumb)", false,
          [](uidriver::Script& s, int) { s.ClickSlider(IDC_COMPRESS_SLIDER, false); },
-         {3, 1, 0}, {2, 1, 0},
+         {4, 1, 1}, {2, 1, 0},
          "least: the scroll handler, its write of the percentage, that edit's handler; the steps "
-         "run that handler twice (EN_UPDATE and EN_CHANGE)",
+         "run that handler twice (EN_UPDATE and EN_CHANGE) and apply the rules once for the "
+         "slider's NM_RELEASEDCAPTURE; its NM_CUSTOMDRAW (a repaint) apply nothing",
          {}, {}},
     };
     // The dialog used: 640 x 480 with the aspect link 4:3, 24 bit, compressed; bitmap, JPEG and

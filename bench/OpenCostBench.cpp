@@ -2,6 +2,10 @@
 //
 //   open_cost_bench [--runs N] [--traced N] [--sizes 3,50,500]
 //
+// The style is the platform's, as for the library: the explorer style, or the old style when the
+// program runs as Windows NT 3.51 (the copy open_cost_bench-nt351.exe under scripts/wine-run);
+// the plain dialogs and the template then are of that style too.
+//
 // For each size of filter list, CImageSaveExt and a plain GetSaveFileNameA (same filter list,
 // initial name, folder, flags and owner, with a hook that passes everything on) are opened in
 // turn in this one process, N times each after one warm-up opening of each; the plain dialog also
@@ -167,6 +171,18 @@ const char kFileName[] = "picture.jpg";
 const char kDefExt[] = "jpg";
 const DWORD kFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
 
+// The style the library chooses on this platform: explorer on Windows 95 and its successors and
+// on Windows NT 4 or later, else the old style.
+bool g_explorer = true;
+
+bool PlatformHasExplorerStyle() {
+    OSVERSIONINFOA info;
+    ZeroMemory(&info, sizeof info);
+    info.dwOSVersionInfoSize = sizeof info;
+    if (!::GetVersionExA(&info)) return true;
+    return info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS || info.dwMajorVersion >= 4;
+}
+
 struct Setup {
     HWND host;
     std::string folder;
@@ -175,11 +191,34 @@ struct Setup {
     std::vector<int> fileTypes;
 };
 
-// Passes everything on; only notes the instants of the initialisation and of CDN_INITDONE.
-UINT_PTR CALLBACK PassThroughHook(HWND, UINT message, WPARAM, LPARAM lParam) {
+// With the template: whether the hook puts its controls into the state the image dialog opens in
+// (640 x 480, 24 bit, Compressed, JPEG: the percentage group shown at 100, the other depths and
+// Transparent disabled), with the fewest plain calls.
+bool g_openingState = false;
+
+void SetOpeningState(HWND hdlg) {
+    ::SetDlgItemTextA(hdlg, IDC_IMAGE_WIDTH, "640");
+    ::SetDlgItemTextA(hdlg, IDC_IMAGE_HEIGHT, "480");
+    ::SetDlgItemTextA(hdlg, IDC_COMPRESS_PERCENT, "100");
+    ::CheckDlgButton(hdlg, IDC_TRUE_COLOR, BST_CHECKED);
+    ::CheckDlgButton(hdlg, IDC_COMPRESSED, BST_CHECKED);
+    const int disabled[] = {IDC_256_COLOR, IDC_HIGH_COLOR, IDC_TRUE_COLOR32, IDC_TRANSPARENT};
+    for (int id : disabled) ::EnableWindow(::GetDlgItem(hdlg, id), FALSE);
+    HWND slider = ::GetDlgItem(hdlg, IDC_COMPRESS_SLIDER);
+    ::SendMessageA(slider, TBM_SETRANGE, FALSE, MAKELPARAM(0, 100));
+    ::SendMessageA(slider, TBM_SETPOS, TRUE, 100);
+    const int shown[] = {IDC_COMPRESS_LABEL, IDC_PERCENT_LABEL, IDC_COMPRESS_PERCENT,
+                         IDC_COMPRESS_SLIDER};
+    for (int id : shown) ::ShowWindow(::GetDlgItem(hdlg, id), SW_SHOW);
+}
+
+// Passes everything on; only notes the instants of the initialisation and of CDN_INITDONE, and
+// sets the opening state when asked to.
+UINT_PTR CALLBACK PassThroughHook(HWND hdlg, UINT message, WPARAM, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         g_marks.initStart = Now();
-        g_marks.initEnd = g_marks.initStart;
+        if (g_openingState) SetOpeningState(hdlg);
+        g_marks.initEnd = Now();
     } else if (message == WM_NOTIFY && lParam != 0 && g_marks.initDone == 0 &&
                reinterpret_cast<const NMHDR*>(lParam)->code == CDN_INITDONE) {
         g_marks.initDone = Now();
@@ -187,10 +226,12 @@ UINT_PTR CALLBACK PassThroughHook(HWND, UINT message, WPARAM, LPARAM lParam) {
     return 0;
 }
 
-// The plain dialog; with `templateModule`, with the image dialog's explorer-style template from
-// that module in place of the empty child.
-Marks OpenPlain(const Setup& s, HINSTANCE templateModule = NULL) {
+// The plain dialog; with `templateModule`, with the image dialog's template of the style from
+// that module (explorer style: in place of the empty child; old style: in place of the dialog's
+// own), in the image dialog's opening state with `openingState`.
+Marks OpenPlain(const Setup& s, HINSTANCE templateModule = NULL, bool openingState = false) {
     BeginOpening();
+    g_openingState = openingState;
     g_marks.start = Now();
     char file[MAX_PATH];
     std::strcpy(file, kFileName);
@@ -204,11 +245,12 @@ Marks OpenPlain(const Setup& s, HINSTANCE templateModule = NULL) {
     ofn.nMaxFile = sizeof file;
     ofn.lpstrInitialDir = s.folder.c_str();
     ofn.lpstrDefExt = kDefExt;
-    ofn.Flags = kFlags | OFN_EXPLORER | OFN_ENABLEHOOK;
+    ofn.Flags = kFlags | OFN_ENABLEHOOK | (g_explorer ? OFN_EXPLORER : 0);
     ofn.lpfnHook = PassThroughHook;
     if (templateModule != NULL) {
         ofn.hInstance = templateModule;
-        ofn.lpTemplateName = MAKEINTRESOURCEA(IDD_IMAGESAVEEXT_EXPLORER);
+        ofn.lpTemplateName =
+            MAKEINTRESOURCEA(g_explorer ? IDD_IMAGESAVEEXT_EXPLORER : IDD_IMAGESAVEEXT_OLD);
         ofn.Flags |= OFN_ENABLETEMPLATE;
     }
     g_marks.called = Now();
@@ -297,7 +339,7 @@ struct Series {
 
 struct Row {
     int filters;
-    Series image, plain, plainTemplate;
+    Series image, plain, plainTemplate, plainShown;
 };
 
 // The three dialogs of a row, named as the tables name them.
@@ -305,23 +347,32 @@ struct Kind {
     const char* name;
     const Series* s;
 };
-std::array<Kind, 3> Kinds(const Row& row) {
+std::array<Kind, 4> Kinds(const Row& row) {
     return {{{"CImageSaveExt", &row.image},
              {"GetSaveFileNameA", &row.plain},
-             {"GetSaveFileNameA, the template", &row.plainTemplate}}};
+             {"GetSaveFileNameA, the template", &row.plainTemplate},
+             {"GetSaveFileNameA, the template in the opening state", &row.plainShown}}};
 }
 
-// The phases of an opening, each from one instant to the next.
-const struct Phase {
+// The phases of an opening, each from one instant to the next. The old-style dialog sends no
+// CDN_INITDONE: its initialisation is followed by the first idle.
+struct Phase {
     const char* name;
     LONGLONG Marks::*from;
     LONGLONG Marks::*to;
-} kPhases[] = {
+};
+const Phase kExplorerPhases[] = {
     {"construction", &Marks::start, &Marks::called},
     {"to the initialisation", &Marks::called, &Marks::initStart},
     {"initialisation", &Marks::initStart, &Marks::initEnd},
     {"to CDN_INITDONE", &Marks::initEnd, &Marks::initDone},
     {"to the first idle", &Marks::initDone, &Marks::ready},
+};
+const Phase kOldStylePhases[] = {
+    {"construction", &Marks::start, &Marks::called},
+    {"to the initialisation", &Marks::called, &Marks::initStart},
+    {"initialisation", &Marks::initStart, &Marks::initEnd},
+    {"to the first idle", &Marks::initEnd, &Marks::ready},
 };
 
 std::string MakeFolder() {
@@ -376,6 +427,12 @@ int main(int argc, char** argv) {
         }
     }
 
+    g_explorer = PlatformHasExplorerStyle();
+    const char* const style = g_explorer ? "explorer style" : "old style";
+    const Phase* const phases = g_explorer ? kExplorerPhases : kOldStylePhases;
+    const std::size_t phaseCount = g_explorer ? sizeof kExplorerPhases / sizeof kExplorerPhases[0]
+                                              : sizeof kOldStylePhases / sizeof kOldStylePhases[0];
+
     LARGE_INTEGER freq;
     ::QueryPerformanceFrequency(&freq);
     g_ticksPerMs = static_cast<double>(freq.QuadPart) / 1000.0;
@@ -416,62 +473,74 @@ int main(int argc, char** argv) {
         // next; the traced openings come last.
         OpenImageSave(setup, &owner);
         OpenPlain(setup, templates);
+        OpenPlain(setup, templates, true);
         OpenPlain(setup);
         for (int r = 0; r < runs + traced; ++r) {
             const bool tracedRun = r >= runs;
             std::unique_ptr<Tracing> tracing(tracedRun ? new Tracing : nullptr);
-            for (int k = 0; k < 3; ++k) {
-                switch ((r + k) % 3) {
+            for (int k = 0; k < 4; ++k) {
+                switch ((r + k) % 4) {
                 case 0: row.image.Add(OpenImageSave(setup, &owner), tracedRun); break;
                 case 1: row.plain.Add(OpenPlain(setup), tracedRun); break;
-                default: row.plainTemplate.Add(OpenPlain(setup, templates), tracedRun); break;
+                case 2: row.plainTemplate.Add(OpenPlain(setup, templates), tracedRun); break;
+                default: row.plainShown.Add(OpenPlain(setup, templates, true), tracedRun); break;
                 }
             }
         }
         rows.push_back(row);
-        std::fprintf(stderr, "open_cost_bench: %d filters done\n", filters);
+        std::fprintf(stderr, "open_cost_bench: %s, %d filters done\n", style, filters);
     }
 
     owner.Detach();
     ::DestroyWindow(setup.host);
 
-    std::printf("### Opening the dialog, under Wine\n\n");
+    std::printf("### Opening the dialog, under Wine: %s\n\n", style);
     std::printf("Medians of %d openings each, taken in turn in one process, after one warm-up opening "
                 "of each; milliseconds from the call to the first idle of the dialog's modal loop "
-                "(initialised, shown, waiting for input). Explorer style; the same filter list, "
+                "(initialised, shown, waiting for input). %s; the same filter list, "
                 "initial name, folder, flags and owner; the plain dialog has a hook that passes "
                 "everything on, once without a template and once with the image dialog's "
-                "template (its controls without the library's code).\n\n",
-                runs);
+                "template (its controls without the library's code); the last two columns: the plain "
+                "dialog with the template whose hook puts the controls into the state the image "
+                "dialog opens in (the sizes, the depth and Compressed checked, the percentage "
+                "group, hidden in the template, shown at 100, the other depths and Transparent "
+                "disabled) with a few plain calls.\n\n",
+                runs, g_explorer ? "Explorer style" : "Old style (the program runs as Windows NT 3.51)");
     std::printf("| filters | CImageSaveExt, ms (quartiles) | GetSaveFileNameA, ms (quartiles) "
                 "| ratio | GetSaveFileNameA with the image dialog's template, ms (quartiles) | "
-                "ratio to it |\n|--:|--:|--:|--:|--:|--:|\n");
+                "ratio to it | the template in the opening state, ms (quartiles) | ratio to it "
+                "|\n|--:|--:|--:|--:|--:|--:|--:|--:|\n");
     for (const Row& row : rows) {
         const double plain = Median(row.plain.Open());
         const double image = Median(row.image.Open());
         const double plainTemplate = Median(row.plainTemplate.Open());
-        std::printf("| %d | %s | %s | %.3f | %s | %.3f |\n", row.filters,
+        const double plainShown = Median(row.plainShown.Open());
+        std::printf("| %d | %s | %s | %.3f | %s | %.3f | %s | %.3f |\n", row.filters,
                     Spread(row.image.Open()).c_str(), Spread(row.plain.Open()).c_str(),
                     plain > 0 ? image / plain : 0.0, Spread(row.plainTemplate.Open()).c_str(),
-                    plainTemplate > 0 ? image / plainTemplate : 0.0);
+                    plainTemplate > 0 ? image / plainTemplate : 0.0,
+                    Spread(row.plainShown.Open()).c_str(), plainShown > 0 ? image / plainShown : 0.0);
     }
 
     std::printf("\nWhere the time goes: medians of the same openings, ms, of the phases from the "
                 "call to the construction's end (CImageSaveExt), to the initialisation of the "
-                "template child (the hook's WM_INITDIALOG, for CImageSaveExt its OnInitDialog), "
-                "through it, to the common dialog's CDN_INITDONE and to the first idle; the part "
+                "%s (the hook's WM_INITDIALOG, for CImageSaveExt its OnInitDialog), "
+                "through it (for the plain dialog, the hook setting the opening state),%s to the first idle; the part "
                 "of the initialisation spent applying the file-type rules, and the applications "
-                "of the rules after the initialisation until the first idle (how many, ms).\n\n");
+                "of the rules after the initialisation until the first idle (how many, ms).\n\n",
+                g_explorer ? "template child" : "dialog",
+                g_explorer ? " to the common dialog's CDN_INITDONE and" : "");
     std::printf("| filters | dialog |");
-    for (const Phase& ph : kPhases) std::printf(" %s |", ph.name);
+    for (std::size_t i = 0; i < phaseCount; ++i) std::printf(" %s |", phases[i].name);
     std::printf(" of the initialisation: rules | rules after it |\n|--:|---|");
-    for (std::size_t i = 0; i < sizeof kPhases / sizeof kPhases[0]; ++i) std::printf("--:|");
+    for (std::size_t i = 0; i < phaseCount; ++i) std::printf("--:|");
     std::printf("--:|--:|\n");
     for (const Row& row : rows) {
         for (const Kind& k : Kinds(row)) {
             if (k.s->timed.empty()) continue;
             std::printf("| %d | %s |", row.filters, k.name);
-            for (const Phase& ph : kPhases) {
+            for (std::size_t i = 0; i < phaseCount; ++i) {
+                const Phase& ph = phases[i];
                 std::vector<double> v;
                 for (const Marks& m : k.s->timed) {
                     if (m.*(ph.from) != 0 && m.*(ph.to) != 0) v.push_back(Ms(m.*(ph.from), m.*(ph.to)));
@@ -519,7 +588,9 @@ int main(int argc, char** argv) {
     }
 
     int failed = 0;
-    for (const Row& row : rows) failed += row.image.failed + row.plain.failed + row.plainTemplate.failed;
+    for (const Row& row : rows) {
+        failed += row.image.failed + row.plain.failed + row.plainTemplate.failed + row.plainShown.failed;
+    }
     if (failed > 0) {
         std::printf("\n%d opening(s) never reached an idle dialog and are left out.\n", failed);
     }

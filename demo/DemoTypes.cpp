@@ -113,18 +113,6 @@ std::string Describe(const SaveOutcome& o)
     return text;
 }
 
-int ShownDepth(int fileType, int depth)
-{
-    switch (fileType) {
-    case 2: return depth == 32 ? 24 : depth;                 // a checked 32 moves to 24
-    case 3: return depth == 16 ? 24 : depth;                 // a checked 16 moves to 24
-    case 6: case 7: case 10: return 8;
-    case 8: return 24;
-    case 9: return depth == 16 || depth == 32 ? 24 : depth;  // 16 and 32 are left unchecked
-    default: return depth;
-    }
-}
-
 EncoderSettings ChooseEncoder(int fileType, int depth, int compress, int transparent)
 {
     EncoderSettings e;

@@ -51,12 +51,6 @@ struct SaveOutcome {
 // One "name: value" line per returned value, each ended by a line feed.
 std::string Describe(const SaveOutcome& outcome);
 
-// The depth that the explorer-style CImageSaveExt showed checked for a file-type code when
-// GetBitDepth returns `depth`: that dialog gives back the depth last clicked, and its rules may
-// have moved the check since (24 bit becomes 8 for GIF). CImageSave never moves the check, so its
-// depth is taken as it comes.
-int ShownDepth(int fileType, int depth);
-
 // What the host's encoder writes.
 enum class ImageFormat { None, Bmp, Gif, Jpeg, Png };
 enum class PixelLayout { Indexed8, Bgr555, Bgr24, Bgr32, Bgra32 };
@@ -69,8 +63,8 @@ struct EncoderSettings {
     std::string note;                         // what the host did differently from the dialog's answer
 };
 
-// The encoder settings for the dialog's answers: the file-type code, the depth (as ShownDepth
-// gives it), GetImageCompress and GetTransparent.
+// The encoder settings for the dialog's answers: the file-type code, the depth (GetBitDepth: the
+// depth checked when the name was accepted), GetImageCompress and GetTransparent.
 EncoderSettings ChooseEncoder(int fileType, int depth, int compress, int transparent);
 
 // "BMP", "GIF", ...; "" for None.

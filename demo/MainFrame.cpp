@@ -216,7 +216,7 @@ void CMainFrame::RunSaveDialog(bool bFixedSize)
 
     std::unique_ptr<WrittenFile> file;
     if (result == IDOK) {
-        file.reset(new WrittenFile(Save(outcome, bFixedSize)));
+        file.reset(new WrittenFile(Save(outcome)));
         const std::string text = DescribeWritten(*file);
         fputs(text.c_str(), stdout);
         fflush(stdout);
@@ -233,10 +233,9 @@ void CMainFrame::RunSaveDialog(bool bFixedSize)
 
 // The host's part of a save: the dialog's answers become encoder settings, and the picture is
 // written with them at the size the dialog gave back.
-WrittenFile CMainFrame::Save(const SaveOutcome& o, bool bFixedSize)
+WrittenFile CMainFrame::Save(const SaveOutcome& o)
 {
-    const int depth = bFixedSize ? o.bitDepth : ShownDepth(o.fileType, o.bitDepth);
-    const EncoderSettings settings = ChooseEncoder(o.fileType, depth, o.compress, o.transparent);
+    const EncoderSettings settings = ChooseEncoder(o.fileType, o.bitDepth, o.compress, o.transparent);
     return WritePicture(o.path, o.width, o.height, settings);
 }
 

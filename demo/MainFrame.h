@@ -63,7 +63,7 @@ protected:
 private:
     void RunSaveDialog(bool bFixedSize);
     void UpdateTitle();
-    static WrittenFile Save(const SaveOutcome& outcome, bool bFixedSize);
+    static WrittenFile Save(const SaveOutcome& outcome);
     static LRESULT CALLBACK FrameProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     Picture m_picture;

@@ -1,7 +1,10 @@
 // The save dialog's platform operations (see HostOps.h).
 #include "HostOps.h"
 
+#include <cstdio>
+
 #include "ImageSaveIds.h"
+#include "ImageSaveRules.h"
 
 namespace hostops {
 
@@ -29,9 +32,49 @@ bool HasWindow(const CWnd& wnd) {
     return h != NULL && ::IsWindow(h);
 }
 
+namespace {
+
+// The controls found by id lately. GetDlgItem asks the window server for the whole list of
+// children each time, which on Wine is a round trip of its own; the same few controls are looked
+// up again and again while the dialog works. A remembered control is used only while it still is
+// a window, a child of that parent and has that id, so the answer is the one GetDlgItem gives
+// (the dialogs hold one child per id); a control that is not found is asked for anew every time.
+struct FoundControl {
+    HWND parent;
+    int id;
+    HWND child;
+};
+constexpr int kFoundControls = 48;
+thread_local FoundControl t_found[kFoundControls];
+thread_local int t_nextFound;
+
+bool IsChildWithId(HWND child, HWND parent, int id) {
+    return ::IsWindow(child) && ::GetAncestor(child, GA_PARENT) == parent &&
+           ::GetDlgCtrlID(child) == id;
+}
+
+HWND ChildById(HWND parent, int id) {
+    for (FoundControl& f : t_found) {
+        if (f.parent == parent && f.id == id && f.child != NULL) {
+            if (IsChildWithId(f.child, parent, id)) return f.child;
+            f.child = NULL;
+            break;
+        }
+    }
+    HWND child = ::GetDlgItem(parent, id);
+    if (child != NULL) {
+        t_found[t_nextFound] = FoundControl{parent, id, child};
+        t_nextFound = (t_nextFound + 1) % kFoundControls;
+    }
+    return child;
+}
+
+}  // namespace
+
 CWnd* Item(const CWnd& dlg, int id) {
     if (!HasWindow(dlg)) return NULL;
-    return dlg.GetDlgItem(id);
+    HWND child = ChildById(dlg.GetSafeHwnd(), id);
+    return child != NULL ? CWnd::FromHandle(child) : NULL;
 }
 
 bool Has(const CWnd& dlg, int id) {
@@ -96,12 +139,19 @@ void SetCheck(const CWnd& dlg, int id, int state) {
 void SetInt(CWnd& dlg, int id, int value, bool isSigned) {
     if (!Has(dlg, id)) return;
     CountEditWrite();
-    dlg.SetDlgItemInt(id, static_cast<UINT>(value), isSigned ? TRUE : FALSE);
+    // What SetDlgItemInt does, without its own search for the control.
+    char text[16];
+    if (isSigned) {
+        std::snprintf(text, sizeof text, "%d", value);
+    } else {
+        std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
+    }
+    Item(dlg, id)->SetWindowText(text);
 }
 
 int GetInt(const CWnd& dlg, int id) {
     if (!Has(dlg, id)) return 0;
-    return static_cast<int>(dlg.GetDlgItemInt(id, NULL, TRUE));
+    return static_cast<int>(::GetDlgItemInt(dlg.GetSafeHwnd(), id, NULL, TRUE));
 }
 
 int GetText(const CWnd& dlg, int id, char* buffer, int maxCount) {
@@ -145,15 +195,8 @@ void Focus(CWnd* wnd) {
 
 // ---- File-type table ------------------------------------------------------------------------
 
-bool FileTypeCode(const int* table, int index, int count, int* code) {
-    if (table == NULL || index < 0) return false;
-    if (count >= 0 && index >= count) return false;
-    if (code != NULL) *code = table[index];
-    return true;
-}
-
 bool ListedFileTypeCode(const CWnd& dlg, const int* table, int index, int* code) {
-    return FileTypeCode(table, index, ComboCount(FileTypeList(dlg)), code);
+    return imagesave::FileTypeCode(table, index, ComboCount(FileTypeList(dlg)), code);
 }
 
 // ---- Value exchange ------------------------------------------------------------------------

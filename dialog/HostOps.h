@@ -1,9 +1,16 @@
-// The platform operations of the save dialog, in one place: small functions over the dialog's
-// window and control ids. The dialog classes call these and the platform-free rules of
-// ImageSaveRules.h, and nothing else of the platform.
+// The save dialog's operations on windows and controls: small functions over the dialog's window
+// and control ids, for every Win32 call the dialog classes make and every call of theirs on a
+// window of the class library. What the classes do without them is their part as derived classes
+// of CFileDialog: calling the base members they extend or pass on to (CFileDialog::DoModal,
+// OnInitDialog and OnFileNameOK, CCommonDialog::OnOK, CWnd::OnCommand, OnHScroll and Default,
+// UpdateData and GetPathName of their own window), filling their own m_ofn record, and, at
+// construction, the control library's registry object (CBevelEnum, RegisterAllControls) that
+// makes the "Bevel" class exist. The rules over data are in ImageSaveRules.h.
 //
-// Lookups by id are made each time; a function that meets a missing control does nothing and
-// reads as 0, "" or NULL, so a template without an optional control is safe to work on.
+// Lookups by id are made each time (a control found lately is remembered and used again while it
+// still is that parent's child with that id); a function that meets a missing control does
+// nothing and reads as 0, "" or NULL, so a template without an optional control is safe to work
+// on.
 #ifndef IMAGESAVE_HOSTOPS_H
 #define IMAGESAVE_HOSTOPS_H
 
@@ -15,9 +22,13 @@
 namespace hostops {
 
 // ---- Platform facts ------------------------------------------------------------------------
-// Whether the platform shows the explorer-style common dialog: Windows 95 and its successors, and
-// Windows NT 4 or later. Asked anew at each call.
+// The explorer-style question, in its two forms. IsNewShell: whether the platform shows the
+// explorer-style common dialog (Windows 95 and its successors, Windows NT 4 or later), asked anew
+// at each call; the constructor asks it for the flags and the template, initialisation for the
+// window that holds the controls. ExplorerStyle: whether a dialog runs in that style, which its
+// flags tell (OFN_EXPLORER, from the constructor or from the caller); every later step asks this.
 BOOL IsNewShell();
+inline bool ExplorerStyle(const OPENFILENAMEA& ofn) { return (ofn.Flags & OFN_EXPLORER) != 0; }
 // Lead-byte test of the active code page, in the form the platform-free rules take.
 bool IsLeadByte(unsigned char c);
 
@@ -56,11 +67,7 @@ void ReplaceSel(CWnd* edit, const char* text);        // EM_REPLACESEL, cannot b
 void Focus(CWnd* wnd);
 
 // ---- File-type table ------------------------------------------------------------------------
-// The code at `index` of the host's table into `code`: false (no code) without a table, for a
-// negative index and for one at or past `count`, the number of entries of the file-type list
-// (count -1: the list is not known, the index is trusted).
-bool FileTypeCode(const int* table, int index, int count, int* code);
-// The same for the entries of the open dialog's file-type list.
+// imagesave::FileTypeCode for the entries of the open dialog's file-type list.
 bool ListedFileTypeCode(const CWnd& dlg, const int* table, int index, int* code);
 
 // ---- Value exchange (inside DoDataExchange) --------------------------------------------------
@@ -121,7 +128,11 @@ private:
 
 // ---- Counters for the benchmark --------------------------------------------------------------
 // Compiled in only with IMAGESAVE_BENCH_COUNTERS: edit writes made by the dialog, handler runs and
-// applications of the enabling rules. Without it the calls cost nothing.
+// applications of the enabling rules. Without it the calls cost nothing. The counts sit where the
+// work is entered, never among its steps: an edit write in the writes below, a handler run as the
+// first statement of a handler that acts on the message (after the test of whether it is one it
+// acts on), a rule application where the rules start. bench/ActionWorkBench.cpp reads
+// GetCounters().
 #ifdef IMAGESAVE_BENCH_COUNTERS
 struct Counters {
     long editWrites;

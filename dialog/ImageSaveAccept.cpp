@@ -20,8 +20,9 @@ const int kFileBufferSize = 260;
 int CImageSaveExt::OnFileNameOK() {
     hostops::CountHandlerRun();
 
-    // 1. Types with sizes of their own are checked against the limits, with the sizes in the
-    //    edits. The table is read only at an index that names an entry of the file-type list.
+    // The large-image warning: types with sizes of their own are checked against the limits,
+    // with the sizes in the edits. The table is read only at an index that names an entry of the
+    // file-type list.
     int code = 0;
     if (hostops::ListedFileTypeCode(*this, m_pFileTypes, m_nFilterIndex, &code) &&
         imagesave::ChecksSizeLimits(code)) {
@@ -36,24 +37,24 @@ int CImageSaveExt::OnFileNameOK() {
         }
     }
 
-    // 2. The chosen path and its length as it comes.
+    // The chosen path and its length as it comes.
     const CString strPath = GetPathName();
     const int nLength = strPath.GetLength();
 
-    // 3. The explorer style saves only to a drive path or a network path that fits.
-    if ((m_ofn.Flags & OFN_EXPLORER) != 0 && hostops::HasWindow(*this) &&
+    // The form check: the explorer style saves only to a drive path or a network path that fits.
+    if (hostops::ExplorerStyle(m_ofn) && hostops::HasWindow(*this) &&
         !imagesave::PathFormOk(strPath, static_cast<std::size_t>(nLength))) {
         hostops::Message(this, IDS_FILENAME_TOO_LONG, IDS_FILENAME_ERROR, MB_OK);
         return 1;
     }
 
-    // 4. A path of two bytes or less names no file, in either style.
+    // The shortest path: one of two bytes or less names no file, in either style.
     if (nLength <= 2) {
         hostops::Message(this, IDS_FILENAME_TOO_LONG, IDS_FILENAME_ERROR, MB_OK);
         return 1;
     }
 
-    // 5. to 7. Blanks at the ends, after the last '\' and before the file name's last '.' go.
+    // The clean-up: blanks at the ends, after the last '\' and before the file name's last '.' go.
     const std::string clean = imagesave::CleanPath(strPath, hostops::IsLeadByte);
     const bool bChanged = clean != static_cast<const char*>(strPath);
 
@@ -70,8 +71,8 @@ int CImageSaveExt::OnFileNameOK() {
     }
 
     if (!bNoFile) {
-        // 8. A cleaned path that the buffer cannot hold whole is refused: a cut one would name
-        //    another file.
+        // The length check: a cleaned path that the buffer cannot hold whole is refused; a cut
+        // one would name another file.
         if (clean.size() >= static_cast<std::size_t>(nSize)) {
             hostops::Message(this, IDS_FILENAME_TOO_LONG, IDS_FILENAME_ERROR, MB_OK);
             return 1;
@@ -81,7 +82,7 @@ int CImageSaveExt::OnFileNameOK() {
         // and the dialog stays open: the next confirmation gets the question about it.
         if (bChanged && (m_ofn.Flags & OFN_OVERWRITEPROMPT) != 0 && hostops::FileExists(clean.c_str())) {
             bool bCombo = false;
-            CWnd* pField = hostops::NameEntry(*this, (m_ofn.Flags & OFN_EXPLORER) != 0, &bCombo);
+            CWnd* pField = hostops::NameEntry(*this, hostops::ExplorerStyle(m_ofn), &bCombo);
             hostops::SetText(pField, clean.c_str());
             hostops::Focus(pField);
             if (bCombo) {
@@ -98,12 +99,12 @@ int CImageSaveExt::OnFileNameOK() {
     if (m_ofn.lpstrFile != NULL) hostops::CopyCut(m_ofn.lpstrFile, clean.c_str(), nSize);
     if (bChanged && !bNoFile) DescribeStoredPath(clean.c_str());
 
-    // 9. A path that names no file keeps the dialog open; nothing is said.
+    // A path that names no file keeps the dialog open; nothing is said.
     if (bNoFile) return 1;
 
-    // 10. The name is accepted: the host gets the depth, Compressed and the percentage that the
-    //     controls show, in the explorer style as the old style's OK has read them already.
-    if ((m_ofn.Flags & OFN_EXPLORER) != 0 && hostops::HasWindow(*this)) {
+    // The name is accepted: the host gets the depth, Compressed and the percentage that the
+    // controls show, in the explorer style as the old style's OK has read them already.
+    if (hostops::ExplorerStyle(m_ofn) && hostops::HasWindow(*this)) {
         RetrieveAttributeSettings();
     }
     return CFileDialog::OnFileNameOK();
@@ -124,7 +125,7 @@ void CImageSaveExt::DescribeStoredPath(const char* pszPath) {
 // The common dialog's window: in the explorer style the parent of the child made from the
 // template, in the old style the dialog's own.
 CWnd* CImageSaveExt::CommonDialogWindow() {
-    if ((m_ofn.Flags & OFN_EXPLORER) != 0) {
+    if (hostops::ExplorerStyle(m_ofn)) {
         if (CWnd* pParent = hostops::Parent(*this)) return pParent;
     }
     return this;

@@ -41,8 +41,6 @@ void WriteOwnSize(CWnd& dlg, int id, int value, BOOL& ignore) {
 // flows back. Anything else puts the stored value back, again as the dialog's own write.
 void ChangeSizeEdit(CWnd& dlg, int editId, int partnerId, int& stored, BOOL& ignore,
                     unsigned numerator, unsigned denominator, bool linked) {
-    hostops::CountHandlerRun();
-
     char text[256];
     hostops::GetText(dlg, editId, text, sizeof text);
 
@@ -91,7 +89,13 @@ int CImageSaveExt::OnCommand(WPARAM wParam, LPARAM lParam) {
     return CWnd::OnCommand(wParam, lParam);
 }
 
-LRESULT CImageSaveExt::OnNotify(WPARAM, LPARAM) {
+// A notification re-applies the file-type rules, except one that a control sends while it
+// paints (NM_CUSTOMDRAW, three per repaint of the slider): painting changes nothing the rules
+// read (the check states, the file type), and every change of those runs the rules itself. The
+// answer is the same for every notification.
+LRESULT CImageSaveExt::OnNotify(WPARAM, LPARAM lParam) {
+    const NMHDR* pHeader = reinterpret_cast<const NMHDR*>(lParam);
+    if (pHeader != NULL && pHeader->code == static_cast<UINT>(NM_CUSTOMDRAW)) return 1;
     hostops::CountHandlerRun();
     UpdateEnabling();
     return 1;
@@ -101,35 +105,40 @@ void CImageSaveExt::OnPaint() {
     Default();
 }
 
+namespace {
+
+// Whether a scroll code moves the slider: line and page steps, Home, End, clicks and drags. The
+// end of a move reports no new position.
+bool MovesSlider(unsigned int nSBCode) {
+    switch (nSBCode) {
+    case TB_THUMBTRACK:
+    case TB_LINEUP:
+    case TB_LINEDOWN:
+    case TB_PAGEUP:
+    case TB_PAGEDOWN:
+    case TB_TOP:
+    case TB_BOTTOM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 void CImageSaveExt::OnHScroll(unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar) {
     CWnd* pSlider = hostops::Item(*this, IDC_COMPRESS_SLIDER);
-    if (pSlider != NULL && pScrollBar != NULL &&
-        pScrollBar->GetSafeHwnd() == pSlider->GetSafeHwnd()) {
-        // Every move of the slider sets the percentage to its position: line and page steps,
-        // Home, End, clicks and drags. The end of a move reports no new position.
-        bool bTakes = true;
-        switch (nSBCode) {
-        case TB_THUMBTRACK:
-            break;
-        case TB_LINEUP:
-        case TB_LINEDOWN:
-        case TB_PAGEUP:
-        case TB_PAGEDOWN:
-        case TB_TOP:
-        case TB_BOTTOM:
-            nPos = static_cast<unsigned int>(hostops::SliderPos(pSlider));
-            break;
-        default:
-            bTakes = false;
-            break;
-        }
-        if (bTakes) {
-            hostops::CountHandlerRun();
-            hostops::SliderSetPos(pSlider, static_cast<int>(nPos));
-            m_nCompressPercent = static_cast<int>(nPos);
-            // The edit's change notification comes back through OnCommand.
-            hostops::SetInt(*this, IDC_COMPRESS_PERCENT, static_cast<int>(nPos), false);
-        }
+    const bool bOurs = pSlider != NULL && pScrollBar != NULL &&
+                       pScrollBar->GetSafeHwnd() == pSlider->GetSafeHwnd();
+    if (bOurs && MovesSlider(nSBCode)) {
+        hostops::CountHandlerRun();
+        // Every move of the slider sets the percentage to its position; a drag reports it, the
+        // other moves leave it to be read.
+        if (nSBCode != TB_THUMBTRACK) nPos = static_cast<unsigned int>(hostops::SliderPos(pSlider));
+        hostops::SliderSetPos(pSlider, static_cast<int>(nPos));
+        m_nCompressPercent = static_cast<int>(nPos);
+        // The edit's change notification comes back through OnCommand.
+        hostops::SetInt(*this, IDC_COMPRESS_PERCENT, static_cast<int>(nPos), false);
     }
     CWnd::OnHScroll(nSBCode, nPos, pScrollBar);
 }
@@ -138,11 +147,13 @@ void CImageSaveExt::OnHScroll(unsigned int nSBCode, unsigned int nPos, CScrollBa
 
 // The link is on while the width term is not 0, for both edits.
 void CImageSaveExt::OnChangeImageWidth() {
+    hostops::CountHandlerRun();
     ChangeSizeEdit(*this, IDC_IMAGE_WIDTH, IDC_IMAGE_HEIGHT, m_nImageWidth, m_bIgnoreSizeEdit,
                    m_nAspectY, m_nAspectX, m_nAspectX != 0);
 }
 
 void CImageSaveExt::OnChangeImageHeight() {
+    hostops::CountHandlerRun();
     ChangeSizeEdit(*this, IDC_IMAGE_HEIGHT, IDC_IMAGE_WIDTH, m_nImageHeight, m_bIgnoreSizeEdit,
                    m_nAspectX, m_nAspectY, m_nAspectX != 0);
 }
@@ -161,16 +172,27 @@ void CImageSaveExt::OnCompress() {
     UpdateEnabling();
 }
 
-void CImageSaveExt::On256Color() { SelectDepth(8); }
+void CImageSaveExt::On256Color() {
+    hostops::CountHandlerRun();
+    SelectDepth(8);
+}
 
-void CImageSaveExt::OnHighColor() { SelectDepth(16); }
+void CImageSaveExt::OnHighColor() {
+    hostops::CountHandlerRun();
+    SelectDepth(16);
+}
 
-void CImageSaveExt::OnTrueColor() { SelectDepth(24); }
+void CImageSaveExt::OnTrueColor() {
+    hostops::CountHandlerRun();
+    SelectDepth(24);
+}
 
-void CImageSaveExt::OnTrueColor32() { SelectDepth(32); }
+void CImageSaveExt::OnTrueColor32() {
+    hostops::CountHandlerRun();
+    SelectDepth(32);
+}
 
 void CImageSaveExt::SelectDepth(int nBitDepth) {
-    hostops::CountHandlerRun();
     m_nBitDepth = nBitDepth;
     UpdateDisplaySettings();
     UpdateEnabling();

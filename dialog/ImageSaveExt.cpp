@@ -4,6 +4,8 @@
 // calls are those of HostOps.h.
 #include "ImageSaveExt.h"
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include <orvane.h>
@@ -37,6 +39,26 @@ DWORD SaveDialogFlags(unsigned long dwFlags) {
     DWORD flags = dwFlags | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
     if (hostops::IsNewShell()) flags |= OFN_EXPLORER;
     return flags;
+}
+
+// Writes a size into its edit as the dialog's own write: its change is not passed on to the other
+// edit. With `keepShown`, an edit that already shows exactly that number is left as it is: writing
+// the same text again would leave the edit as it was (same text, selection at the start, nothing
+// to undo) and its handler would store the value it already holds and clear the flag.
+void WriteOwnSize(CWnd& dlg, int id, int value, BOOL& ignore, bool keepShown) {
+    if (!hostops::Has(dlg, id)) return;
+    if (keepShown) {
+        char wanted[16];
+        std::snprintf(wanted, sizeof wanted, "%d", value);
+        char shown[32];
+        hostops::GetText(dlg, id, shown, sizeof shown);
+        if (std::strcmp(shown, wanted) == 0) {
+            ignore = FALSE;
+            return;
+        }
+    }
+    ignore = TRUE;
+    hostops::SetInt(dlg, id, value, true);
 }
 
 }  // namespace
@@ -159,7 +181,7 @@ int CImageSaveExt::GetImageCompress() {
     CComboBox* pList = hostops::FileTypeList(*this);
     const int nEntries = pList != NULL ? hostops::ComboCount(pList) : imagesave::FilterEntryCount(m_strFilter);
     int code = 0;
-    const bool hasCode = hostops::FileTypeCode(m_pFileTypes, m_nFilterIndex, nEntries, &code);
+    const bool hasCode = imagesave::FileTypeCode(m_pFileTypes, m_nFilterIndex, nEntries, &code);
     return imagesave::CompressResult(m_bCompressed, hasCode, code, m_nCompressPercent);
 }
 
@@ -229,7 +251,8 @@ int CImageSaveExt::OnInitDialog() {
     m_nFilterIndex = m_nInitialFilter;
     m_nInitialFilter = -1;
 
-    UpdateDisplaySettings();
+    // The value exchange has just written the sizes, and nothing can have touched the edits since.
+    ShowOptions(true);
     UpdateEnabling();
     UpdateDefaultExtension();
 
@@ -260,6 +283,10 @@ void CImageSaveExt::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CImageSaveExt::UpdateDisplaySettings() {
+    ShowOptions(false);
+}
+
+void CImageSaveExt::ShowOptions(bool bSizesShown) {
     for (int i = 0; i < kDepthButtons; ++i) {
         if (m_nBitDepth == kDepthBits[i]) hostops::SetCheck(*this, kRuleButtonIds[i], 1);
     }
@@ -272,14 +299,8 @@ void CImageSaveExt::UpdateDisplaySettings() {
     const int nIndex = m_nFilterIndex;
 
     // Each size write is the dialog's own, so its change is not passed on to the other edit.
-    if (hostops::Has(*this, IDC_IMAGE_WIDTH)) {
-        m_bIgnoreSizeEdit = TRUE;
-        hostops::SetInt(*this, IDC_IMAGE_WIDTH, nWidth, true);
-    }
-    if (hostops::Has(*this, IDC_IMAGE_HEIGHT)) {
-        m_bIgnoreSizeEdit = TRUE;
-        hostops::SetInt(*this, IDC_IMAGE_HEIGHT, nHeight, true);
-    }
+    WriteOwnSize(*this, IDC_IMAGE_WIDTH, nWidth, m_bIgnoreSizeEdit, bSizesShown);
+    WriteOwnSize(*this, IDC_IMAGE_HEIGHT, nHeight, m_bIgnoreSizeEdit, bSizesShown);
     hostops::SetInt(*this, IDC_COMPRESS_PERCENT, nPercent, true);
 
     // The table and the list are read only at an index that the list has.
@@ -287,7 +308,7 @@ void CImageSaveExt::UpdateDisplaySettings() {
     const int nCount = hostops::ComboCount(pList);
     int code = 0;
     m_nSelectedFileType =
-        hostops::FileTypeCode(m_pFileTypes, nIndex, nCount, &code) ? code : -1;
+        imagesave::FileTypeCode(m_pFileTypes, nIndex, nCount, &code) ? code : -1;
     if (pList != NULL && nIndex >= 0 && nIndex < nCount) {
         hostops::ComboSetSel(pList, nIndex);
         m_strFileType = hostops::ComboText(pList, nIndex);
@@ -328,7 +349,7 @@ void CImageSaveExt::OnOK() {
 void CImageSaveExt::UpdateDefaultExtension() {
     // Only the explorer-style common dialog takes a default extension, and only a pattern with a
     // '.' has one (not *, nor an index past the list): otherwise nothing is sent.
-    if ((m_ofn.Flags & OFN_EXPLORER) == 0) return;
+    if (!hostops::ExplorerStyle(m_ofn)) return;
     const char* ext = imagesave::DefaultExtension(m_strFilter, m_nFilterIndex, IsLeadByte);
     if (ext != NULL) hostops::SetDefaultExtension(*this, ext);
 }

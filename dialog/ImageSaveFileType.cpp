@@ -44,7 +44,7 @@ void CImageSaveExt::GetNewFileTypeData(int nIndex) {
     if (pList == NULL || nIndex < 0 || nIndex >= nCount) return;
 
     int code = 0;
-    m_nSelectedFileType = hostops::FileTypeCode(m_pFileTypes, nIndex, nCount, &code) ? code : -1;
+    m_nSelectedFileType = imagesave::FileTypeCode(m_pFileTypes, nIndex, nCount, &code) ? code : -1;
     m_strFileType = hostops::ComboText(pList, nIndex);
     m_nFilterIndex = nIndex;
 }
@@ -54,7 +54,7 @@ void CImageSaveExt::UpdateFilenameEditField() {
     // dialog of today has none: it holds the name in the combo box cmb13, which then takes its
     // place, so that the name follows the chosen type in that style too.
     bool bCombo = false;
-    CWnd* pField = hostops::NameEntry(*this, (m_ofn.Flags & OFN_EXPLORER) != 0, &bCombo);
+    CWnd* pField = hostops::NameEntry(*this, hostops::ExplorerStyle(m_ofn), &bCombo);
     if (pField == NULL || m_nFilterIndex < 0) return;
 
     // The field's text as read (at most 1023 bytes) and the new extension are each cut so that the

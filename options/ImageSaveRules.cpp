@@ -38,22 +38,72 @@ std::size_t PrefixLength(const char* s, std::size_t maxBytes, LeadByteFn isLead)
     return n;
 }
 
-// The walk over the filter list shared by the extension lookups: calls
-// visit(index, extensionPart) for each pair before the end of the list, in
-// order, until visit answers true (returns that index) or the walk ends
-// (returns -1). The walk ends at an empty or one-byte description, at an empty
-// pattern (the list's terminator) and at the first pattern without '.'.
-template <typename Visit>
-int WalkExtensions(const char* list, LeadByteFn isLead, Visit visit) {
+// The lead-byte test of one walk, asked at most once for each byte value: the
+// patterns of a list are made of few distinct characters.
+class LeadBytes {
+public:
+    explicit LeadBytes(LeadByteFn isLead) : m_isLead(isLead), m_known{}, m_lead{} {}
+    bool operator()(unsigned char c) {
+        const unsigned char bit = static_cast<unsigned char>(1u << (c & 7));
+        if ((m_known[c >> 3] & bit) == 0) {
+            m_known[c >> 3] |= bit;
+            if (m_isLead(c)) m_lead[c >> 3] |= bit;
+        }
+        return (m_lead[c >> 3] & bit) != 0;
+    }
+
+private:
+    LeadByteFn m_isLead;
+    unsigned char m_known[32];
+    unsigned char m_lead[32];
+};
+
+// The first single-byte '.' of s, or nullptr: one lead-byte test per character
+// before it (none at all in a single-byte code page, where isLead is nullptr).
+const char* FirstDot(const char* s, LeadBytes* isLead) {
+    const char* p = s;
+    if (isLead == nullptr) {
+        // Patterns are short: a plain loop beats a library call here.
+        for (; *p != '\0'; ++p) {
+            if (*p == '.') return p;
+        }
+        return nullptr;
+    }
+    while (*p != '\0') {
+        if ((*isLead)(static_cast<unsigned char>(*p)) && p[1] != '\0') {
+            p += 2;
+        } else if (*p == '.') {
+            return p;
+        } else {
+            ++p;
+        }
+    }
+    return nullptr;
+}
+
+// The walk over the filter list shared by the extension lookups, one pass over
+// the list: for each pair before the end of the list, in order, match(part) is
+// given the pattern's extension part (from its first '.') and answers nullptr
+// for a match (the walk returns that index) or the first byte of the part it
+// has not read, never past the part's NUL, from where the walk goes on to the
+// next pair. Returns -1 when the walk ends without a match: at an empty or
+// one-byte description, at an empty pattern (the list's terminator) and at the
+// first pattern without '.'.
+template <typename Match>
+int WalkExtensions(const char* list, LeadByteFn isLead, Match match) {
     if (list == nullptr) return -1;
+    LeadBytes lead(isLead);
+    LeadBytes* const leadTest = isLead != nullptr ? &lead : nullptr;
     const char* p = list;
     for (int index = 0; *p != '\0' && p[1] != '\0'; ++index) {
         const char* pattern = p + std::strlen(p) + 1;
         if (*pattern == '\0') return -1;
-        const char* dot = FindFirstChar(pattern, '.', isLead);
+        const char* dot = FirstDot(pattern, leadTest);
         if (dot == nullptr) return -1;
-        if (visit(index, dot)) return index;
-        p = pattern + std::strlen(pattern) + 1;
+        const char* rest = match(dot);
+        if (rest == nullptr) return index;
+        while (*rest != '\0') ++rest;
+        p = rest + 1;
     }
     return -1;
 }
@@ -92,8 +142,12 @@ const char* FindLastChar(const char* s, char c, LeadByteFn isLead) {
 
 int FindExtensionInFilter(const char* list, const char* extension, LeadByteFn isLead) {
     if (extension == nullptr) return 0;
-    int found = WalkExtensions(list, isLead, [extension](int, const char* part) {
-        return std::strcmp(part, extension) == 0;
+    int found = WalkExtensions(list, isLead, [extension](const char* part) -> const char* {
+        const char* want = extension;
+        for (; *part == *want; ++part, ++want) {
+            if (*part == '\0') return nullptr;
+        }
+        return part;
     });
     return found < 0 ? 0 : found;
 }
@@ -144,9 +198,20 @@ int InitialFilter(const char* list, const char* fileName, LeadByteFn isLead) {
 }
 
 bool NamesExtendedType(const char* list, LeadByteFn isLead) {
-    return WalkExtensions(list, isLead, [](int, const char* part) {
-               return std::strcmp(part, ".gif") == 0 || std::strcmp(part, ".avi") == 0 ||
-                      std::strcmp(part, ".jpg") == 0;
+    // Exactly ".gif", ".avi" or ".jpg": the letter after the '.' chooses the one
+    // to compare with.
+    return WalkExtensions(list, isLead, [](const char* part) -> const char* {
+               const char* tail;
+               switch (part[1]) {
+               case 'g': tail = "if"; break;
+               case 'a': tail = "vi"; break;
+               case 'j': tail = "pg"; break;
+               default: return part + 1;
+               }
+               if (part[2] != tail[0]) return part + 2;
+               if (part[3] != tail[1]) return part + 3;
+               if (part[4] != '\0') return part + 4;
+               return nullptr;
            }) >= 0;
 }
 
@@ -234,6 +299,13 @@ RuleResult FileTypeRule(bool hasTable, int code, const CheckStates& before) {
     r.percentGroupOn = r.percentAllowed && r.checked[kCompressed];
     r.transparentEnabled = hasTable && code == 6;
     return r;
+}
+
+bool FileTypeCode(const int* table, int index, int count, int* code) {
+    if (table == nullptr || index < 0) return false;
+    if (count >= 0 && index >= count) return false;
+    if (code != nullptr) *code = table[index];
+    return true;
 }
 
 bool ChecksSizeLimits(int code) {

@@ -64,6 +64,11 @@ RuleResult FileTypeRule(bool hasTable, int code, const CheckStates& before);
 // exactly when active; the size controls never.
 bool IsActive(bool hasTable, int code);
 
+// The code at `index` of the host's table into `code` (may be nullptr): false (no code) without a
+// table, for a negative index and for one at or past `count`, the number of entries of the
+// file-type list (count -1: the list is not known, the index is trusted).
+bool FileTypeCode(const int* table, int index, int count, int* code);
+
 // Codes whose sizes are checked against the limits when the name is accepted.
 bool ChecksSizeLimits(int code);
 

@@ -24,6 +24,9 @@
 // Registry object of the "Bevel" control class (the control library); the dialog owns one.
 class CBevelEnum;
 
+// The names of the members are fixed by the binary interface that hosts link against and stay as
+// they are where they read oddly: OnTransparant (so spelt) is Transparent's click, RemapToUs adopts
+// a control into the dialog's window.
 class IMAGESAVE_API CImageSaveExt : public CFileDialog {
 public:
     CImageSaveExt(int nImageWidth = 320, int nImageHeight = 200, int nBitDepth = 24,
@@ -120,6 +123,9 @@ protected:
 private:
     void SelectDepth(int nBitDepth);      // a depth button's click
     void FollowFileType(int nIndex);      // a file-type change, in either dialog style
+    // UpdateDisplaySettings; with bSizesShown, a size edit that already shows its value is not
+    // written again (at initialisation, right after the value exchange).
+    void ShowOptions(bool bSizesShown);
     void DescribeStoredPath(const char* pszPath);   // m_ofn's offsets and file title for the path
     void RetrieveAttributeSettings();     // depth, Compressed and percentage from the controls
     CWnd* CommonDialogWindow();           // the window of the common dialog itself

@@ -1,6 +1,6 @@
-// The file-type rule against the table of results by case, for every code from -1 to
-// 11, with and without a table, and every combination of the five check states; where a row
-// would leave no depth checked, the deepest enabled one is.
+// The file-type rule against the table of results by case (FileTypeRuleTable.h), for every code
+// from -1 to 11, with and without a table, and every combination of the five check states; where a
+// row would leave no depth checked, the deepest enabled one is.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,23 +16,24 @@ TEST(FileTypeRule, EveryCodeAndCheckCombination) {
             for (unsigned mask = 0; mask < 32; ++mask) {
                 CheckStates s{};
                 for (int b = 0; b < kAttributeButtons; ++b) s.checked[b] = (mask >> b) & 1u;
-                const kit::Expected e = kit::ExpectedFor(hasTable, code, s);
-                const kit::ResultRow& row = *e.row;
+                bool before[kAttributeButtons];
+                for (int b = 0; b < kAttributeButtons; ++b) before[b] = s.checked[b];
+                const ruletable::Expected e = ruletable::Expect(hasTable, code, before);
                 const std::string where = std::string(hasTable ? "table" : "no table") + ", code " +
                                           std::to_string(code) + ", checks " + std::to_string(mask) +
-                                          " (" + row.name + ")";
+                                          " (" + e.row + ")";
                 const RuleResult r = FileTypeRule(hasTable, code, s);
 
-                EXPECT_EQ(r.sizeEnabled, row.sizeEnabled) << where;
+                EXPECT_EQ(r.sizeEnabled, e.sizeEnabled) << where;
                 for (int b = 0; b < kAttributeButtons; ++b) {
                     EXPECT_EQ(r.enabled[b], e.enabled[b]) << where << " button " << b << " enabled";
                     EXPECT_EQ(r.checked[b], e.checked[b]) << where << " button " << b << " checked";
                 }
-                EXPECT_EQ(r.percentAllowed, row.percentAllowed) << where;
-                EXPECT_EQ(r.percentGroupOn, row.groupOn) << where;
-                EXPECT_EQ(r.transparentEnabled, row.transparent) << where;
-                EXPECT_EQ(r.clearCompressed, !r.checked[kCompressed]) << where;
-                EXPECT_EQ(IsActive(hasTable, code), row.sizeEnabled) << where;
+                EXPECT_EQ(r.percentAllowed, e.percentAllowed) << where;
+                EXPECT_EQ(r.percentGroupOn, e.groupOn) << where;
+                EXPECT_EQ(r.transparentEnabled, e.transparent) << where;
+                EXPECT_EQ(r.clearCompressed, e.clearCompressed) << where;
+                EXPECT_EQ(IsActive(hasTable, code), e.sizeEnabled) << where;
             }
         }
     }
@@ -76,4 +77,33 @@ TEST(FileTypeRule, CodesThatCheckTheSizeLimits) {
         EXPECT_EQ(ChecksSizeLimits(code), expected) << code;
     }
     EXPECT_FALSE(ChecksSizeLimits(-2147483647 - 1));
+}
+
+// The code of a filter entry from the host's table: none without a table or outside the list.
+TEST(FileTypeRule, CodeOfAnEntry) {
+    const int table[] = {2, 8, 0};
+    struct Case {
+        const char* name;
+        const int* table;
+        int index;
+        int count;
+        bool has;
+        int code;
+    };
+    const Case cases[] = {
+        {"first entry", table, 0, 3, true, 2},
+        {"last entry", table, 2, 3, true, 0},
+        {"no table", nullptr, 0, 3, false, -7},
+        {"negative index", table, -1, 3, false, -7},
+        {"index at the count", table, 3, 3, false, -7},
+        {"index past a shorter list", table, 1, 1, false, -7},
+        {"list not known: the index is trusted", table, 1, -1, true, 8},
+        {"list not known, no table", nullptr, 1, -1, false, -7},
+    };
+    for (const Case& c : cases) {
+        int code = -7;
+        EXPECT_EQ(FileTypeCode(c.table, c.index, c.count, &code), c.has) << c.name;
+        EXPECT_EQ(code, c.code) << c.name;
+        EXPECT_EQ(FileTypeCode(c.table, c.index, c.count, nullptr), c.has) << c.name;
+    }
 }

@@ -34,8 +34,9 @@ class OpensRules : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(OpensRules, TheCodeOfTheTypeSetsTheAttributeControls) {
     const RuleCase& c = GetParam();
-    const kit::Expected e = kit::ExpectedFor(c.code != kNoTable, c.code, StatesFor(c.depth, c.compressed));
-    SCOPED_TRACE(e.row->name);
+    const imagesave::CheckStates before = StatesFor(c.depth, c.compressed);
+    const ruletable::Expected e = ruletable::Expect(c.code != kNoTable, c.code, before.checked);
+    SCOPED_TRACE(e.row);
     int table[] = {c.code};
     // The one entry names .jpg: the templates with the percentage and Transparent.
     TestImageSaveExt dlg(320, 200, c.depth, c.compressed, NULL, "photo.jpg", OFN_HIDEREADONLY,
@@ -43,16 +44,16 @@ TEST_P(OpensRules, TheCodeOfTheTypeSetsTheAttributeControls) {
 
     Script s;
     s.Do([&](Script& s) {
-         for (int id : kSizeIds) EXPECT_EQ(s.IsEnabled(id), e.row->sizeEnabled) << id;
+         for (int id : kSizeIds) EXPECT_EQ(s.IsEnabled(id), e.sizeEnabled) << id;
          for (int i = 0; i < 5; ++i) {
              EXPECT_EQ(s.IsEnabled(kButtonIds[i]), e.enabled[i]) << kButtonIds[i];
              EXPECT_EQ(s.Checked(kButtonIds[i]), e.checked[i] ? 1 : 0) << kButtonIds[i];
          }
          for (int id : kPercentIds) {
-             EXPECT_EQ(s.IsVisible(id), e.row->groupOn) << id;
-             EXPECT_EQ(s.IsEnabled(id), e.row->groupOn) << id;
+             EXPECT_EQ(s.IsVisible(id), e.groupOn) << id;
+             EXPECT_EQ(s.IsEnabled(id), e.groupOn) << id;
          }
-         EXPECT_EQ(s.IsEnabled(IDC_TRANSPARENT), e.row->transparent);
+         EXPECT_EQ(s.IsEnabled(IDC_TRANSPARENT), e.transparent);
          EXPECT_EQ(s.Checked(IDC_TRANSPARENT), 0);
          EXPECT_EQ(s.TextLimit(IDC_IMAGE_WIDTH), 4);
          EXPECT_EQ(s.TextLimit(IDC_IMAGE_HEIGHT), 4);

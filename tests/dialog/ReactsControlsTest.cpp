@@ -355,4 +355,32 @@ TYPED_TEST(ReactsButtons, NotificationsReapplyTheRules) {
     RunDialog(dlg, s);
 }
 
+// A control's paint notification leaves the rules alone and gets the same answer as any other.
+TYPED_TEST(ReactsButtons, PaintNotificationsDoNotReapplyTheRules) {
+    int table[] = {6};
+    TypeParam dlg(640, 480, 24, 0, NULL, "photo.jpg", OFN_HIDEREADONLY, dialogtest::kJpgOnly,
+                  table);
+    Script s;
+    s.Do([](Script& sc) {
+        ::EnableWindow(sc.Find(IDC_256_COLOR), FALSE);
+        NMCUSTOMDRAW draw = {};
+        draw.hdr.hwndFrom = sc.Find(IDC_COMPRESS_SLIDER);
+        draw.hdr.idFrom = IDC_COMPRESS_SLIDER;
+        draw.hdr.code = NM_CUSTOMDRAW;
+        draw.dwDrawStage = CDDS_PREPAINT;
+        const LRESULT answer = ::SendMessageA(sc.Child(), WM_NOTIFY, IDC_COMPRESS_SLIDER,
+                                              reinterpret_cast<LPARAM>(&draw));
+        EXPECT_EQ(answer, 1);
+        EXPECT_FALSE(sc.IsEnabled(IDC_256_COLOR));
+        NMHDR other = draw.hdr;
+        other.code = NM_RELEASEDCAPTURE;
+        EXPECT_EQ(::SendMessageA(sc.Child(), WM_NOTIFY, IDC_COMPRESS_SLIDER,
+                                 reinterpret_cast<LPARAM>(&other)),
+                  1);
+        EXPECT_TRUE(sc.IsEnabled(IDC_256_COLOR));
+    });
+    s.Cancel();
+    RunDialog(dlg, s);
+}
+
 }  // namespace

@@ -1,97 +1,99 @@
-// The file-type rule's table of results by case: for a code and the check states read before the
-// rule, the state of every attribute control. The platform-free tests hold the rule itself to it
-// for every code and check combination; the dialog tests hold the real controls to it when the
-// dialog opens on a type. Plain data, no platform.
+// The file-type rule's results by case, as data: for a code and the check states the rule starts
+// from, the state of the size controls, the four depth buttons and Compressed, the percentage
+// group and Transparent. Written from the table of results, not from the rule's code, so that the
+// core tests and the random sessions on the real dialog judge the rule by something of their own.
+// Platform-free, no test framework, nothing of the library.
 #pragma once
 
-#include <cstring>
+#include <string>
 
-#include "ImageSaveRules.h"
+namespace ruletable {
 
-namespace kit {
+// The five buttons, in the order the rule reads them.
+enum Button { k8, k16, k24, k32, kCompressed, kButtons };
 
 // One row of the result table. Cells of the five buttons:
 //   "EK" enabled, kept     "EC" enabled, checked    "EU" enabled, unchecked
 //   "DK" disabled, kept    "DU" disabled, unchecked
 //   "E8K" enabled if 8 bit was checked, else disabled; kept
-struct ResultRow {
+struct Row {
     const char* name;
-    bool sizeEnabled;
-    const char* cells[imagesave::kAttributeButtons];   // 8, 16, 24, 32 bit, Compressed
+    bool sizeEnabled;                 // 1001, 1002, 1008 to 1011; also: the code is active
+    const char* cells[kButtons];      // 8, 16, 24, 32 bit, Compressed
     bool percentAllowed;
-    bool groupOn;
-    bool transparent;
+    bool groupOn;                     // 1018, 1019, 1020, 1022 shown and enabled
+    bool transparent;                 // 1012 enabled
 };
 
-inline constexpr ResultRow kInactive = {"no table, or code 0", false, {"DK", "DK", "DK", "DK", "DK"}, false, false, false};
-inline constexpr ResultRow k2With32 = {"2, 32 bit checked", true, {"EK", "EK", "EC", "DU", "DU"}, false, false, false};
-inline constexpr ResultRow k2No32 = {"2, 32 bit not checked", true, {"EK", "EK", "EK", "DU", "E8K"}, false, false, false};
-inline constexpr ResultRow k3With16 = {"3, 16 bit checked", true, {"EK", "DU", "EC", "EK", "DU"}, false, false, false};
-inline constexpr ResultRow k3No16 = {"3, 16 bit not checked", true, {"EK", "DU", "EK", "EK", "DU"}, false, false, false};
-inline constexpr ResultRow k6 = {"6", true, {"EC", "DU", "DU", "DU", "DU"}, false, false, true};
-inline constexpr ResultRow k7And10 = {"7, 10", true, {"EC", "DU", "DU", "DU", "DU"}, false, false, false};
-inline constexpr ResultRow k8Compressed = {"8, Compressed checked", true, {"DU", "DU", "EC", "DU", "EC"}, true, true, false};
-inline constexpr ResultRow k8Plain = {"8, Compressed not checked", true, {"DU", "DU", "EC", "DU", "EU"}, true, false, false};
-inline constexpr ResultRow k9 = {"9", true, {"EK", "DU", "EK", "DU", "DU"}, false, false, false};
-inline constexpr ResultRow kOther = {"any other code", true, {"EK", "EK", "EK", "EK", "EK"}, false, false, false};
+inline const Row& RowFor(bool hasTable, int code, const bool before[kButtons]) {
+    static const Row kInactive = {"no table, or code 0", false, {"DK", "DK", "DK", "DK", "DK"}, false, false, false};
+    static const Row k2With32 = {"2, 32 bit checked", true, {"EK", "EK", "EC", "DU", "DU"}, false, false, false};
+    static const Row k2No32 = {"2, 32 bit not checked", true, {"EK", "EK", "EK", "DU", "E8K"}, false, false, false};
+    static const Row k3With16 = {"3, 16 bit checked", true, {"EK", "DU", "EC", "EK", "DU"}, false, false, false};
+    static const Row k3No16 = {"3, 16 bit not checked", true, {"EK", "DU", "EK", "EK", "DU"}, false, false, false};
+    static const Row k6 = {"6", true, {"EC", "DU", "DU", "DU", "DU"}, false, false, true};
+    static const Row k7And10 = {"7, 10", true, {"EC", "DU", "DU", "DU", "DU"}, false, false, false};
+    static const Row k8Compressed = {"8, Compressed checked", true, {"DU", "DU", "EC", "DU", "EC"}, true, true, false};
+    static const Row k8Plain = {"8, Compressed not checked", true, {"DU", "DU", "EC", "DU", "EU"}, true, false, false};
+    static const Row k9 = {"9", true, {"EK", "DU", "EK", "DU", "DU"}, false, false, false};
+    static const Row kOther = {"any other code", true, {"EK", "EK", "EK", "EK", "EK"}, false, false, false};
 
-inline const ResultRow& RowFor(bool hasTable, int code, const imagesave::CheckStates& s) {
-    using namespace imagesave;
     if (!hasTable || code == 0) return kInactive;
     switch (code) {
-    case 2: return s.checked[kDepth32] ? k2With32 : k2No32;
-    case 3: return s.checked[kDepth16] ? k3With16 : k3No16;
+    case 2: return before[k32] ? k2With32 : k2No32;
+    case 3: return before[k16] ? k3With16 : k3No16;
     case 6: return k6;
     case 7: case 10: return k7And10;
-    case 8: return s.checked[kCompressed] ? k8Compressed : k8Plain;
+    case 8: return before[kCompressed] ? k8Compressed : k8Plain;
     case 9: return k9;
     default: return kOther;
     }
 }
 
-// What a cell gives for the states read before the rule.
-inline void Cell(const char* cell, const imagesave::CheckStates& s, int button, bool* enabled, bool* checked) {
-    const bool was = s.checked[button];
-    *enabled = cell[0] == 'E';
-    if (std::strcmp(cell, "E8K") == 0) {
-        *enabled = s.checked[imagesave::kDepth8];
-        *checked = was;
-    } else if (cell[1] == 'K') {
-        *checked = was;
-    } else {
-        *checked = cell[1] == 'C';
-    }
-}
-
-// An active code never leaves every depth unchecked: the deepest enabled one is checked then.
-inline void CheckADepth(bool active, bool enabled[], bool checked[]) {
-    using namespace imagesave;
-    if (!active) return;
-    for (int b = kDepth8; b <= kDepth32; ++b) {
-        if (checked[b]) return;
-    }
-    for (int b = kDepth32; b >= kDepth8; --b) {
-        if (enabled[b]) {
-            checked[b] = true;
-            return;
-        }
-    }
-}
-
-// The whole expected state for a code and the check states before the rule.
+// What the rule must leave.
 struct Expected {
-    const ResultRow* row;
-    bool enabled[imagesave::kAttributeButtons];
-    bool checked[imagesave::kAttributeButtons];
+    const char* row;                  // the row's name, for messages
+    bool sizeEnabled;
+    bool enabled[kButtons];
+    bool checked[kButtons];
+    bool percentAllowed;
+    bool groupOn;
+    bool transparent;
+    bool clearCompressed;             // Compressed ends unchecked: the flag is cleared
 };
 
-inline Expected ExpectedFor(bool hasTable, int code, const imagesave::CheckStates& s) {
-    Expected e{&RowFor(hasTable, code, s), {}, {}};
-    for (int b = 0; b < imagesave::kAttributeButtons; ++b) {
-        Cell(e.row->cells[b], s, b, &e.enabled[b], &e.checked[b]);
+// The row's cells for the states read before the rule; then, for an active code that would leave
+// no depth checked, the deepest enabled depth is checked.
+inline Expected Expect(bool hasTable, int code, const bool before[kButtons]) {
+    const Row& row = RowFor(hasTable, code, before);
+    Expected e{};
+    e.row = row.name;
+    e.sizeEnabled = row.sizeEnabled;
+    for (int b = 0; b < kButtons; ++b) {
+        const std::string cell = row.cells[b];
+        e.enabled[b] = cell[0] == 'E';
+        if (cell == "E8K") {
+            e.enabled[b] = before[k8];
+            e.checked[b] = before[b];
+        } else if (cell[1] == 'K') {
+            e.checked[b] = before[b];
+        } else {
+            e.checked[b] = cell[1] == 'C';
+        }
     }
-    CheckADepth(e.row->sizeEnabled, e.enabled, e.checked);
+    if (row.sizeEnabled && !e.checked[k8] && !e.checked[k16] && !e.checked[k24] && !e.checked[k32]) {
+        for (int b = k32; b >= k8; --b) {
+            if (e.enabled[b]) {
+                e.checked[b] = true;
+                break;
+            }
+        }
+    }
+    e.percentAllowed = row.percentAllowed;
+    e.groupOn = row.groupOn;
+    e.transparent = row.transparent;
+    e.clearCompressed = !e.checked[kCompressed];
     return e;
 }
 
-}  // namespace kit
+}  // namespace ruletable

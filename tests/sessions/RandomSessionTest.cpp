@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "DialogTestSupport.h"
-#include "ImageSaveRules.h"
+#include "FileTypeRuleTable.h"
 #include "SessionSupport.h"
 
 namespace {
@@ -104,7 +104,8 @@ bool ChecksSizeLimits(int code) {
     return code == 2 || code == 3 || (code >= 6 && code <= 10);
 }
 
-// The attribute controls as the rules leave them, from the states they started with.
+// The attribute controls as the rules leave them, from the states they started with: the plain
+// variant's rule, or the result table of the file-type rule.
 Screen AfterRules(bool plain, bool hasCode, int code, const Screen& before) {
     Screen e = before;
     const bool active = hasCode && code != 0;
@@ -118,18 +119,16 @@ Screen AfterRules(bool plain, bool hasCode, int code, const Screen& before) {
         if (active && !e.checked[0] && !e.checked[1] && !e.checked[2] && !e.checked[3]) e.checked[3] = true;
         return e;
     }
-    imagesave::CheckStates states;
-    for (int i = 0; i < imagesave::kAttributeButtons; ++i) states.checked[i] = before.checked[i];
-    const imagesave::RuleResult r = imagesave::FileTypeRule(hasCode, code, states);
+    const ruletable::Expected r = ruletable::Expect(hasCode, code, before.checked);
     for (bool& b : e.sizeEnabled) b = r.sizeEnabled;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < ruletable::kButtons; ++i) {
         e.enabled[i] = r.enabled[i];
         e.checked[i] = r.checked[i];
     }
     if (e.hasPercent) {
-        for (int i = 0; i < 4; ++i) e.percentVisible[i] = e.percentEnabled[i] = r.percentGroupOn;
+        for (int i = 0; i < 4; ++i) e.percentVisible[i] = e.percentEnabled[i] = r.groupOn;
     }
-    if (e.hasTransparent) e.transparentEnabled = r.transparentEnabled;
+    if (e.hasTransparent) e.transparentEnabled = r.transparent;
     return e;
 }
 

@@ -173,7 +173,9 @@ INT_PTR AfxRouting::DialogMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM
         return FALSE;
     if (AnswersDirectly(message))
         return static_cast<INT_PTR>(result);
-    if (IsWindow(hWnd))
+    // Storing the answer is a round trip to the window server; most answers are the one already
+    // stored.
+    if (IsWindow(hWnd) && GetWindowLongPtrA(hWnd, DWLP_MSGRESULT) != result)
         SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, result);
     if (message >= 0xC000)   // registered messages: the answer itself, as the common dialogs read it
         return static_cast<INT_PTR>(result);
