@@ -61,11 +61,11 @@ struct Action {
     bool once;
     // Queues the i-th repetition of the action on the script.
     std::function<void(uidriver::Script&, int)> play;
-    Work steps;    // what the dialog's own steps call for, one notification per write
-    Work least;    // the least the visible behaviour needs
+    Work steps;  // what the dialog's own steps call for, one notification per write
+    Work least;  // the least the visible behaviour needs
     std::string note;
     std::vector<Work> seen;
-    std::vector<std::string> notified;   // of the first repetition
+    std::vector<std::string> notified;  // of the first repetition
 };
 
 // ---- Notifications that reach the dialog's window --------------------------------------------
@@ -78,14 +78,30 @@ std::vector<std::string> g_notifications;
 std::string NotificationName(const NMHDR& h) {
     std::string name;
     switch (h.code) {
-    case NM_CUSTOMDRAW: name = "NM_CUSTOMDRAW"; break;
-    case NM_RELEASEDCAPTURE: name = "NM_RELEASEDCAPTURE"; break;
-    case CDN_INITDONE: name = "CDN_INITDONE"; break;
-    case CDN_SELCHANGE: name = "CDN_SELCHANGE"; break;
-    case CDN_FOLDERCHANGE: name = "CDN_FOLDERCHANGE"; break;
-    case CDN_TYPECHANGE: name = "CDN_TYPECHANGE"; break;
-    case CDN_FILEOK: name = "CDN_FILEOK"; break;
-    default: name = "code " + std::to_string(static_cast<int>(h.code)); break;
+    case NM_CUSTOMDRAW:
+        name = "NM_CUSTOMDRAW";
+        break;
+    case NM_RELEASEDCAPTURE:
+        name = "NM_RELEASEDCAPTURE";
+        break;
+    case CDN_INITDONE:
+        name = "CDN_INITDONE";
+        break;
+    case CDN_SELCHANGE:
+        name = "CDN_SELCHANGE";
+        break;
+    case CDN_FOLDERCHANGE:
+        name = "CDN_FOLDERCHANGE";
+        break;
+    case CDN_TYPECHANGE:
+        name = "CDN_TYPECHANGE";
+        break;
+    case CDN_FILEOK:
+        name = "CDN_FILEOK";
+        break;
+    default:
+        name = "code " + std::to_string(static_cast<int>(h.code));
+        break;
     }
     if (h.idFrom != 0) name += " from " + std::to_string(static_cast<unsigned>(h.idFrom));
     return name;
@@ -141,55 +157,91 @@ int main(int argc, char** argv) {
 
     const char* const digits = "6789";
     std::vector<Action> actions = {
-        {"nothing (the dialog left idle)", false,
+        {"nothing (the dialog left idle)",
+         false,
          [](uidriver::Script&, int) {},
-         {0, 0, 0}, {0, 0, 0}, "", {}, {}},
-        {"typed digit in the width (linked)", false,
+         {0, 0, 0},
+         {0, 0, 0},
+         "",
+         {},
+         {}},
+        {"typed digit in the width (linked)",
+         false,
          [digits](uidriver::Script& s, int i) {
              s.Replace(IDC_IMAGE_WIDTH, std::string(1, digits[i % 4]));
          },
-         {2, 1, 0}, {2, 1, 0},
-         "the width's handler, its write of the height, the height's handler nested in it", {}, {}},
-        {"typed digit in the height (linked)", false,
+         {2, 1, 0},
+         {2, 1, 0},
+         "the width's handler, its write of the height, the height's handler nested in it",
+         {},
+         {}},
+        {"typed digit in the height (linked)",
+         false,
          [digits](uidriver::Script& s, int i) {
              s.Replace(IDC_IMAGE_HEIGHT, std::string(1, digits[i % 4]));
          },
-         {2, 1, 0}, {2, 1, 0}, "as for the width", {}, {}},
-        {"depth click", false,
+         {2, 1, 0},
+         {2, 1, 0},
+         "as for the width",
+         {},
+         {}},
+        {"depth click",
+         false,
          [](uidriver::Script& s, int i) {
              static const int ids[] = {IDC_256_COLOR, IDC_TRUE_COLOR, IDC_HIGH_COLOR,
                                        IDC_TRUE_COLOR32};
              s.Click(ids[i % 4]);
          },
-         {5, 3, 1}, {1, 0, 1},
+         {5, 3, 1},
+         {1, 0, 1},
          "least: the handler and the rules; the steps add the redisplay: three writes (width, "
          "height, percentage), each running its edit's handler, the percentage edit's twice "
          "(EN_UPDATE and EN_CHANGE)",
-         {}, {}},
-        {"type change: bitmap to GIF", true,
+         {},
+         {}},
+        {"type change: bitmap to GIF",
+         true,
          [](uidriver::Script& s, int) { s.ChooseType(2); },
-         {5, 4, 1}, {1, 1, 1},
+         {5, 4, 1},
+         {1, 1, 1},
          "least: the handler, the name field's new extension, the rules; the steps add the "
          "redisplay as for a depth click",
-         {}, {}},
-        {"type change: GIF to bitmap", true,
+         {},
+         {}},
+        {"type change: GIF to bitmap",
+         true,
          [](uidriver::Script& s, int) { s.ChooseType(0); },
-         {5, 4, 1}, {1, 1, 1}, "as above", {}, {}},
-        {"type change: bitmap to JPEG", true,
+         {5, 4, 1},
+         {1, 1, 1},
+         "as above",
+         {},
+         {}},
+        {"type change: bitmap to JPEG",
+         true,
          [](uidriver::Script& s, int) { s.ChooseType(1); },
-         {5, 4, 1}, {1, 1, 1}, "as above", {}, {}},
-        {"Compressed click", true,
+         {5, 4, 1},
+         {1, 1, 1},
+         "as above",
+         {},
+         {}},
+        {"Compressed click",
+         true,
          [](uidriver::Script& s, int) { s.Click(IDC_COMPRESSED); },
-         {5, 3, 1}, {1, 0, 1},
+         {5, 3, 1},
+         {1, 0, 1},
          "as for a depth click; the slider, now shown, paints: its NM_CUSTOMDRAW apply nothing",
-         {}, {}},
-        {"slider page step (click beside the thumb)", false,
+         {},
+         {}},
+        {"slider page step (click beside the thumb)",
+         false,
          [](uidriver::Script& s, int) { s.ClickSlider(IDC_COMPRESS_SLIDER, false); },
-         {4, 1, 1}, {2, 1, 0},
+         {4, 1, 1},
+         {2, 1, 0},
          "least: the scroll handler, its write of the percentage, that edit's handler; the steps "
          "run that handler twice (EN_UPDATE and EN_CHANGE) and apply the rules once for the "
          "slider's NM_RELEASEDCAPTURE; its NM_CUSTOMDRAW (a repaint) apply nothing",
-         {}, {}},
+         {},
+         {}},
     };
     // The dialog used: 640 x 480 with the aspect link 4:3, 24 bit, compressed; bitmap, JPEG and
     // GIF, so that the template with the percentage is used; it opens on the bitmap type.
@@ -231,15 +283,17 @@ int main(int argc, char** argv) {
     }
 
     std::printf("### Work per user action, bench build of the dialog under Wine\n\n");
-    std::printf("CImageSaveExt, explorer style, 640 x 480 linked 4:3. Each cell: handler runs / "
-                "edit writes / rule applications, from just before the action until the dialog "
-                "has been idle for %d ms after it; an action played %d times in a row shows each "
-                "distinct count. \"Steps\": what the dialog's own steps call for, one change "
-                "notification per write as the platform sends it; \"least\": what the visible "
-                "behaviour needs.\n\n",
-                kSettleMs, repeat);
-    std::printf("| user action | counted | steps | least | of which | WM_NOTIFY reaching the dialog "
-                "|\n|---|--:|--:|--:|---|---|\n");
+    std::printf(
+        "CImageSaveExt, explorer style, 640 x 480 linked 4:3. Each cell: handler runs / "
+        "edit writes / rule applications, from just before the action until the dialog "
+        "has been idle for %d ms after it; an action played %d times in a row shows each "
+        "distinct count. \"Steps\": what the dialog's own steps call for, one change "
+        "notification per write as the platform sends it; \"least\": what the visible "
+        "behaviour needs.\n\n",
+        kSettleMs, repeat);
+    std::printf(
+        "| user action | counted | steps | least | of which | WM_NOTIFY reaching the dialog "
+        "|\n|---|--:|--:|--:|---|---|\n");
     for (const Action& a : actions) {
         std::string counted;
         std::vector<Work> distinct;

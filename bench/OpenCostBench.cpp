@@ -48,29 +48,27 @@ LONGLONG Now() {
     return t.QuadPart;
 }
 
-double Ms(LONGLONG from, LONGLONG to) {
-    return static_cast<double>(to - from) / g_ticksPerMs;
-}
+double Ms(LONGLONG from, LONGLONG to) { return static_cast<double>(to - from) / g_ticksPerMs; }
 
 // ---- One opening -----------------------------------------------------------------------------
 
 // The instants of one opening; 0 where the opening did not get there. The counts are taken by
 // hooks, in traced openings only.
 struct Marks {
-    LONGLONG start;        // the call (before construction for CImageSaveExt)
-    LONGLONG called;       // the dialog function itself is called (after construction)
-    LONGLONG initStart;    // the hook's (or OnInitDialog's) initialisation of the template child
-    LONGLONG initEnd;      // ends
-    LONGLONG initDone;     // the common dialog reports CDN_INITDONE
-    LONGLONG ready;        // first idle of the modal loop
-    LONGLONG rulesTicks;   // time spent applying the file-type rules during the initialisation
-    LONGLONG laterRulesTicks;   // and after it, until the first idle
-    long laterRules;       // how often they were applied after the initialisation
-    long windows;          // windows created
-    long sent;             // messages sent to a window procedure
-    long sentInInit;       // of which during the initialisation
-    long retrieved;        // messages taken from the queue
-    long paints;           // of which WM_PAINT
+    LONGLONG start;       // the call (before construction for CImageSaveExt)
+    LONGLONG called;      // the dialog function itself is called (after construction)
+    LONGLONG initStart;   // the hook's (or OnInitDialog's) initialisation of the template child
+    LONGLONG initEnd;     // ends
+    LONGLONG initDone;    // the common dialog reports CDN_INITDONE
+    LONGLONG ready;       // first idle of the modal loop
+    LONGLONG rulesTicks;  // time spent applying the file-type rules during the initialisation
+    LONGLONG laterRulesTicks;  // and after it, until the first idle
+    long laterRules;           // how often they were applied after the initialisation
+    long windows;              // windows created
+    long sent;                 // messages sent to a window procedure
+    long sentInInit;           // of which during the initialisation
+    long retrieved;            // messages taken from the queue
+    long paints;               // of which WM_PAINT
     bool timedOut;
 };
 
@@ -240,7 +238,7 @@ Marks OpenPlain(const Setup& s, HINSTANCE templateModule = NULL, bool openingSta
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = s.host;
     ofn.lpstrFilter = s.nulFilter.c_str();
-    ofn.nFilterIndex = 2;   // the JPEG entry, as the image dialog finds from the name
+    ofn.nFilterIndex = 2;  // the JPEG entry, as the image dialog finds from the name
     ofn.lpstrFile = file;
     ofn.nMaxFile = sizeof file;
     ofn.lpstrInitialDir = s.folder.c_str();
@@ -320,8 +318,8 @@ std::string Spread(const std::vector<double>& v) {
 
 // The openings of one dialog at one list size.
 struct Series {
-    std::vector<Marks> timed;    // without hooks: the result
-    std::vector<Marks> traced;   // with the tracing hooks: where the time goes
+    std::vector<Marks> timed;   // without hooks: the result
+    std::vector<Marks> traced;  // with the tracing hooks: where the time goes
     int failed = 0;
     void Add(const Marks& m, bool tracedRun) {
         if (m.timedOut || m.ready == 0 || m.initStart == 0) {
@@ -422,7 +420,8 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--sizes") == 0 && i + 1 < argc) {
             sizes = ParseSizes(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: open_cost_bench [--runs N] [--traced N] [--sizes 3,50,500]\n");
+            std::fprintf(stderr,
+                         "usage: open_cost_bench [--runs N] [--traced N] [--sizes 3,50,500]\n");
             return 2;
         }
     }
@@ -441,7 +440,7 @@ int main(int argc, char** argv) {
     ZeroMemory(&wc, sizeof wc);
     wc.lpfnWndProc = HostProc;
     wc.hInstance = ::GetModuleHandleA(NULL);
-    wc.hCursor = ::LoadCursorA(NULL, MAKEINTRESOURCEA(32512));   // IDC_ARROW
+    wc.hCursor = ::LoadCursorA(NULL, MAKEINTRESOURCEA(32512));  // IDC_ARROW
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = "ImageSaveBenchHost";
     ::RegisterClassA(&wc);
@@ -480,10 +479,18 @@ int main(int argc, char** argv) {
             std::unique_ptr<Tracing> tracing(tracedRun ? new Tracing : nullptr);
             for (int k = 0; k < 4; ++k) {
                 switch ((r + k) % 4) {
-                case 0: row.image.Add(OpenImageSave(setup, &owner), tracedRun); break;
-                case 1: row.plain.Add(OpenPlain(setup), tracedRun); break;
-                case 2: row.plainTemplate.Add(OpenPlain(setup, templates), tracedRun); break;
-                default: row.plainShown.Add(OpenPlain(setup, templates, true), tracedRun); break;
+                case 0:
+                    row.image.Add(OpenImageSave(setup, &owner), tracedRun);
+                    break;
+                case 1:
+                    row.plain.Add(OpenPlain(setup), tracedRun);
+                    break;
+                case 2:
+                    row.plainTemplate.Add(OpenPlain(setup, templates), tracedRun);
+                    break;
+                default:
+                    row.plainShown.Add(OpenPlain(setup, templates, true), tracedRun);
+                    break;
                 }
             }
         }
@@ -495,21 +502,23 @@ int main(int argc, char** argv) {
     ::DestroyWindow(setup.host);
 
     std::printf("### Opening the dialog, under Wine: %s\n\n", style);
-    std::printf("Medians of %d openings each, taken in turn in one process, after one warm-up opening "
-                "of each; milliseconds from the call to the first idle of the dialog's modal loop "
-                "(initialised, shown, waiting for input). %s; the same filter list, "
-                "initial name, folder, flags and owner; the plain dialog has a hook that passes "
-                "everything on, once without a template and once with the image dialog's "
-                "template (its controls without the library's code); the last two columns: the plain "
-                "dialog with the template whose hook puts the controls into the state the image "
-                "dialog opens in (the sizes, the depth and Compressed checked, the percentage "
-                "group, hidden in the template, shown at 100, the other depths and Transparent "
-                "disabled) with a few plain calls.\n\n",
-                runs, g_explorer ? "Explorer style" : "Old style (the program runs as Windows NT 3.51)");
-    std::printf("| filters | CImageSaveExt, ms (quartiles) | GetSaveFileNameA, ms (quartiles) "
-                "| ratio | GetSaveFileNameA with the image dialog's template, ms (quartiles) | "
-                "ratio to it | the template in the opening state, ms (quartiles) | ratio to it "
-                "|\n|--:|--:|--:|--:|--:|--:|--:|--:|\n");
+    std::printf(
+        "Medians of %d openings each, taken in turn in one process, after one warm-up opening "
+        "of each; milliseconds from the call to the first idle of the dialog's modal loop "
+        "(initialised, shown, waiting for input). %s; the same filter list, "
+        "initial name, folder, flags and owner; the plain dialog has a hook that passes "
+        "everything on, once without a template and once with the image dialog's "
+        "template (its controls without the library's code); the last two columns: the plain "
+        "dialog with the template whose hook puts the controls into the state the image "
+        "dialog opens in (the sizes, the depth and Compressed checked, the percentage "
+        "group, hidden in the template, shown at 100, the other depths and Transparent "
+        "disabled) with a few plain calls.\n\n",
+        runs, g_explorer ? "Explorer style" : "Old style (the program runs as Windows NT 3.51)");
+    std::printf(
+        "| filters | CImageSaveExt, ms (quartiles) | GetSaveFileNameA, ms (quartiles) "
+        "| ratio | GetSaveFileNameA with the image dialog's template, ms (quartiles) | "
+        "ratio to it | the template in the opening state, ms (quartiles) | ratio to it "
+        "|\n|--:|--:|--:|--:|--:|--:|--:|--:|\n");
     for (const Row& row : rows) {
         const double plain = Median(row.plain.Open());
         const double image = Median(row.image.Open());
@@ -519,17 +528,20 @@ int main(int argc, char** argv) {
                     Spread(row.image.Open()).c_str(), Spread(row.plain.Open()).c_str(),
                     plain > 0 ? image / plain : 0.0, Spread(row.plainTemplate.Open()).c_str(),
                     plainTemplate > 0 ? image / plainTemplate : 0.0,
-                    Spread(row.plainShown.Open()).c_str(), plainShown > 0 ? image / plainShown : 0.0);
+                    Spread(row.plainShown.Open()).c_str(),
+                    plainShown > 0 ? image / plainShown : 0.0);
     }
 
-    std::printf("\nWhere the time goes: medians of the same openings, ms, of the phases from the "
-                "call to the construction's end (CImageSaveExt), to the initialisation of the "
-                "%s (the hook's WM_INITDIALOG, for CImageSaveExt its OnInitDialog), "
-                "through it (for the plain dialog, the hook setting the opening state),%s to the first idle; the part "
-                "of the initialisation spent applying the file-type rules, and the applications "
-                "of the rules after the initialisation until the first idle (how many, ms).\n\n",
-                g_explorer ? "template child" : "dialog",
-                g_explorer ? " to the common dialog's CDN_INITDONE and" : "");
+    std::printf(
+        "\nWhere the time goes: medians of the same openings, ms, of the phases from the "
+        "call to the construction's end (CImageSaveExt), to the initialisation of the "
+        "%s (the hook's WM_INITDIALOG, for CImageSaveExt its OnInitDialog), "
+        "through it (for the plain dialog, the hook setting the opening state),%s to the first "
+        "idle; the part "
+        "of the initialisation spent applying the file-type rules, and the applications "
+        "of the rules after the initialisation until the first idle (how many, ms).\n\n",
+        g_explorer ? "template child" : "dialog",
+        g_explorer ? " to the common dialog's CDN_INITDONE and" : "");
     std::printf("| filters | dialog |");
     for (std::size_t i = 0; i < phaseCount; ++i) std::printf(" %s |", phases[i].name);
     std::printf(" of the initialisation: rules | rules after it |\n|--:|---|");
@@ -543,7 +555,8 @@ int main(int argc, char** argv) {
                 const Phase& ph = phases[i];
                 std::vector<double> v;
                 for (const Marks& m : k.s->timed) {
-                    if (m.*(ph.from) != 0 && m.*(ph.to) != 0) v.push_back(Ms(m.*(ph.from), m.*(ph.to)));
+                    if (m.*(ph.from) != 0 && m.*(ph.to) != 0)
+                        v.push_back(Ms(m.*(ph.from), m.*(ph.to)));
                 }
                 if (v.size() == k.s->timed.size()) {
                     std::printf(" %.2f |", Median(v));
@@ -562,13 +575,15 @@ int main(int argc, char** argv) {
     }
 
     if (traced > 0) {
-        std::printf("\nWhat an opening does: medians of %d more openings of each, with hooks that "
-                    "count the windows created, the messages sent to window procedures and the "
-                    "messages taken from the queue.\n\n",
-                    traced);
-        std::printf("| filters | dialog | windows created | messages sent | of which in the "
-                    "initialisation | messages taken | of which WM_PAINT |\n"
-                    "|--:|---|--:|--:|--:|--:|--:|\n");
+        std::printf(
+            "\nWhat an opening does: medians of %d more openings of each, with hooks that "
+            "count the windows created, the messages sent to window procedures and the "
+            "messages taken from the queue.\n\n",
+            traced);
+        std::printf(
+            "| filters | dialog | windows created | messages sent | of which in the "
+            "initialisation | messages taken | of which WM_PAINT |\n"
+            "|--:|---|--:|--:|--:|--:|--:|\n");
         for (const Row& row : rows) {
             for (const Kind& k : Kinds(row)) {
                 if (k.s->traced.empty()) continue;
@@ -589,7 +604,8 @@ int main(int argc, char** argv) {
 
     int failed = 0;
     for (const Row& row : rows) {
-        failed += row.image.failed + row.plain.failed + row.plainTemplate.failed + row.plainShown.failed;
+        failed +=
+            row.image.failed + row.plain.failed + row.plainTemplate.failed + row.plainShown.failed;
     }
     if (failed > 0) {
         std::printf("\n%d opening(s) never reached an idle dialog and are left out.\n", failed);

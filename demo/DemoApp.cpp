@@ -41,17 +41,16 @@ public:
 CDemoApp theApp;
 
 const char kUsage[] =
-    "usage: imagesave-demo [--script explorer|old|fixed|bitmap|quality20|quality90] [--shot FILE.bmp]\n"
+    "usage: imagesave-demo [--script explorer|old|fixed|bitmap|quality20|quality90] [--shot "
+    "FILE.bmp]\n"
     "       imagesave-demo --codecs\n";
 
-int Usage()
-{
+int Usage() {
     fputs(kUsage, stderr);
     return 2;
 }
 
-std::string CurrentFolder()
-{
+std::string CurrentFolder() {
     char buffer[MAX_PATH];
     const DWORD n = GetCurrentDirectoryA(sizeof buffer, buffer);
     return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
@@ -61,25 +60,32 @@ std::string CurrentFolder()
 // as the host writes it after the fixed-size dialog (which takes the depth as it comes): Compressed
 // on, 75 percent, Transparent on for GIF. Each written file is read back; a type that the codecs
 // cannot write must leave no file. One line per file.
-int WriteEveryType()
-{
+int WriteEveryType() {
     const struct {
         int code;
         const char* ext;
         std::initializer_list<int> depths;
-    } rows[] = {{2, "bmp", {8, 16, 24, 32}}, {6, "gif", {8}},  {8, "jpg", {24}}, {9, "png", {8, 16, 24, 32}},
-                {3, "tga", {24}},            {10, "avi", {8}}, {0, "wmf", {24}}};
+    } rows[] = {{2, "bmp", {8, 16, 24, 32}},
+                {6, "gif", {8}},
+                {8, "jpg", {24}},
+                {9, "png", {8, 16, 24, 32}},
+                {3, "tga", {24}},
+                {10, "avi", {8}},
+                {0, "wmf", {24}}};
     const std::string folder = CurrentFolder();
     int failures = 0;
     printf("%-20s %-12s %-9s %s\n", "file", "written as", "bytes", "read back");
     for (const auto& row : rows) {
         for (int depth : row.depths) {
-            const demo::EncoderSettings settings = demo::ChooseEncoder(row.code, depth, row.code == 8 ? 75 : 1, 1);
+            const demo::EncoderSettings settings =
+                demo::ChooseEncoder(row.code, depth, row.code == 8 ? 75 : 1, 1);
             const std::string name = "picture-" + std::to_string(depth) + "." + row.ext;
-            const demo::WrittenFile file = demo::WritePicture(folder + "\\" + name, 320, 240, settings);
+            const demo::WrittenFile file =
+                demo::WritePicture(folder + "\\" + name, 320, 240, settings);
             std::string verdict;
             if (settings.format == demo::ImageFormat::None) {
-                const bool none = !file.written && GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES;
+                const bool none =
+                    !file.written && GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES;
                 verdict = none ? "no file, as meant" : "DISAGREES: a file was written";
                 failures += none ? 0 : 1;
             } else {
@@ -87,22 +93,20 @@ int WriteEveryType()
                 verdict = problems.empty() ? "agrees" : "DISAGREES: " + problems.front();
                 failures += problems.empty() ? 0 : 1;
             }
-            printf("%-20s %-12s %-9s %s\n", name.c_str(), file.written ? demo::LayoutName(settings.pixels) : "-",
+            printf("%-20s %-12s %-9s %s\n", name.c_str(),
+                   file.written ? demo::LayoutName(settings.pixels) : "-",
                    file.written ? std::to_string(file.bytes).c_str() : "-", verdict.c_str());
-            for (const std::string& note : file.notes)
-                printf("    note: %s\n", note.c_str());
-            if (!file.error.empty())
-                printf("    error: %s\n", file.error.c_str());
+            for (const std::string& note : file.notes) printf("    note: %s\n", note.c_str());
+            if (!file.error.empty()) printf("    error: %s\n", file.error.c_str());
         }
     }
     fflush(stdout);
     return failures == 0 ? 0 : 1;
 }
 
-} // namespace
+}  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow)
-{
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow) {
     const char* script = nullptr;
     bool codecs = false;
     std::string shot;
@@ -117,15 +121,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow)
         else if (strcmp(arg, "--help") == 0) {
             fputs(kUsage, stdout);
             return 0;
-        }
-        else
+        } else
             return Usage();
     }
 
     // The imaging codecs are COM objects of this thread.
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    if (codecs)
-        return WriteEveryType();
+    if (codecs) return WriteEveryType();
 
     // The dialogs open in the current folder, where a session expects the saved paths.
     const std::string folder = CurrentFolder();
@@ -146,8 +148,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow)
             kind = demo::ScriptedSession::Kind::Quality90;
         else
             return Usage();
-        if (shot.empty())
-            shot = std::string("dialog-") + script + ".bmp";
+        if (shot.empty()) shot = std::string("dialog-") + script + ".bmp";
         session.reset(new demo::ScriptedSession(kind, shot, folder));
     }
 
@@ -162,8 +163,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow)
         return 1;
     }
     theApp.m_pMainWnd = &frame;
-    if (session)
-        frame.PostMessage(WM_COMMAND, session->Command());
+    if (session) frame.PostMessage(WM_COMMAND, session->Command());
 
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
@@ -172,15 +172,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow)
     }
     theApp.m_pMainWnd = nullptr;
 
-    if (!session)
-        return 0;
+    if (!session) return 0;
     if (session->Passed()) {
         printf("%s session: the values are the expected ones\n", script);
         return 0;
     }
     for (const std::string& problem : session->Problems())
         fprintf(stdout, "FAILED: %s\n", problem.c_str());
-    if (session->Problems().empty())
-        fputs("FAILED: no dialog ran\n", stdout);
+    if (session->Problems().empty()) fputs("FAILED: no dialog ran\n", stdout);
     return 1;
 }

@@ -30,29 +30,22 @@ const FileType kFileTypes[] = {
 const int kFileTypeCount = static_cast<int>(sizeof kFileTypes / sizeof kFileTypes[0]);
 
 // How the compression value reads for a file-type code: "75 percent", "on" or "off".
-std::string DescribeCompression(int compress, int fileType)
-{
-    if (fileType == 8)
-        return std::to_string(compress) + " percent";
-    if (compress == 0)
-        return "off";
-    if (compress == 1)
-        return "on";
+std::string DescribeCompression(int compress, int fileType) {
+    if (fileType == 8) return std::to_string(compress) + " percent";
+    if (compress == 0) return "off";
+    if (compress == 1) return "on";
     return "on (" + std::to_string(compress) + ")";
 }
 
-} // namespace
+}  // namespace
 
-int* FileTypeCodes()
-{
+int* FileTypeCodes() {
     static int codes[sizeof kFileTypes / sizeof kFileTypes[0]];
-    for (int i = 0; i < kFileTypeCount; ++i)
-        codes[i] = kFileTypes[i].code;
+    for (int i = 0; i < kFileTypeCount; ++i) codes[i] = kFileTypes[i].code;
     return codes;
 }
 
-std::string FilterText()
-{
+std::string FilterText() {
     std::string text;
     for (int i = 0; i < kFileTypeCount; ++i) {
         text += kFileTypes[i].description;
@@ -64,16 +57,13 @@ std::string FilterText()
     return text;
 }
 
-std::string FileTypeName(int code)
-{
+std::string FileTypeName(int code) {
     for (int i = 0; i < kFileTypeCount; ++i)
-        if (kFileTypes[i].code == code)
-            return kFileTypes[i].description;
+        if (kFileTypes[i].code == code) return kFileTypes[i].description;
     return std::string();
 }
 
-std::string ExtensionOf(const std::string& path)
-{
+std::string ExtensionOf(const std::string& path) {
     const std::string::size_type slash = path.find_last_of("\\/:");
     const std::string::size_type dot = path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
@@ -81,11 +71,9 @@ std::string ExtensionOf(const std::string& path)
     return path.substr(dot + 1);
 }
 
-void AspectTerms(int width, int height, unsigned int& x, unsigned int& y)
-{
+void AspectTerms(int width, int height, unsigned int& x, unsigned int& y) {
     x = y = 0;
-    if (width <= 0 || height <= 0)
-        return;
+    if (width <= 0 || height <= 0) return;
     unsigned int a = static_cast<unsigned int>(width);
     unsigned int b = static_cast<unsigned int>(height);
     while (b != 0) {
@@ -97,8 +85,7 @@ void AspectTerms(int width, int height, unsigned int& x, unsigned int& y)
     y = static_cast<unsigned int>(height) / a;
 }
 
-std::string Describe(const SaveOutcome& o)
-{
+std::string Describe(const SaveOutcome& o) {
     const char* result = o.result == 1 ? "IDOK" : o.result == 2 ? "IDCANCEL" : nullptr;
     std::string text;
     text += "dialog:      " + o.dialog + "\n";
@@ -109,40 +96,41 @@ std::string Describe(const SaveOutcome& o)
     text += "compression: " + DescribeCompression(o.compress, o.fileType) + "\n";
     text += "transparent: " + std::string(o.transparent ? "yes" : "no") + "\n";
     std::string name = FileTypeName(o.fileType);
-    text += "file type:   " + std::to_string(o.fileType) + (name.empty() ? "" : " (" + name + ")") + "\n";
+    text += "file type:   " + std::to_string(o.fileType) + (name.empty() ? "" : " (" + name + ")") +
+            "\n";
     return text;
 }
 
-EncoderSettings ChooseEncoder(int fileType, int depth, int compress, int transparent)
-{
+EncoderSettings ChooseEncoder(int fileType, int depth, int compress, int transparent) {
     EncoderSettings e;
     switch (fileType) {
-    case 2:   // Windows Bitmap: every depth; the 16-bit one is 5-5-5
+    case 2:  // Windows Bitmap: every depth; the 16-bit one is 5-5-5
         e.format = ImageFormat::Bmp;
-        e.pixels = depth == 8 ? PixelLayout::Indexed8 : depth == 16 ? PixelLayout::Bgr555
-                 : depth == 32 ? PixelLayout::Bgr32 : PixelLayout::Bgr24;
+        e.pixels = depth == 8    ? PixelLayout::Indexed8
+                   : depth == 16 ? PixelLayout::Bgr555
+                   : depth == 32 ? PixelLayout::Bgr32
+                                 : PixelLayout::Bgr24;
         if (compress && depth == 8)
             e.note = "the codecs write no run-length bitmaps: written uncompressed";
         break;
-    case 6:   // GIF: a palette of up to 256 colours
+    case 6:  // GIF: a palette of up to 256 colours
         e.format = ImageFormat::Gif;
         e.pixels = PixelLayout::Indexed8;
         e.transparentEntry = transparent != 0;
-        if (depth != 8)
-            e.note = "GIF holds a palette only: written 8 bit";
+        if (depth != 8) e.note = "GIF holds a palette only: written 8 bit";
         break;
-    case 8:   // JPEG: true colour; the percentage is the quality, uncompressed the best one
+    case 8:  // JPEG: true colour; the percentage is the quality, uncompressed the best one
         e.format = ImageFormat::Jpeg;
         e.pixels = PixelLayout::Bgr24;
         e.quality = compress > 0 ? (compress > 100 ? 100 : compress) / 100.0f : 1.0f;
-        if (depth != 24)
-            e.note = "JPEG is written 24 bit";
+        if (depth != 24) e.note = "JPEG is written 24 bit";
         break;
-    case 9:   // PNG: palette, true colour or true colour with alpha; always compressed
+    case 9:  // PNG: palette, true colour or true colour with alpha; always compressed
         e.format = ImageFormat::Png;
-        e.pixels = depth == 8 ? PixelLayout::Indexed8 : depth == 32 ? PixelLayout::Bgra32 : PixelLayout::Bgr24;
-        if (depth == 16)
-            e.note = "PNG has no 16-bit colour of 5 bits a channel: written 24 bit";
+        e.pixels = depth == 8    ? PixelLayout::Indexed8
+                   : depth == 32 ? PixelLayout::Bgra32
+                                 : PixelLayout::Bgr24;
+        if (depth == 16) e.note = "PNG has no 16-bit colour of 5 bits a channel: written 24 bit";
         break;
     default:  // Targa, AVI, the metafile: no encoder among the platform's codecs
         e.note = "the platform's imaging codecs cannot write this type: nothing written";
@@ -151,26 +139,34 @@ EncoderSettings ChooseEncoder(int fileType, int depth, int compress, int transpa
     return e;
 }
 
-const char* FormatName(ImageFormat format)
-{
+const char* FormatName(ImageFormat format) {
     switch (format) {
-    case ImageFormat::Bmp: return "BMP";
-    case ImageFormat::Gif: return "GIF";
-    case ImageFormat::Jpeg: return "JPEG";
-    case ImageFormat::Png: return "PNG";
-    default: return "";
+    case ImageFormat::Bmp:
+        return "BMP";
+    case ImageFormat::Gif:
+        return "GIF";
+    case ImageFormat::Jpeg:
+        return "JPEG";
+    case ImageFormat::Png:
+        return "PNG";
+    default:
+        return "";
     }
 }
 
-const char* LayoutName(PixelLayout layout)
-{
+const char* LayoutName(PixelLayout layout) {
     switch (layout) {
-    case PixelLayout::Indexed8: return "8bppIndexed";
-    case PixelLayout::Bgr555: return "16bppBGR555";
-    case PixelLayout::Bgr24: return "24bppBGR";
-    case PixelLayout::Bgr32: return "32bppBGR";
-    default: return "32bppBGRA";
+    case PixelLayout::Indexed8:
+        return "8bppIndexed";
+    case PixelLayout::Bgr555:
+        return "16bppBGR555";
+    case PixelLayout::Bgr24:
+        return "24bppBGR";
+    case PixelLayout::Bgr32:
+        return "32bppBGR";
+    default:
+        return "32bppBGRA";
     }
 }
 
-} // namespace demo
+}  // namespace demo

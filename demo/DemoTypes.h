@@ -37,13 +37,13 @@ void AspectTerms(int width, int height, unsigned int& x, unsigned int& y);
 
 // What a save dialog gave back.
 struct SaveOutcome {
-    std::string dialog;   // the menu command that opened it
-    int result = 0;       // IDOK or IDCANCEL
+    std::string dialog;  // the menu command that opened it
+    int result = 0;      // IDOK or IDCANCEL
     std::string path;
     int width = 0;
     int height = 0;
     int bitDepth = 0;
-    int compress = 0;     // a percentage for file-type code 8, else the compression flag
+    int compress = 0;  // a percentage for file-type code 8, else the compression flag
     int transparent = 0;
     int fileType = -1;
 };
@@ -56,11 +56,11 @@ enum class ImageFormat { None, Bmp, Gif, Jpeg, Png };
 enum class PixelLayout { Indexed8, Bgr555, Bgr24, Bgr32, Bgra32 };
 
 struct EncoderSettings {
-    ImageFormat format = ImageFormat::None;   // None: the codecs cannot write the type
+    ImageFormat format = ImageFormat::None;  // None: the codecs cannot write the type
     PixelLayout pixels = PixelLayout::Bgr24;
-    float quality = 1.0f;                     // JPEG: the encoder's ImageQuality, 0 to 1
-    bool transparentEntry = false;            // GIF: the paper colour is a transparent palette entry
-    std::string note;                         // what the host did differently from the dialog's answer
+    float quality = 1.0f;           // JPEG: the encoder's ImageQuality, 0 to 1
+    bool transparentEntry = false;  // GIF: the paper colour is a transparent palette entry
+    std::string note;               // what the host did differently from the dialog's answer
 };
 
 // The encoder settings for the dialog's answers: the file-type code, the depth (GetBitDepth: the
@@ -72,4 +72,4 @@ const char* FormatName(ImageFormat format);
 // "8bppIndexed", "16bppBGR555", "24bppBGR", "32bppBGR", "32bppBGRA".
 const char* LayoutName(PixelLayout layout);
 
-} // namespace demo
+}  // namespace demo

@@ -10,7 +10,7 @@ namespace {
 const char kFrameClass[] = "ImageSaveDemoFrame";
 const UINT_PTR kCloseTimer = 1;
 
-} // namespace
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CMainFrame, CWnd)
     ON_WM_PAINT()
@@ -23,18 +23,13 @@ BEGIN_MESSAGE_MAP(CMainFrame, CWnd)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
-    : m_bAspectLink(TRUE), m_hImageMenu(nullptr), m_pSession(nullptr), m_nCloseDelay(0)
-{
+    : m_bAspectLink(TRUE), m_hImageMenu(nullptr), m_pSession(nullptr), m_nCloseDelay(0) {}
+
+CMainFrame::~CMainFrame() {
+    if (m_hWnd) ::DestroyWindow(m_hWnd);
 }
 
-CMainFrame::~CMainFrame()
-{
-    if (m_hWnd)
-        ::DestroyWindow(m_hWnd);
-}
-
-BOOL CMainFrame::CreateFrame(int nCmdShow)
-{
+BOOL CMainFrame::CreateFrame(int nCmdShow) {
     HINSTANCE hInstance = GetModuleHandleA(nullptr);
     WNDCLASSA wc = {};
     if (!GetClassInfoA(hInstance, kFrameClass, &wc)) {
@@ -45,8 +40,7 @@ BOOL CMainFrame::CreateFrame(int nCmdShow)
         wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
         wc.lpszClassName = kFrameClass;
-        if (!RegisterClassA(&wc))
-            return FALSE;
+        if (!RegisterClassA(&wc)) return FALSE;
     }
 
     HMENU hFile = CreatePopupMenu();
@@ -55,14 +49,14 @@ BOOL CMainFrame::CreateFrame(int nCmdShow)
     AppendMenuA(hFile, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(hFile, MF_STRING, ID_FILE_EXIT, "Exit");
     m_hImageMenu = CreatePopupMenu();
-    AppendMenuA(m_hImageMenu, MF_STRING | (m_bAspectLink ? MF_CHECKED : MF_UNCHECKED), ID_IMAGE_ASPECT_LINK,
-                "Aspect link");
+    AppendMenuA(m_hImageMenu, MF_STRING | (m_bAspectLink ? MF_CHECKED : MF_UNCHECKED),
+                ID_IMAGE_ASPECT_LINK, "Aspect link");
     HMENU hBar = CreateMenu();
     AppendMenuA(hBar, MF_POPUP, reinterpret_cast<UINT_PTR>(hFile), "&File");
     AppendMenuA(hBar, MF_POPUP, reinterpret_cast<UINT_PTR>(m_hImageMenu), "&Image");
 
-    HWND hWnd = CreateWindowExA(0, kFrameClass, "ImageSave Demo", WS_OVERLAPPEDWINDOW, 20, 20, 760, 460, nullptr,
-                                hBar, hInstance, this);
+    HWND hWnd = CreateWindowExA(0, kFrameClass, "ImageSave Demo", WS_OVERLAPPEDWINDOW, 20, 20, 760,
+                                460, nullptr, hBar, hInstance, this);
     if (!hWnd) {
         DestroyMenu(hBar);
         return FALSE;
@@ -75,39 +69,31 @@ BOOL CMainFrame::CreateFrame(int nCmdShow)
 
 // The window procedure of the frame class: the object is attached at WM_NCCREATE and gets every
 // message through the class library's dispatch.
-LRESULT CALLBACK CMainFrame::FrameProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK CMainFrame::FrameProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
         auto* pFrame = static_cast<CMainFrame*>(cs->lpCreateParams);
-        if (pFrame && !pFrame->m_hWnd)
-            pFrame->Attach(hWnd);
+        if (pFrame && !pFrame->m_hWnd) pFrame->Attach(hWnd);
     }
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-    if (!pWnd)
-        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    if (!pWnd) return ::DefWindowProcA(hWnd, message, wParam, lParam);
     LRESULT result = pWnd->WindowProc(message, wParam, lParam);
-    if (message == WM_NCDESTROY)
-        pWnd->Detach();
+    if (message == WM_NCDESTROY) pWnd->Detach();
     return result;
 }
 
-LRESULT CMainFrame::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CMainFrame::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
 }
 
-void CMainFrame::UpdateTitle()
-{
+void CMainFrame::UpdateTitle() {
     std::string name = m_picture.path;
     const std::string::size_type slash = name.find_last_of("\\/");
-    if (slash != std::string::npos)
-        name = name.substr(slash + 1);
+    if (slash != std::string::npos) name = name.substr(slash + 1);
     SetWindowText(("ImageSave Demo - " + name).c_str());
 }
 
-void CMainFrame::OnPaint()
-{
+void CMainFrame::OnPaint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(m_hWnd, &ps);
     RECT client;
@@ -134,14 +120,15 @@ void CMainFrame::OnPaint()
     FrameRect(dc, &canvas, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 
     char caption[96];
-    snprintf(caption, sizeof caption, "%d x %d, %d bit", m_picture.width, m_picture.height, m_picture.bitDepth);
+    snprintf(caption, sizeof caption, "%d x %d, %d bit", m_picture.width, m_picture.height,
+             m_picture.bitDepth);
     SetBkMode(dc, TRANSPARENT);
     RECT captionRect = {16, 16 + boxHeight + 8, 16 + boxWidth + 100, 16 + boxHeight + 28};
     DrawTextA(dc, caption, -1, &captionRect, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
 
     const std::string text = m_strLastOutcome.empty()
-        ? std::string("File > Save As... opens the image save dialog.")
-        : m_strLastOutcome;
+                                 ? std::string("File > Save As... opens the image save dialog.")
+                                 : m_strLastOutcome;
     RECT textRect = {16 + boxWidth + 24, 8, client.right - 8, client.bottom - 8};
     HGDIOBJ oldFont = SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
     DrawTextA(dc, text.c_str(), -1, &textRect, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
@@ -153,14 +140,13 @@ void CMainFrame::OnFileSaveAs() { RunSaveDialog(false); }
 void CMainFrame::OnFileSaveAsFixed() { RunSaveDialog(true); }
 void CMainFrame::OnFileExit() { DestroyWindow(); }
 
-void CMainFrame::OnImageAspectLink()
-{
+void CMainFrame::OnImageAspectLink() {
     m_bAspectLink = !m_bAspectLink;
-    CheckMenuItem(m_hImageMenu, ID_IMAGE_ASPECT_LINK, MF_BYCOMMAND | (m_bAspectLink ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(m_hImageMenu, ID_IMAGE_ASPECT_LINK,
+                  MF_BYCOMMAND | (m_bAspectLink ? MF_CHECKED : MF_UNCHECKED));
 }
 
-void CMainFrame::RunSaveDialog(bool bFixedSize)
-{
+void CMainFrame::RunSaveDialog(bool bFixedSize) {
     const std::string filter = FilterText();
     const std::string defExt = ExtensionOf(m_picture.path);
     const char* pszDefExt = defExt.empty() ? nullptr : defExt.c_str();
@@ -168,12 +154,13 @@ void CMainFrame::RunSaveDialog(bool bFixedSize)
 
     std::unique_ptr<CImageSaveExt> dlg;
     if (bFixedSize)
-        dlg.reset(new CImageSave(m_picture.width, m_picture.height, m_picture.bitDepth, m_picture.compressed,
-                                 pszDefExt, m_picture.path.c_str(), flags, filter.c_str(), FileTypeCodes(), this));
+        dlg.reset(new CImageSave(m_picture.width, m_picture.height, m_picture.bitDepth,
+                                 m_picture.compressed, pszDefExt, m_picture.path.c_str(), flags,
+                                 filter.c_str(), FileTypeCodes(), this));
     else
-        dlg.reset(new CImageSaveExt(m_picture.width, m_picture.height, m_picture.bitDepth, m_picture.compressed,
-                                    pszDefExt, m_picture.path.c_str(), flags, filter.c_str(), FileTypeCodes(),
-                                    this));
+        dlg.reset(new CImageSaveExt(m_picture.width, m_picture.height, m_picture.bitDepth,
+                                    m_picture.compressed, pszDefExt, m_picture.path.c_str(), flags,
+                                    filter.c_str(), FileTypeCodes(), this));
     if (m_bAspectLink) {
         unsigned int x, y;
         AspectTerms(m_picture.width, m_picture.height, x, y);
@@ -181,11 +168,9 @@ void CMainFrame::RunSaveDialog(bool bFixedSize)
     }
     dlg->SetMaxSize(3000, 3000);
     dlg->SetTransparent(m_picture.transparent);
-    if (!m_strFolder.empty())
-        dlg->m_ofn.lpstrInitialDir = m_strFolder.c_str();
+    if (!m_strFolder.empty()) dlg->m_ofn.lpstrInitialDir = m_strFolder.c_str();
 
-    if (m_pSession)
-        m_pSession->BeforeModal(m_hWnd);
+    if (m_pSession) m_pSession->BeforeModal(m_hWnd);
     const int result = dlg->DoModal();
 
     SaveOutcome outcome;
@@ -225,22 +210,19 @@ void CMainFrame::RunSaveDialog(bool bFixedSize)
     Invalidate();
     UpdateWindow();
 
-    if (m_pSession)
-        m_pSession->AfterModal(outcome, file.get());
-    if (m_nCloseDelay)
-        SetTimer(m_hWnd, kCloseTimer, m_nCloseDelay, nullptr);
+    if (m_pSession) m_pSession->AfterModal(outcome, file.get());
+    if (m_nCloseDelay) SetTimer(m_hWnd, kCloseTimer, m_nCloseDelay, nullptr);
 }
 
 // The host's part of a save: the dialog's answers become encoder settings, and the picture is
 // written with them at the size the dialog gave back.
-WrittenFile CMainFrame::Save(const SaveOutcome& o)
-{
-    const EncoderSettings settings = ChooseEncoder(o.fileType, o.bitDepth, o.compress, o.transparent);
+WrittenFile CMainFrame::Save(const SaveOutcome& o) {
+    const EncoderSettings settings =
+        ChooseEncoder(o.fileType, o.bitDepth, o.compress, o.transparent);
     return WritePicture(o.path, o.width, o.height, settings);
 }
 
-LRESULT CMainFrame::OnTimer(WPARAM wParam, LPARAM)
-{
+LRESULT CMainFrame::OnTimer(WPARAM wParam, LPARAM) {
     if (wParam == kCloseTimer) {
         KillTimer(m_hWnd, kCloseTimer);
         DestroyWindow();
@@ -248,10 +230,9 @@ LRESULT CMainFrame::OnTimer(WPARAM wParam, LPARAM)
     return 0;
 }
 
-LRESULT CMainFrame::OnDestroy(WPARAM, LPARAM)
-{
+LRESULT CMainFrame::OnDestroy(WPARAM, LPARAM) {
     PostQuitMessage(0);
     return 0;
 }
 
-} // namespace demo
+}  // namespace demo

@@ -17,105 +17,109 @@ public:
     ~ComPtr() { Reset(); }
     ComPtr(const ComPtr&) = delete;
     ComPtr& operator=(const ComPtr&) = delete;
-    T** operator&() { Reset(); return &m_p; }
+    T** operator&() {
+        Reset();
+        return &m_p;
+    }
     T* operator->() const { return m_p; }
     T* Get() const { return m_p; }
-    void Reset() { if (m_p) { m_p->Release(); m_p = nullptr; } }
+    void Reset() {
+        if (m_p) {
+            m_p->Release();
+            m_p = nullptr;
+        }
+    }
+
 private:
     T* m_p = nullptr;
 };
 
-std::string Hex(HRESULT hr)
-{
+std::string Hex(HRESULT hr) {
     char text[48];
-    const char* name = hr == E_NOTIMPL ? " (not implemented)"
-                     : hr == WINCODEC_ERR_UNSUPPORTEDOPERATION ? " (unsupported operation)"
-                     : hr == WINCODEC_ERR_COMPONENTNOTFOUND ? " (no such codec)" : "";
+    const char* name = hr == E_NOTIMPL                           ? " (not implemented)"
+                       : hr == WINCODEC_ERR_UNSUPPORTEDOPERATION ? " (unsupported operation)"
+                       : hr == WINCODEC_ERR_COMPONENTNOTFOUND    ? " (no such codec)"
+                                                                 : "";
     snprintf(text, sizeof text, "0x%08lX%s", static_cast<unsigned long>(hr), name);
     return text;
 }
 
-std::wstring Wide(const std::string& text)
-{
+std::wstring Wide(const std::string& text) {
     const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
     std::wstring wide(n > 0 ? n : 1, L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], n);
+    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], n);
     wide.resize(wide.size() - 1);
     return wide;
 }
 
-const GUID& Container(ImageFormat format)
-{
+const GUID& Container(ImageFormat format) {
     switch (format) {
-    case ImageFormat::Bmp: return GUID_ContainerFormatBmp;
-    case ImageFormat::Gif: return GUID_ContainerFormatGif;
-    case ImageFormat::Jpeg: return GUID_ContainerFormatJpeg;
-    default: return GUID_ContainerFormatPng;
+    case ImageFormat::Bmp:
+        return GUID_ContainerFormatBmp;
+    case ImageFormat::Gif:
+        return GUID_ContainerFormatGif;
+    case ImageFormat::Jpeg:
+        return GUID_ContainerFormatJpeg;
+    default:
+        return GUID_ContainerFormatPng;
     }
 }
 
-const GUID& PixelFormat(PixelLayout layout)
-{
+const GUID& PixelFormat(PixelLayout layout) {
     switch (layout) {
-    case PixelLayout::Indexed8: return GUID_WICPixelFormat8bppIndexed;
-    case PixelLayout::Bgr555: return GUID_WICPixelFormat16bppBGR555;
-    case PixelLayout::Bgr24: return GUID_WICPixelFormat24bppBGR;
-    case PixelLayout::Bgr32: return GUID_WICPixelFormat32bppBGR;
-    default: return GUID_WICPixelFormat32bppBGRA;
+    case PixelLayout::Indexed8:
+        return GUID_WICPixelFormat8bppIndexed;
+    case PixelLayout::Bgr555:
+        return GUID_WICPixelFormat16bppBGR555;
+    case PixelLayout::Bgr24:
+        return GUID_WICPixelFormat24bppBGR;
+    case PixelLayout::Bgr32:
+        return GUID_WICPixelFormat32bppBGR;
+    default:
+        return GUID_WICPixelFormat32bppBGRA;
     }
 }
 
-std::string GuidText(const GUID& g)
-{
+std::string GuidText(const GUID& g) {
     char text[40];
-    snprintf(text, sizeof text, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", static_cast<unsigned long>(g.Data1),
-             g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6],
-             g.Data4[7]);
+    snprintf(text, sizeof text, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+             static_cast<unsigned long>(g.Data1), g.Data2, g.Data3, g.Data4[0], g.Data4[1],
+             g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
     return text;
 }
 
-std::string ContainerName(const GUID& g)
-{
+std::string ContainerName(const GUID& g) {
     for (ImageFormat f : {ImageFormat::Bmp, ImageFormat::Gif, ImageFormat::Jpeg, ImageFormat::Png})
-        if (IsEqualGUID(g, Container(f)))
-            return FormatName(f);
-    if (IsEqualGUID(g, GUID_ContainerFormatTiff))
-        return "TIFF";
+        if (IsEqualGUID(g, Container(f))) return FormatName(f);
+    if (IsEqualGUID(g, GUID_ContainerFormatTiff)) return "TIFF";
     return GuidText(g);
 }
 
-std::string PixelFormatName(const GUID& g)
-{
-    for (PixelLayout l : {PixelLayout::Indexed8, PixelLayout::Bgr555, PixelLayout::Bgr24, PixelLayout::Bgr32,
-                          PixelLayout::Bgra32})
-        if (IsEqualGUID(g, PixelFormat(l)))
-            return LayoutName(l);
+std::string PixelFormatName(const GUID& g) {
+    for (PixelLayout l : {PixelLayout::Indexed8, PixelLayout::Bgr555, PixelLayout::Bgr24,
+                          PixelLayout::Bgr32, PixelLayout::Bgra32})
+        if (IsEqualGUID(g, PixelFormat(l))) return LayoutName(l);
     return GuidText(g);
 }
 
-unsigned long long BytesOnDisk(const std::string& path)
-{
+unsigned long long BytesOnDisk(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
-        return 0;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
     return (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-HRESULT CreateFactory(ComPtr<IWICImagingFactory>& factory)
-{
-    return CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                            reinterpret_cast<void**>(&factory));
+HRESULT CreateFactory(ComPtr<IWICImagingFactory>& factory) {
+    return CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                            IID_IWICImagingFactory, reinterpret_cast<void**>(&factory));
 }
 
 // The drawing at its own size as 32-bit BGRA rows, every pixel opaque.
-std::vector<BYTE> RenderDrawing()
-{
+std::vector<BYTE> RenderDrawing() {
     std::vector<BYTE> pixels;
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
     bi.bmiHeader.biWidth = kDrawingWidth;
-    bi.bmiHeader.biHeight = -kDrawingHeight;   // top-down rows
+    bi.bmiHeader.biHeight = -kDrawingHeight;  // top-down rows
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
@@ -129,19 +133,16 @@ std::vector<BYTE> RenderDrawing()
         const BYTE* p = static_cast<const BYTE*>(bits);
         pixels.assign(p, p + kDrawingWidth * kDrawingHeight * 4);
         for (size_t i = 3; i < pixels.size(); i += 4)
-            pixels[i] = 255;   // GDI leaves the fourth byte 0
+            pixels[i] = 255;  // GDI leaves the fourth byte 0
         SelectObject(dc, old);
     }
-    if (dib)
-        DeleteObject(dib);
-    if (dc)
-        DeleteDC(dc);
+    if (dib) DeleteObject(dib);
+    if (dc) DeleteDC(dc);
     return pixels;
 }
 
 // Reduces 32-bit BGRA rows to 16-bit 5-5-5 ones, for codecs whose converter lacks that output.
-bool ReduceTo555(IWICImagingFactory* factory, IWICBitmapSource* source, ComPtr<IWICBitmap>& out)
-{
+bool ReduceTo555(IWICImagingFactory* factory, IWICBitmapSource* source, ComPtr<IWICBitmap>& out) {
     UINT w = 0, h = 0;
     source->GetSize(&w, &h);
     std::vector<BYTE> bgra(static_cast<size_t>(w) * h * 4);
@@ -159,16 +160,14 @@ bool ReduceTo555(IWICImagingFactory* factory, IWICBitmapSource* source, ComPtr<I
 
 // Encodes `source` into the file `target`; `fail` gets the step that failed.
 bool Encode(IWICImagingFactory* factory, const std::wstring& target, IWICBitmapSource* source,
-            IWICPalette* palette, int transparentIndex, WrittenFile& file, std::string& fail)
-{
+            IWICPalette* palette, int transparentIndex, WrittenFile& file, std::string& fail) {
     const EncoderSettings& e = file.settings;
     ComPtr<IWICStream> stream;
     ComPtr<IWICBitmapEncoder> encoder;
     ComPtr<IWICBitmapFrameEncode> frame;
     ComPtr<IPropertyBag2> options;
     HRESULT hr = factory->CreateStream(&stream);
-    if (SUCCEEDED(hr))
-        hr = stream->InitializeFromFilename(target.c_str(), GENERIC_WRITE);
+    if (SUCCEEDED(hr)) hr = stream->InitializeFromFilename(target.c_str(), GENERIC_WRITE);
     if (FAILED(hr)) {
         fail = "the file cannot be created: " + Hex(hr);
         return false;
@@ -191,14 +190,15 @@ bool Encode(IWICImagingFactory* factory, const std::wstring& target, IWICBitmapS
     }
     WICPixelFormatGUID format = PixelFormat(e.pixels);
     if (FAILED(hr = frame->Initialize(options.Get())) ||
-        FAILED(hr = frame->SetSize(static_cast<UINT>(file.width), static_cast<UINT>(file.height))) ||
+        FAILED(hr =
+                   frame->SetSize(static_cast<UINT>(file.width), static_cast<UINT>(file.height))) ||
         FAILED(hr = frame->SetPixelFormat(&format))) {
         fail = "the frame: " + Hex(hr);
         return false;
     }
     if (!IsEqualGUID(format, PixelFormat(e.pixels))) {
-        fail = std::string("the ") + FormatName(e.format) + " encoder writes no " + LayoutName(e.pixels) +
-               " (it offers " + PixelFormatName(format) + ")";
+        fail = std::string("the ") + FormatName(e.format) + " encoder writes no " +
+               LayoutName(e.pixels) + " (it offers " + PixelFormatName(format) + ")";
         return false;
     }
     if (palette && FAILED(hr = frame->SetPalette(palette))) {
@@ -213,12 +213,10 @@ bool Encode(IWICImagingFactory* factory, const std::wstring& target, IWICBitmapS
         PropVariantInit(&value);
         value.vt = VT_BOOL;
         value.boolVal = VARIANT_TRUE;
-        if (SUCCEEDED(hr))
-            hr = meta->SetMetadataByName(L"/grctlext/TransparencyFlag", &value);
+        if (SUCCEEDED(hr)) hr = meta->SetMetadataByName(L"/grctlext/TransparencyFlag", &value);
         value.vt = VT_UI1;
         value.bVal = static_cast<BYTE>(transparentIndex);
-        if (SUCCEEDED(hr))
-            hr = meta->SetMetadataByName(L"/grctlext/TransparentColorIndex", &value);
+        if (SUCCEEDED(hr)) hr = meta->SetMetadataByName(L"/grctlext/TransparentColorIndex", &value);
         if (SUCCEEDED(hr))
             file.transparent = true;
         else
@@ -233,10 +231,9 @@ bool Encode(IWICImagingFactory* factory, const std::wstring& target, IWICBitmapS
     return true;
 }
 
-} // namespace
+}  // namespace
 
-void DrawPicture(HDC dc, int width, int height)
-{
+void DrawPicture(HDC dc, int width, int height) {
     // Paper, a band of colours, a sun, a house and a caption, in the proportions of the drawing.
     RECT all = {0, 0, width, height};
     HBRUSH paper = CreateSolidBrush(RGB(255, 255, 255));
@@ -244,7 +241,8 @@ void DrawPicture(HDC dc, int width, int height)
     DeleteObject(paper);
     const int bands = 32;
     for (int i = 0; i < bands; ++i) {
-        RECT band = {MulDiv(width, i, bands), MulDiv(height, 3, 4), MulDiv(width, i + 1, bands), height};
+        RECT band = {MulDiv(width, i, bands), MulDiv(height, 3, 4), MulDiv(width, i + 1, bands),
+                     height};
         HBRUSH b = CreateSolidBrush(RGB(255 * i / (bands - 1), 160, 255 - 255 * i / (bands - 1)));
         FillRect(dc, &band, b);
         DeleteObject(b);
@@ -252,10 +250,12 @@ void DrawPicture(HDC dc, int width, int height)
     HBRUSH sun = CreateSolidBrush(RGB(250, 200, 20));
     HGDIOBJ oldBrush = SelectObject(dc, sun);
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-    Ellipse(dc, MulDiv(width, 65, 100), MulDiv(height, 8, 100), MulDiv(width, 90, 100), MulDiv(height, 41, 100));
+    Ellipse(dc, MulDiv(width, 65, 100), MulDiv(height, 8, 100), MulDiv(width, 90, 100),
+            MulDiv(height, 41, 100));
     HBRUSH wall = CreateSolidBrush(RGB(180, 60, 40));
     SelectObject(dc, wall);
-    Rectangle(dc, MulDiv(width, 15, 100), MulDiv(height, 45, 100), MulDiv(width, 45, 100), MulDiv(height, 75, 100));
+    Rectangle(dc, MulDiv(width, 15, 100), MulDiv(height, 45, 100), MulDiv(width, 45, 100),
+              MulDiv(height, 75, 100));
     HBRUSH roof = CreateSolidBrush(RGB(60, 60, 90));
     SelectObject(dc, roof);
     POINT top[3] = {{MulDiv(width, 12, 100), MulDiv(height, 45, 100)},
@@ -273,17 +273,15 @@ void DrawPicture(HDC dc, int width, int height)
     DrawTextA(dc, "imagesave demo", -1, &caption, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
-WrittenFile WritePicture(const std::string& path, int width, int height, const EncoderSettings& settings)
-{
+WrittenFile WritePicture(const std::string& path, int width, int height,
+                         const EncoderSettings& settings) {
     WrittenFile file;
     file.path = path;
     file.settings = settings;
     file.width = width;
     file.height = height;
-    if (!settings.note.empty())
-        file.notes.push_back(settings.note);
-    if (settings.format == ImageFormat::None)
-        return file;
+    if (!settings.note.empty()) file.notes.push_back(settings.note);
+    if (settings.format == ImageFormat::None) return file;
     if (width < 1 || height < 1 || width > 20000 || height > 20000) {
         file.error = "a picture of " + std::to_string(width) + " x " + std::to_string(height) +
                      " pixels is not written (1 to 20000 a side)";
@@ -299,9 +297,9 @@ WrittenFile WritePicture(const std::string& path, int width, int height, const E
     std::vector<BYTE> drawing = RenderDrawing();
     ComPtr<IWICBitmap> original;
     if (drawing.empty() ||
-        FAILED(hr = factory->CreateBitmapFromMemory(kDrawingWidth, kDrawingHeight, GUID_WICPixelFormat32bppBGRA,
-                                                    kDrawingWidth * 4, static_cast<UINT>(drawing.size()),
-                                                    drawing.data(), &original))) {
+        FAILED(hr = factory->CreateBitmapFromMemory(
+                   kDrawingWidth, kDrawingHeight, GUID_WICPixelFormat32bppBGRA, kDrawingWidth * 4,
+                   static_cast<UINT>(drawing.size()), drawing.data(), &original))) {
         file.error = "the drawing cannot be made: " + Hex(hr);
         return file;
     }
@@ -311,7 +309,8 @@ WrittenFile WritePicture(const std::string& path, int width, int height, const E
     ComPtr<IWICBitmapScaler> scaler;
     if (width != kDrawingWidth || height != kDrawingHeight) {
         if (FAILED(hr = factory->CreateBitmapScaler(&scaler)) ||
-            FAILED(hr = scaler->Initialize(original.Get(), width, height, WICBitmapInterpolationModeFant))) {
+            FAILED(hr = scaler->Initialize(original.Get(), width, height,
+                                           WICBitmapInterpolationModeFant))) {
             file.error = "the scaler: " + Hex(hr);
             return file;
         }
@@ -324,22 +323,25 @@ WrittenFile WritePicture(const std::string& path, int width, int height, const E
     ComPtr<IWICBitmap> reduced;
     IWICBitmapSource* pixels = nullptr;
     if (settings.pixels == PixelLayout::Indexed8 &&
-        (FAILED(hr = factory->CreatePalette(&palette)) || FAILED(hr = palette->InitializeFromBitmap(scaled, 256, FALSE)))) {
+        (FAILED(hr = factory->CreatePalette(&palette)) ||
+         FAILED(hr = palette->InitializeFromBitmap(scaled, 256, FALSE)))) {
         file.error = "the palette: " + Hex(hr);
         return file;
     }
     hr = factory->CreateFormatConverter(&converter);
     if (SUCCEEDED(hr))
-        hr = converter->Initialize(scaled, PixelFormat(settings.pixels), WICBitmapDitherTypeNone, palette.Get(), 0,
-                                   WICBitmapPaletteTypeCustom);
+        hr = converter->Initialize(scaled, PixelFormat(settings.pixels), WICBitmapDitherTypeNone,
+                                   palette.Get(), 0, WICBitmapPaletteTypeCustom);
     if (SUCCEEDED(hr))
         pixels = converter.Get();
-    else if (settings.pixels == PixelLayout::Bgr555 && ReduceTo555(factory.Get(), scaled, reduced)) {
+    else if (settings.pixels == PixelLayout::Bgr555 &&
+             ReduceTo555(factory.Get(), scaled, reduced)) {
         file.notes.push_back("the codecs' converter has no 16bppBGR555 output (" + Hex(hr) +
                              "): the demo reduces the colours itself");
         pixels = reduced.Get();
     } else {
-        file.error = std::string("the reduction to ") + LayoutName(settings.pixels) + ": " + Hex(hr);
+        file.error =
+            std::string("the reduction to ") + LayoutName(settings.pixels) + ": " + Hex(hr);
         return file;
     }
 
@@ -348,23 +350,27 @@ WrittenFile WritePicture(const std::string& path, int width, int height, const E
     if (settings.transparentEntry) {
         BYTE corner = 0;
         WICRect one = {0, 0, 1, 1};
-        if (SUCCEEDED(pixels->CopyPixels(&one, 1, 1, &corner)))
-            transparentIndex = corner;
+        if (SUCCEEDED(pixels->CopyPixels(&one, 1, 1, &corner))) transparentIndex = corner;
     }
 
     // Written beside the target under another name, then put in its place.
     const std::string::size_type slash = path.find_last_of("\\/");
-    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
     char temp[MAX_PATH];
     if (!GetTempFileNameA(folder.c_str(), "isv", 0, temp)) {
         file.error = "no temporary file can be made in " + folder;
         return file;
     }
     std::string fail;
-    const bool ok = Encode(factory.Get(), Wide(temp), pixels, palette.Get(), transparentIndex, file, fail);
-    if (!ok || !MoveFileExA(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+    const bool ok =
+        Encode(factory.Get(), Wide(temp), pixels, palette.Get(), transparentIndex, file, fail);
+    if (!ok ||
+        !MoveFileExA(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
         DeleteFileA(temp);
-        file.error = ok ? "the file cannot be put in place (error " + std::to_string(GetLastError()) + ")" : fail;
+        file.error =
+            ok ? "the file cannot be put in place (error " + std::to_string(GetLastError()) + ")"
+               : fail;
         file.transparent = false;
         return file;
     }
@@ -373,8 +379,7 @@ WrittenFile WritePicture(const std::string& path, int width, int height, const E
     return file;
 }
 
-DecodedFile ReadBack(const std::string& path)
-{
+DecodedFile ReadBack(const std::string& path) {
     DecodedFile d;
     ComPtr<IWICImagingFactory> factory;
     ComPtr<IWICBitmapDecoder> decoder;
@@ -383,8 +388,7 @@ DecodedFile ReadBack(const std::string& path)
     if (SUCCEEDED(hr))
         hr = factory->CreateDecoderFromFilename(Wide(path).c_str(), nullptr, GENERIC_READ,
                                                 WICDecodeMetadataCacheOnDemand, &decoder);
-    if (SUCCEEDED(hr))
-        hr = decoder->GetFrame(0, &frame);
+    if (SUCCEEDED(hr)) hr = decoder->GetFrame(0, &frame);
     if (FAILED(hr)) {
         d.error = "the codecs cannot read " + path + ": " + Hex(hr);
         return d;
@@ -400,7 +404,8 @@ DecodedFile ReadBack(const std::string& path)
     d.width = static_cast<int>(w);
     d.height = static_cast<int>(h);
     ComPtr<IWICMetadataQueryReader> meta;
-    if (IsEqualGUID(container, GUID_ContainerFormatGif) && SUCCEEDED(frame->GetMetadataQueryReader(&meta))) {
+    if (IsEqualGUID(container, GUID_ContainerFormatGif) &&
+        SUCCEEDED(frame->GetMetadataQueryReader(&meta))) {
         PROPVARIANT flag;
         PropVariantInit(&flag);
         if (SUCCEEDED(meta->GetMetadataByName(L"/grctlext/TransparencyFlag", &flag)))
@@ -412,33 +417,34 @@ DecodedFile ReadBack(const std::string& path)
     return d;
 }
 
-std::string DescribeWritten(const WrittenFile& f)
-{
+std::string DescribeWritten(const WrittenFile& f) {
     std::string text;
     if (f.written) {
         std::string format = FormatName(f.settings.format);
         if (f.settings.format == ImageFormat::Jpeg)
-            format += ", quality " + std::to_string(static_cast<int>(f.settings.quality * 100 + 0.5f)) + " percent";
+            format += ", quality " +
+                      std::to_string(static_cast<int>(f.settings.quality * 100 + 0.5f)) +
+                      " percent";
         if (f.settings.format == ImageFormat::Gif)
             format += f.transparent ? ", with a transparent entry" : ", no transparent entry";
         text += "saved:       " + f.path + "\n";
         text += "format:      " + format + "\n";
-        text += "pixels:      " + std::to_string(f.width) + " x " + std::to_string(f.height) + ", " +
-                LayoutName(f.settings.pixels) + "\n";
+        text += "pixels:      " + std::to_string(f.width) + " x " + std::to_string(f.height) +
+                ", " + LayoutName(f.settings.pixels) + "\n";
         text += "bytes:       " + std::to_string(f.bytes) + "\n";
     } else {
-        text += "saved:       nothing" + (f.error.empty() ? std::string() : " (" + f.error + ")") + "\n";
+        text += "saved:       nothing" + (f.error.empty() ? std::string() : " (" + f.error + ")") +
+                "\n";
     }
-    for (const std::string& note : f.notes)
-        text += "note:        " + note + "\n";
+    for (const std::string& note : f.notes) text += "note:        " + note + "\n";
     return text;
 }
 
-std::vector<std::string> CheckWritten(const WrittenFile& f)
-{
+std::vector<std::string> CheckWritten(const WrittenFile& f) {
     std::vector<std::string> problems;
     if (!f.written) {
-        problems.push_back("no file was written" + (f.error.empty() ? std::string() : ": " + f.error));
+        problems.push_back("no file was written" +
+                           (f.error.empty() ? std::string() : ": " + f.error));
         return problems;
     }
     const DecodedFile d = ReadBack(f.path);
@@ -449,16 +455,19 @@ std::vector<std::string> CheckWritten(const WrittenFile& f)
     if (d.format != FormatName(f.settings.format))
         problems.push_back("the file is " + d.format + ", not " + FormatName(f.settings.format));
     if (d.width != f.width || d.height != f.height)
-        problems.push_back("the file has " + std::to_string(d.width) + " x " + std::to_string(d.height) +
-                           " pixels, the dialog gave " + std::to_string(f.width) + " x " + std::to_string(f.height));
+        problems.push_back("the file has " + std::to_string(d.width) + " x " +
+                           std::to_string(d.height) + " pixels, the dialog gave " +
+                           std::to_string(f.width) + " x " + std::to_string(f.height));
     if (d.pixelFormat != LayoutName(f.settings.pixels))
-        problems.push_back("the file's pixel format is " + d.pixelFormat + ", not " + LayoutName(f.settings.pixels));
+        problems.push_back("the file's pixel format is " + d.pixelFormat + ", not " +
+                           LayoutName(f.settings.pixels));
     if (d.transparent != f.transparent)
-        problems.push_back(std::string("the file ") + (d.transparent ? "has" : "lacks") + " a transparent entry");
+        problems.push_back(std::string("the file ") + (d.transparent ? "has" : "lacks") +
+                           " a transparent entry");
     if (d.bytes != f.bytes)
-        problems.push_back("the file has " + std::to_string(d.bytes) + " bytes, " + std::to_string(f.bytes) +
-                           " were written");
+        problems.push_back("the file has " + std::to_string(d.bytes) + " bytes, " +
+                           std::to_string(f.bytes) + " were written");
     return problems;
 }
 
-} // namespace demo
+}  // namespace demo

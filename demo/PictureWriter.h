@@ -26,7 +26,7 @@ struct WrittenFile {
     EncoderSettings settings;
     int width = 0;
     int height = 0;
-    bool transparent = false;        // the file has a transparent palette entry
+    bool transparent = false;  // the file has a transparent palette entry
     unsigned long long bytes = 0;
     std::vector<std::string> notes;  // what the host or the codecs did otherwise than asked
     std::string error;               // why nothing was written
@@ -35,7 +35,8 @@ struct WrittenFile {
 // Writes the drawing, scaled to width by height, to `path` with the settings. The file is
 // written beside the target under a temporary name and then put in its place, so that a failed
 // write leaves an existing file as it was.
-WrittenFile WritePicture(const std::string& path, int width, int height, const EncoderSettings& settings);
+WrittenFile WritePicture(const std::string& path, int width, int height,
+                         const EncoderSettings& settings);
 
 // A file as the codecs' decoder reads it.
 struct DecodedFile {
@@ -45,7 +46,7 @@ struct DecodedFile {
     std::string pixelFormat;  // as LayoutName names it, or the GUID of another one
     int width = 0;
     int height = 0;
-    bool transparent = false; // a GIF whose graphic control extension names a transparent entry
+    bool transparent = false;  // a GIF whose graphic control extension names a transparent entry
     unsigned long long bytes = 0;
 };
 
@@ -59,4 +60,4 @@ std::string DescribeWritten(const WrittenFile& file);
 // back (format and pixel format by the encoder settings, the size); empty when they agree.
 std::vector<std::string> CheckWritten(const WrittenFile& file);
 
-} // namespace demo
+}  // namespace demo

@@ -22,31 +22,27 @@ using Bitmap = std::unique_ptr<HBITMAP__, BitmapDeleter>;
 // Copies the screen rectangle r (its size as `info` gives it) into a new DIB section of that
 // format; `bits` points at its pixels while the returned bitmap lives. Null when the screen
 // could not be copied.
-Bitmap CopyScreen(const RECT& r, const BITMAPINFO* info, void** bits)
-{
+Bitmap CopyScreen(const RECT& r, const BITMAPINFO* info, void** bits) {
     HDC screen = GetDC(nullptr);
-    if (!screen)
-        return nullptr;
+    if (!screen) return nullptr;
     std::unique_ptr<HDC__, DcDeleter> memory(CreateCompatibleDC(screen));
     Bitmap dib(memory ? CreateDIBSection(screen, info, DIB_RGB_COLORS, bits, nullptr, 0) : nullptr);
     BOOL copied = FALSE;
     if (dib && *bits) {
         HGDIOBJ old = SelectObject(memory.get(), dib.get());
-        copied = BitBlt(memory.get(), 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top,
-                        SRCCOPY | CAPTUREBLT);
+        copied = BitBlt(memory.get(), 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left,
+                        r.top, SRCCOPY | CAPTUREBLT);
         GdiFlush();
         SelectObject(memory.get(), old);
     }
     ReleaseDC(nullptr, screen);
-    if (!copied)
-        dib.reset();
+    if (!copied) dib.reset();
     return dib;
 }
 
-} // namespace
+}  // namespace
 
-bool ShowsOnScreen(HWND hWnd)
-{
+bool ShowsOnScreen(HWND hWnd) {
     RECT r;
     if (!IsWindow(hWnd) || !GetWindowRect(hWnd, &r) || r.right <= r.left || r.bottom <= r.top)
         return false;
@@ -62,21 +58,19 @@ bool ShowsOnScreen(HWND hWnd)
 
     void* bits = nullptr;
     const Bitmap dib = CopyScreen(r, &info, &bits);
-    if (!dib)
-        return false;
+    if (!dib) return false;
 
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    const DWORD background = (static_cast<DWORD>(GetRValue(face)) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+    const DWORD background =
+        (static_cast<DWORD>(GetRValue(face)) << 16) | (GetGValue(face) << 8) | GetBValue(face);
     const DWORD* pixel = static_cast<const DWORD*>(bits);
     for (int i = 0; i < width * height; ++i) {
-        if ((pixel[i] & 0xFFFFFF) != background)
-            return true;
+        if ((pixel[i] & 0xFFFFFF) != background) return true;
     }
     return false;
 }
 
-bool CaptureWindowToBmp(HWND hWnd, const std::string& file, std::string& error)
-{
+bool CaptureWindowToBmp(HWND hWnd, const std::string& file, std::string& error) {
     RECT r;
     if (!IsWindow(hWnd) || !GetWindowRect(hWnd, &r)) {
         error = "no window to capture";
@@ -98,7 +92,7 @@ bool CaptureWindowToBmp(HWND hWnd, const std::string& file, std::string& error)
     BITMAPINFOHEADER info = {};
     info.biSize = sizeof info;
     info.biWidth = width;
-    info.biHeight = height;   // bottom-up rows, as a BMP file stores them
+    info.biHeight = height;  // bottom-up rows, as a BMP file stores them
     info.biPlanes = 1;
     info.biBitCount = 24;
     info.biCompression = BI_RGB;
@@ -113,7 +107,7 @@ bool CaptureWindowToBmp(HWND hWnd, const std::string& file, std::string& error)
     }
 
     BITMAPFILEHEADER header = {};
-    header.bfType = 0x4D42;   // "BM"
+    header.bfType = 0x4D42;  // "BM"
     header.bfOffBits = sizeof header + sizeof info;
     header.bfSize = header.bfOffBits + info.biSizeImage;
     std::unique_ptr<FILE, FileCloser> out(fopen(file.c_str(), "wb"));
@@ -121,7 +115,8 @@ bool CaptureWindowToBmp(HWND hWnd, const std::string& file, std::string& error)
         error = "cannot write " + file;
         return false;
     }
-    if (fwrite(&header, sizeof header, 1, out.get()) != 1 || fwrite(&info, sizeof info, 1, out.get()) != 1 ||
+    if (fwrite(&header, sizeof header, 1, out.get()) != 1 ||
+        fwrite(&info, sizeof info, 1, out.get()) != 1 ||
         fwrite(bits, info.biSizeImage, 1, out.get()) != 1) {
         error = "writing " + file + " failed";
         return false;
@@ -133,4 +128,4 @@ bool CaptureWindowToBmp(HWND hWnd, const std::string& file, std::string& error)
     return true;
 }
 
-} // namespace demo
+}  // namespace demo

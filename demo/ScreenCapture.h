@@ -15,4 +15,4 @@ bool CaptureWindowToBmp(HWND hWnd, const std::string& file, std::string& error);
 // (the button-face colour): the window has been drawn there.
 bool ShowsOnScreen(HWND hWnd);
 
-} // namespace demo
+}  // namespace demo

@@ -10,45 +10,43 @@ namespace demo {
 
 namespace {
 
-bool SameText(const std::string& a, const std::string& b)
-{
-    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_EQUAL;
+bool SameText(const std::string& a, const std::string& b) {
+    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) ==
+           CSTR_EQUAL;
 }
 
-std::string JoinPath(const std::string& folder, const char* name)
-{
-    if (folder.empty())
-        return name;
+std::string JoinPath(const std::string& folder, const char* name) {
+    if (folder.empty()) return name;
     const char last = folder[folder.size() - 1];
     return folder + (last == '\\' || last == '/' ? "" : "\\") + name;
 }
 
-} // namespace
+}  // namespace
 
 ScriptedSession::ScriptedSession(Kind kind, std::string shotFile, std::string folder)
-    : m_kind(kind), m_strShotFile(std::move(shotFile)), m_strFolder(std::move(folder)), m_hMainWnd(nullptr),
-      m_bRan(false)
-{
-}
+    : m_kind(kind),
+      m_strShotFile(std::move(shotFile)),
+      m_strFolder(std::move(folder)),
+      m_hMainWnd(nullptr),
+      m_bRan(false) {}
 
 ScriptedSession::~ScriptedSession() = default;
 
-void ScriptedSession::Expect(bool condition, const std::string& what)
-{
-    if (!condition)
-        m_problems.push_back(what);
+void ScriptedSession::Expect(bool condition, const std::string& what) {
+    if (!condition) m_problems.push_back(what);
 }
 
-void ScriptedSession::ExpectText(uidriver::Script& s, int id, const std::string& expected, const char* what)
-{
+void ScriptedSession::ExpectText(uidriver::Script& s, int id, const std::string& expected,
+                                 const char* what) {
     const std::string text = s.Text(id);
-    Expect(text == expected, std::string(what) + ": expected \"" + expected + "\", the dialog shows \"" + text + "\"");
+    Expect(text == expected, std::string(what) + ": expected \"" + expected +
+                                 "\", the dialog shows \"" + text + "\"");
 }
 
-void ScriptedSession::Capture(uidriver::Script& s)
-{
+void ScriptedSession::Capture(uidriver::Script& s) {
     HWND dialog = s.Dialog();
-    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(dialog, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     // Wine puts what the windows have painted on the display when the thread waits for messages.
     // Without a wait here the copy lacks the controls painted last, at the bottom of the z-order
     // (the Bevel and the slider); a wait that ends at once is enough.
@@ -63,7 +61,8 @@ void ScriptedSession::Capture(uidriver::Script& s)
     const struct {
         int id;
         const char* name;
-    } drawn[] = {{IDC_BEVEL, "the Bevel separator"}, {IDC_COMPRESS_SLIDER, "the compression slider"}};
+    } drawn[] = {{IDC_BEVEL, "the Bevel separator"},
+                 {IDC_COMPRESS_SLIDER, "the compression slider"}};
     for (const auto& control : drawn) {
         HWND w = s.Find(control.id);
         if (w && IsWindowVisible(w))
@@ -74,10 +73,10 @@ void ScriptedSession::Capture(uidriver::Script& s)
 // Explorer style, "Save As...": JPEG (the name picture.bmp becomes picture.jpg), a width of 4000
 // (the aspect link makes the height 3000), 75 percent; confirming warns about the large image,
 // the user goes back, types 1024 (height 768) and confirms.
-void ScriptedSession::BuildExplorer(uidriver::Script& s)
-{
+void ScriptedSession::BuildExplorer(uidriver::Script& s) {
     s.Do([this](uidriver::Script& d) {
-         Expect(d.GetStyle() == uidriver::Style::Explorer, "the dialog is not the explorer-style one");
+         Expect(d.GetStyle() == uidriver::Style::Explorer,
+                "the dialog is not the explorer-style one");
      })
         .ChooseType(2)
         .Do([this](uidriver::Script& d) {
@@ -89,23 +88,30 @@ void ScriptedSession::BuildExplorer(uidriver::Script& s)
             ExpectText(d, cmb13, "picture.jpg", "the file name follows the type");
         })
         .Replace(IDC_IMAGE_WIDTH, "4000")
-        .Do([this](uidriver::Script& d) { ExpectText(d, IDC_IMAGE_HEIGHT, "3000", "height linked to the width 4000"); })
+        .Do([this](uidriver::Script& d) {
+            ExpectText(d, IDC_IMAGE_HEIGHT, "3000", "height linked to the width 4000");
+        })
         .Replace(IDC_COMPRESS_PERCENT, "75")
         .AnswerBoxes({IDCANCEL})
         .Confirm()
         .Do([this](uidriver::Script& d) {
-            Expect(d.Boxes().size() == 1, "confirming 4000 by 3000 shows the large-image warning once");
+            Expect(d.Boxes().size() == 1,
+                   "confirming 4000 by 3000 shows the large-image warning once");
             if (!d.Boxes().empty()) {
                 const uidriver::MessageBoxRecord& box = d.Boxes().front();
                 Expect(box.owner == d.Dialog() && !box.dialogEnabled,
                        "the large-image warning is owned by the save dialog, which waits for it");
-                Expect(box.hasOk && box.hasCancel && !box.hasIcon, "the warning has OK and Cancel and no icon");
+                Expect(box.hasOk && box.hasCancel && !box.hasIcon,
+                       "the warning has OK and Cancel and no icon");
                 printf("warning:     \"%s\" (answered Cancel)\n", box.caption.c_str());
             }
-            Expect(IsWindow(d.Dialog()) != FALSE, "after Cancel in the warning the dialog stays open");
+            Expect(IsWindow(d.Dialog()) != FALSE,
+                   "after Cancel in the warning the dialog stays open");
         })
         .Replace(IDC_IMAGE_WIDTH, "1024")
-        .Do([this](uidriver::Script& d) { ExpectText(d, IDC_IMAGE_HEIGHT, "768", "height linked to the width 1024"); })
+        .Do([this](uidriver::Script& d) {
+            ExpectText(d, IDC_IMAGE_HEIGHT, "768", "height linked to the width 1024");
+        })
         .Wait(300)
         .Do([this](uidriver::Script& d) { Capture(d); })
         .Confirm();
@@ -113,8 +119,7 @@ void ScriptedSession::BuildExplorer(uidriver::Script& s)
 
 // Old style, "Save As...": GIF (8 bit, Transparent allowed), the name picture.gif, Transparent on,
 // a height of 240 (the aspect link makes the width 320), confirm.
-void ScriptedSession::BuildOld(uidriver::Script& s)
-{
+void ScriptedSession::BuildOld(uidriver::Script& s) {
     s.Do([this](uidriver::Script& d) {
          Expect(d.GetStyle() == uidriver::Style::Old, "the dialog is not the old-style one");
      })
@@ -127,7 +132,9 @@ void ScriptedSession::BuildOld(uidriver::Script& s)
         .SetFileName("picture.gif")
         .Click(IDC_TRANSPARENT)
         .Replace(IDC_IMAGE_HEIGHT, "240")
-        .Do([this](uidriver::Script& d) { ExpectText(d, IDC_IMAGE_WIDTH, "320", "width linked to the height 240"); })
+        .Do([this](uidriver::Script& d) {
+            ExpectText(d, IDC_IMAGE_WIDTH, "320", "width linked to the height 240");
+        })
         .Wait(300)
         .Do([this](uidriver::Script& d) { Capture(d); })
         .Confirm();
@@ -135,13 +142,13 @@ void ScriptedSession::BuildOld(uidriver::Script& s)
 
 // "Save As (fixed size)..." in the explorer style: PNG; the size cannot be changed, the depths
 // and Compressed stay enabled; 32 bit (a PNG with alpha); confirm.
-void ScriptedSession::BuildFixed(uidriver::Script& s)
-{
+void ScriptedSession::BuildFixed(uidriver::Script& s) {
     s.ChooseType(3)
         .Do([this](uidriver::Script& d) {
-            Expect(!d.IsEnabled(IDC_IMAGE_WIDTH) && !d.IsEnabled(IDC_IMAGE_HEIGHT), "the size cannot be changed");
-            Expect(d.IsEnabled(IDC_256_COLOR) && d.IsEnabled(IDC_HIGH_COLOR) && d.IsEnabled(IDC_TRUE_COLOR32) &&
-                       d.IsEnabled(IDC_COMPRESSED),
+            Expect(!d.IsEnabled(IDC_IMAGE_WIDTH) && !d.IsEnabled(IDC_IMAGE_HEIGHT),
+                   "the size cannot be changed");
+            Expect(d.IsEnabled(IDC_256_COLOR) && d.IsEnabled(IDC_HIGH_COLOR) &&
+                       d.IsEnabled(IDC_TRUE_COLOR32) && d.IsEnabled(IDC_COMPRESSED),
                    "every depth and Compressed are enabled for a type with a code");
             ExpectText(d, IDC_IMAGE_WIDTH, "640", "width");
         })
@@ -153,35 +160,33 @@ void ScriptedSession::BuildFixed(uidriver::Script& s)
 
 // Explorer style, "Save As...": Windows Bitmap (the initial type), 8 bit with Compressed still
 // checked, a width of 800 (height 600); confirm.
-void ScriptedSession::BuildBitmap(uidriver::Script& s)
-{
+void ScriptedSession::BuildBitmap(uidriver::Script& s) {
     s.Click(IDC_256_COLOR)
         .Do([this](uidriver::Script& d) {
             Expect(d.IsEnabled(IDC_COMPRESSED) && d.Checked(IDC_COMPRESSED) == BST_CHECKED,
                    "an 8-bit bitmap keeps Compressed checked and enabled");
         })
         .Replace(IDC_IMAGE_WIDTH, "800")
-        .Do([this](uidriver::Script& d) { ExpectText(d, IDC_IMAGE_HEIGHT, "600", "height linked to the width 800"); })
+        .Do([this](uidriver::Script& d) {
+            ExpectText(d, IDC_IMAGE_HEIGHT, "600", "height linked to the width 800");
+        })
         .Confirm();
 }
 
 // Explorer style, "Save As...": JPEG under the name picture-q<percent>.jpg at that percentage;
 // confirm. The pair at 20 and 90 percent is the same picture at two qualities.
-void ScriptedSession::BuildQuality(uidriver::Script& s, int percent)
-{
+void ScriptedSession::BuildQuality(uidriver::Script& s, int percent) {
     s.ChooseType(2)
         .SetFileName("picture-q" + std::to_string(percent) + ".jpg")
         .Replace(IDC_COMPRESS_PERCENT, std::to_string(percent))
         .Confirm();
 }
 
-UINT ScriptedSession::Command() const
-{
+UINT ScriptedSession::Command() const {
     return m_kind == Kind::Fixed ? ID_FILE_SAVE_AS_FIXED : ID_FILE_SAVE_AS;
 }
 
-void ScriptedSession::BeforeModal(HWND mainWnd)
-{
+void ScriptedSession::BeforeModal(HWND mainWnd) {
     m_hMainWnd = mainWnd;
     m_script.reset(new uidriver::Script);
     if (m_kind == Kind::Explorer)
@@ -198,8 +203,7 @@ void ScriptedSession::BeforeModal(HWND mainWnd)
 }
 
 // The values that the session's actions must give.
-SaveOutcome ScriptedSession::Expected() const
-{
+SaveOutcome ScriptedSession::Expected() const {
     SaveOutcome want;
     want.dialog = kSaveAsName;
     want.result = IDOK;
@@ -255,20 +259,22 @@ SaveOutcome ScriptedSession::Expected() const
     return want;
 }
 
-void ScriptedSession::AfterModal(const SaveOutcome& o, const WrittenFile* file)
-{
+void ScriptedSession::AfterModal(const SaveOutcome& o, const WrittenFile* file) {
     m_bRan = true;
     if (m_script) {
         if (m_script->Failed())
             m_problems.push_back("the script did not run through: " + m_script->FailReason());
-        Expect(m_script->UnexpectedBoxes() == 0, "a message box appeared that the script did not expect");
+        Expect(m_script->UnexpectedBoxes() == 0,
+               "a message box appeared that the script did not expect");
     }
 
     const SaveOutcome want = Expected();
     // Paths compare as the file system does, without regard to case.
-    const bool same = o.dialog == want.dialog && o.result == want.result && SameText(o.path, want.path) && o.width == want.width &&
-                      o.height == want.height && o.bitDepth == want.bitDepth && o.compress == want.compress &&
-                      o.transparent == want.transparent && o.fileType == want.fileType;
+    const bool same = o.dialog == want.dialog && o.result == want.result &&
+                      SameText(o.path, want.path) && o.width == want.width &&
+                      o.height == want.height && o.bitDepth == want.bitDepth &&
+                      o.compress == want.compress && o.transparent == want.transparent &&
+                      o.fileType == want.fileType;
     if (!same) {
         m_problems.push_back("the dialog gave back other values; expected:\n" + Describe(want));
     }
@@ -278,13 +284,13 @@ void ScriptedSession::AfterModal(const SaveOutcome& o, const WrittenFile* file)
         m_problems.push_back("no file was saved");
     } else {
         const std::vector<std::string> problems = CheckWritten(*file);
-        for (const std::string& p : problems)
-            m_problems.push_back("the saved file: " + p);
+        for (const std::string& p : problems) m_problems.push_back("the saved file: " + p);
         if (problems.empty())
-            printf("read back:   %s, %d x %d, %s, %llu bytes: as the dialog gave back\n", FormatName(file->settings.format),
-                   file->width, file->height, LayoutName(file->settings.pixels), file->bytes);
+            printf("read back:   %s, %d x %d, %s, %llu bytes: as the dialog gave back\n",
+                   FormatName(file->settings.format), file->width, file->height,
+                   LayoutName(file->settings.pixels), file->bytes);
     }
     m_script.reset();
 }
 
-} // namespace demo
+}  // namespace demo

@@ -55,4 +55,4 @@ private:
     std::vector<std::string> m_problems;
 };
 
-} // namespace demo
+}  // namespace demo

@@ -13,17 +13,15 @@ namespace hostops {
 BOOL IsNewShell() {
     OSVERSIONINFOA info;
     ZeroMemory(&info, sizeof info);
-    info.dwOSVersionInfoSize = sizeof info;   // the plain record, 148 bytes
+    info.dwOSVersionInfoSize = sizeof info;  // the plain record, 148 bytes
     if (!::GetVersionExA(&info)) {
-        return TRUE;   // a platform that cannot tell its version is no Windows NT 3.x
+        return TRUE;  // a platform that cannot tell its version is no Windows NT 3.x
     }
     if (info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS) return TRUE;
     return info.dwPlatformId == VER_PLATFORM_WIN32_NT && info.dwMajorVersion >= 4;
 }
 
-bool IsLeadByte(unsigned char c) {
-    return ::IsDBCSLeadByte(c) != FALSE;
-}
+bool IsLeadByte(unsigned char c) { return ::IsDBCSLeadByte(c) != FALSE; }
 
 // ---- Windows and lookups -------------------------------------------------------------------
 
@@ -77,9 +75,7 @@ CWnd* Item(const CWnd& dlg, int id) {
     return child != NULL ? CWnd::FromHandle(child) : NULL;
 }
 
-bool Has(const CWnd& dlg, int id) {
-    return Item(dlg, id) != NULL;
-}
+bool Has(const CWnd& dlg, int id) { return Item(dlg, id) != NULL; }
 
 CWnd* Parent(const CWnd& wnd) {
     if (!HasWindow(wnd)) return NULL;
@@ -102,9 +98,7 @@ CComboBox* FileTypeList(const CWnd& dlg) {
     return static_cast<CComboBox*>(CommonControl(dlg, cmb1));
 }
 
-CWnd* FileNameField(const CWnd& dlg) {
-    return CommonControl(dlg, edt1);
-}
+CWnd* FileNameField(const CWnd& dlg) { return CommonControl(dlg, edt1); }
 
 void ForgetDeadWindow(CWnd& wnd) {
     HWND h = wnd.GetSafeHwnd();
@@ -165,9 +159,7 @@ int GetText(const CWnd* wnd, char* buffer, int maxCount) {
     return wnd->GetWindowText(buffer, maxCount);
 }
 
-void SetText(const CWnd& dlg, int id, const char* text) {
-    SetText(Item(dlg, id), text);
-}
+void SetText(const CWnd& dlg, int id, const char* text) { SetText(Item(dlg, id), text); }
 
 void SetText(CWnd* wnd, const char* text) {
     if (wnd == NULL || !HasWindow(*wnd)) return;
@@ -201,17 +193,11 @@ bool ListedFileTypeCode(const CWnd& dlg, const int* table, int index, int* code)
 
 // ---- Value exchange ------------------------------------------------------------------------
 
-bool IsReading(const CDataExchange* pDX) {
-    return pDX->m_bSaveAndValidate != FALSE;
-}
+bool IsReading(const CDataExchange* pDX) { return pDX->m_bSaveAndValidate != FALSE; }
 
-void BindControl(CDataExchange* pDX, int id, CWnd& control) {
-    DDX_Control(pDX, id, control);
-}
+void BindControl(CDataExchange* pDX, int id, CWnd& control) { DDX_Control(pDX, id, control); }
 
-void ExchangeCheck(CDataExchange* pDX, int id, int& value) {
-    DDX_Check(pDX, id, value);
-}
+void ExchangeCheck(CDataExchange* pDX, int id, int& value) { DDX_Check(pDX, id, value); }
 
 void ExchangeInt(CDataExchange* pDX, int id, int& value) {
     if (!pDX->m_bSaveAndValidate) CountEditWrite();
@@ -344,9 +330,7 @@ void SelectInCombo(CWnd* combo, int start, int end) {
 
 }  // namespace
 
-void SelectAllInCombo(CWnd* combo) {
-    SelectInCombo(combo, 0, -1);
-}
+void SelectAllInCombo(CWnd* combo) { SelectInCombo(combo, 0, -1); }
 
 CWnd* NameEntry(const CWnd& dlg, bool explorer, bool* combo) {
     CWnd* pField = FileNameField(dlg);

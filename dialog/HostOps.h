@@ -17,7 +17,7 @@
 #include <afxdlgs.h>
 #include <afxcmn.h>
 
-#include "ImageSaveExt.h"   // IMAGESAVE_API
+#include "ImageSaveExt.h"  // IMAGESAVE_API
 
 namespace hostops {
 
@@ -33,10 +33,10 @@ inline bool ExplorerStyle(const OPENFILENAMEA& ofn) { return (ofn.Flags & OFN_EX
 bool IsLeadByte(unsigned char c);
 
 // ---- Windows and lookups -------------------------------------------------------------------
-bool HasWindow(const CWnd& wnd);             // the object is attached to a live window
-CWnd* Item(const CWnd& dlg, int id);         // direct child with that id, else NULL
+bool HasWindow(const CWnd& wnd);      // the object is attached to a live window
+CWnd* Item(const CWnd& dlg, int id);  // direct child with that id, else NULL
 bool Has(const CWnd& dlg, int id);
-CWnd* Parent(const CWnd& wnd);               // NULL without a window or parent
+CWnd* Parent(const CWnd& wnd);  // NULL without a window or parent
 // The common dialog's file-type list (cmb1) and file name field (edt1): among the dialog's own
 // controls (old style), else among those of its parent window (explorer style); NULL when neither
 // has one.
@@ -47,23 +47,23 @@ void ForgetDeadWindow(CWnd& wnd);
 
 // ---- Enabled, visible ----------------------------------------------------------------------
 void Enable(const CWnd& dlg, int id, bool enable);
-void Show(const CWnd& dlg, int id, bool show);   // SW_SHOW / SW_HIDE
+void Show(const CWnd& dlg, int id, bool show);  // SW_SHOW / SW_HIDE
 
 // ---- Buttons -------------------------------------------------------------------------------
-int GetCheck(const CWnd& dlg, int id);            // BM_GETCHECK: 1 checked, 0 not or no control
+int GetCheck(const CWnd& dlg, int id);              // BM_GETCHECK: 1 checked, 0 not or no control
 void SetCheck(const CWnd& dlg, int id, int state);  // BM_SETCHECK: no click, group left alone
 
 // ---- Edits ---------------------------------------------------------------------------------
 // Writing an edit's text makes it send EN_CHANGE to the dialog before the write returns.
-void SetInt(CWnd& dlg, int id, int value, bool isSigned);   // SetDlgItemInt
-int GetInt(const CWnd& dlg, int id);             // GetDlgItemInt(id, NULL, TRUE): 0 for no number
-int GetText(const CWnd& dlg, int id, char* buffer, int maxCount);   // bytes read; "" without control
+void SetInt(CWnd& dlg, int id, int value, bool isSigned);  // SetDlgItemInt
+int GetInt(const CWnd& dlg, int id);  // GetDlgItemInt(id, NULL, TRUE): 0 for no number
+int GetText(const CWnd& dlg, int id, char* buffer, int maxCount);  // bytes read; "" without control
 int GetText(const CWnd* wnd, char* buffer, int maxCount);
 void SetText(const CWnd& dlg, int id, const char* text);
 void SetText(CWnd* wnd, const char* text);
-void LimitText(const CWnd& dlg, int id, int chars);   // EM_LIMITTEXT
-void SelectAll(CWnd* edit);                           // EM_SETSEL 0, -1
-void ReplaceSel(CWnd* edit, const char* text);        // EM_REPLACESEL, cannot be undone
+void LimitText(const CWnd& dlg, int id, int chars);  // EM_LIMITTEXT
+void SelectAll(CWnd* edit);                          // EM_SETSEL 0, -1
+void ReplaceSel(CWnd* edit, const char* text);       // EM_REPLACESEL, cannot be undone
 void Focus(CWnd* wnd);
 
 // ---- File-type table ------------------------------------------------------------------------
@@ -71,20 +71,20 @@ void Focus(CWnd* wnd);
 bool ListedFileTypeCode(const CWnd& dlg, const int* table, int index, int* code);
 
 // ---- Value exchange (inside DoDataExchange) --------------------------------------------------
-bool IsReading(const CDataExchange* pDX);                       // controls into options
-void BindControl(CDataExchange* pDX, int id, CWnd& control);   // DDX_Control
-void ExchangeCheck(CDataExchange* pDX, int id, int& value);    // DDX_Check
-void ExchangeInt(CDataExchange* pDX, int id, int& value);      // DDX_Text, decimal integer
+bool IsReading(const CDataExchange* pDX);                     // controls into options
+void BindControl(CDataExchange* pDX, int id, CWnd& control);  // DDX_Control
+void ExchangeCheck(CDataExchange* pDX, int id, int& value);   // DDX_Check
+void ExchangeInt(CDataExchange* pDX, int id, int& value);     // DDX_Text, decimal integer
 
 // ---- Combo box -----------------------------------------------------------------------------
-int ComboCount(const CComboBox* combo);          // CB_GETCOUNT; -1 without the list
-int ComboSel(const CComboBox* combo);            // CB_GETCURSEL; -1 (CB_ERR) for none
-void ComboSetSel(CComboBox* combo, int index);   // CB_SETCURSEL
-CString ComboText(const CComboBox* combo, int index);   // "" for an index outside the list
+int ComboCount(const CComboBox* combo);                // CB_GETCOUNT; -1 without the list
+int ComboSel(const CComboBox* combo);                  // CB_GETCURSEL; -1 (CB_ERR) for none
+void ComboSetSel(CComboBox* combo, int index);         // CB_SETCURSEL
+CString ComboText(const CComboBox* combo, int index);  // "" for an index outside the list
 
 // ---- Slider --------------------------------------------------------------------------------
-int SliderPos(const CWnd* slider);               // TBM_GETPOS
-void SliderSetPos(CWnd* slider, int pos);        // TBM_SETPOS with redraw
+int SliderPos(const CWnd* slider);         // TBM_GETPOS
+void SliderSetPos(CWnd* slider, int pos);  // TBM_SETPOS with redraw
 // Destroys the template's trackbar `id` in `from` and creates `slider` under the same id as a
 // child of `dlg`, in the trackbar's window rectangle and, when the trackbar was a control of
 // `dlg`, in its place in the order of the controls, with the style WS_CHILD alone (hidden, no
@@ -97,7 +97,7 @@ bool ReplaceTrackbar(CWnd& dlg, const CWnd& from, int id, CSliderCtrl& slider, i
 // neither moves nor shrinks. A window whose parent already is `dlg` is left alone, so that it
 // keeps its place in the tab order and its radio group.
 void Adopt(CWnd& dlg, CWnd* wnd);
-void Center(CWnd& dlg);                          // CenterWindow(NULL)
+void Center(CWnd& dlg);  // CenterWindow(NULL)
 
 // ---- Common dialog -------------------------------------------------------------------------
 // CDM_SETDEFEXT with the extension (without the dot) to the parent of `dlg`, the explorer-style
@@ -172,4 +172,4 @@ void CopyCut(char* buffer, const char* text, int size);
 
 }  // namespace hostops
 
-#endif // IMAGESAVE_HOSTOPS_H
+#endif  // IMAGESAVE_HOSTOPS_H

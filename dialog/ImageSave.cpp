@@ -22,9 +22,7 @@ CImageSave::CImageSave(int nImageWidth, int nImageHeight, int nBitDepth, int bCo
 
 CImageSave::~CImageSave() {}
 
-int CImageSave::OnInitDialog() {
-    return CImageSaveExt::OnInitDialog();
-}
+int CImageSave::OnInitDialog() { return CImageSaveExt::OnInitDialog(); }
 
 void CImageSave::UpdateEnabling() {
     hostops::CountRuleApplication();

@@ -80,7 +80,8 @@ int CImageSaveExt::OnFileNameOK() {
         // The common dialog asked its overwrite question about the path before the clean-up.
         // When the cleaned path names another file that exists, the field gets the cleaned path
         // and the dialog stays open: the next confirmation gets the question about it.
-        if (bChanged && (m_ofn.Flags & OFN_OVERWRITEPROMPT) != 0 && hostops::FileExists(clean.c_str())) {
+        if (bChanged && (m_ofn.Flags & OFN_OVERWRITEPROMPT) != 0 &&
+            hostops::FileExists(clean.c_str())) {
             bool bCombo = false;
             CWnd* pField = hostops::NameEntry(*this, hostops::ExplorerStyle(m_ofn), &bCombo);
             hostops::SetText(pField, clean.c_str());

@@ -16,8 +16,8 @@ inline constexpr int kDepthButtons = imagesave::kDepth32 + 1;
 inline constexpr int kDepthBits[kDepthButtons] = {8, 16, 24, 32};
 
 // The size edits and their labels.
-inline constexpr int kSizeIds[] = {IDC_IMAGE_WIDTH, IDC_IMAGE_HEIGHT, IDC_WIDTH_LABEL,
-                                   IDC_HEIGHT_LABEL, IDC_WIDTH_UNITS, IDC_HEIGHT_UNITS};
+inline constexpr int kSizeIds[] = {IDC_IMAGE_WIDTH,  IDC_IMAGE_HEIGHT, IDC_WIDTH_LABEL,
+                                   IDC_HEIGHT_LABEL, IDC_WIDTH_UNITS,  IDC_HEIGHT_UNITS};
 
 // The percentage group, in the order it is shown or hidden and enabled.
 inline constexpr int kPercentIds[] = {IDC_COMPRESS_LABEL, IDC_PERCENT_LABEL, IDC_COMPRESS_PERCENT,

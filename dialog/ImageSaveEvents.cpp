@@ -53,7 +53,8 @@ void ChangeSizeEdit(CWnd& dlg, int editId, int partnerId, int& stored, BOOL& ign
         }
         // The partner's value, clamped to the int range; its own handler stores it, or puts
         // its old value back when the result is below 1.
-        WriteOwnSize(dlg, partnerId, imagesave::AspectPartner(numerator, denominator, value), ignore);
+        WriteOwnSize(dlg, partnerId, imagesave::AspectPartner(numerator, denominator, value),
+                     ignore);
         return;
     }
 
@@ -101,9 +102,7 @@ LRESULT CImageSaveExt::OnNotify(WPARAM, LPARAM lParam) {
     return 1;
 }
 
-void CImageSaveExt::OnPaint() {
-    Default();
-}
+void CImageSaveExt::OnPaint() { Default(); }
 
 namespace {
 

@@ -26,8 +26,8 @@ using hostops::IsLeadByte;
 namespace {
 
 // The attribute controls that every template has, adopted in this order at initialisation.
-const int kAdoptedIds[] = {IDC_HEIGHT_UNITS, IDC_WIDTH_UNITS, IDC_HEIGHT_LABEL, IDC_WIDTH_LABEL,
-                           IDC_COMPRESSED,   IDC_TRUE_COLOR32, IDC_TRUE_COLOR, IDC_HIGH_COLOR,
+const int kAdoptedIds[] = {IDC_HEIGHT_UNITS, IDC_WIDTH_UNITS,  IDC_HEIGHT_LABEL, IDC_WIDTH_LABEL,
+                           IDC_COMPRESSED,   IDC_TRUE_COLOR32, IDC_TRUE_COLOR,   IDC_HIGH_COLOR,
                            IDC_256_COLOR,    IDC_IMAGE_HEIGHT, IDC_IMAGE_WIDTH};
 // Those of the templates with the percentage and Transparent.
 const int kAdoptedExtendedIds[] = {IDC_COMPRESS_LABEL, IDC_PERCENT_LABEL, IDC_COMPRESS_PERCENT,
@@ -179,7 +179,8 @@ int CImageSaveExt::GetImageCompress() {
     // The table has an element for each entry: the open dialog's file-type list tells how many
     // there are, and without the window the filter list itself does.
     CComboBox* pList = hostops::FileTypeList(*this);
-    const int nEntries = pList != NULL ? hostops::ComboCount(pList) : imagesave::FilterEntryCount(m_strFilter);
+    const int nEntries =
+        pList != NULL ? hostops::ComboCount(pList) : imagesave::FilterEntryCount(m_strFilter);
     int code = 0;
     const bool hasCode = imagesave::FileTypeCode(m_pFileTypes, m_nFilterIndex, nEntries, &code);
     return imagesave::CompressResult(m_bCompressed, hasCode, code, m_nCompressPercent);
@@ -264,9 +265,7 @@ int CImageSaveExt::OnInitDialog() {
     return TRUE;
 }
 
-void CImageSaveExt::RemapToUs(CWnd* pWnd) {
-    hostops::Adopt(*this, pWnd);
-}
+void CImageSaveExt::RemapToUs(CWnd* pWnd) { hostops::Adopt(*this, pWnd); }
 
 void CImageSaveExt::DoDataExchange(CDataExchange* pDX) {
     // Only the templates with Transparent exchange values.
@@ -282,9 +281,7 @@ void CImageSaveExt::DoDataExchange(CDataExchange* pDX) {
     hostops::ExchangeInt(pDX, IDC_IMAGE_HEIGHT, m_nImageHeight);
 }
 
-void CImageSaveExt::UpdateDisplaySettings() {
-    ShowOptions(false);
-}
+void CImageSaveExt::UpdateDisplaySettings() { ShowOptions(false); }
 
 void CImageSaveExt::ShowOptions(bool bSizesShown) {
     for (int i = 0; i < kDepthButtons; ++i) {
@@ -307,8 +304,7 @@ void CImageSaveExt::ShowOptions(bool bSizesShown) {
     CComboBox* pList = hostops::FileTypeList(*this);
     const int nCount = hostops::ComboCount(pList);
     int code = 0;
-    m_nSelectedFileType =
-        imagesave::FileTypeCode(m_pFileTypes, nIndex, nCount, &code) ? code : -1;
+    m_nSelectedFileType = imagesave::FileTypeCode(m_pFileTypes, nIndex, nCount, &code) ? code : -1;
     if (pList != NULL && nIndex >= 0 && nIndex < nCount) {
         hostops::ComboSetSel(pList, nIndex);
         m_strFileType = hostops::ComboText(pList, nIndex);

@@ -64,8 +64,8 @@ void CImageSaveExt::UpdateFilenameEditField() {
     hostops::GetText(pField, text, sizeof text);
     std::string name;
     const imagesave::FieldEdit edit = imagesave::EditFileNameField(
-        text, imagesave::FindPatternByIndex(m_strFilter, m_nFilterIndex, hostops::IsLeadByte), &name,
-        hostops::IsLeadByte);
+        text, imagesave::FindPatternByIndex(m_strFilter, m_nFilterIndex, hostops::IsLeadByte),
+        &name, hostops::IsLeadByte);
     if (edit == imagesave::FieldEdit::Keep) return;
 
     hostops::SetText(pField, name.c_str());

@@ -28,9 +28,9 @@ using coretest::ExactText;
     std::abort();
 }
 
-#define FUZZ_CHECK(cond)                                              \
-    do {                                                              \
-        if (!(cond)) ::fuzzsupport::Fail(__FILE__, __LINE__, #cond);  \
+#define FUZZ_CHECK(cond)                                             \
+    do {                                                             \
+        if (!(cond)) ::fuzzsupport::Fail(__FILE__, __LINE__, #cond); \
     } while (0)
 
 // Every byte with the high bit set leads.
@@ -42,10 +42,14 @@ inline bool AllLead(unsigned char) { return true; }
 // The lead-byte test chosen by the low two bits of a selector byte.
 inline imagesave::LeadByteFn LeadFromSelector(unsigned char selector) {
     switch (selector & 3) {
-    case 1: return Cp932Lead;
-    case 2: return HighBitLead;
-    case 3: return AllLead;
-    default: return nullptr;
+    case 1:
+        return Cp932Lead;
+    case 2:
+        return HighBitLead;
+    case 3:
+        return AllLead;
+    default:
+        return nullptr;
     }
 }
 
@@ -73,7 +77,8 @@ inline bool IsCharStart(const std::vector<std::size_t>& starts, std::size_t at) 
 }
 
 // Offset of the last (or first) single-byte character c of s, or npos.
-inline std::size_t ModelFind(const std::string& s, char c, imagesave::LeadByteFn isLead, bool last) {
+inline std::size_t ModelFind(const std::string& s, char c, imagesave::LeadByteFn isLead,
+                             bool last) {
     std::size_t found = std::string::npos;
     const std::vector<std::size_t> starts = CharStarts(s, isLead);
     for (std::size_t k = 0; k + 1 < starts.size(); ++k) {

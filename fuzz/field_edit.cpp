@@ -52,10 +52,12 @@ ModelPattern ModelOf(const std::string& pattern, LeadByteFn isLead) {
         const std::string ext = es.size() > 1 ? element.substr(es[1]) : std::string();
         m.extensions.push_back(ext);
         if (e == 0) {
-            const bool dotless = fuzzsupport::ModelFind(element, '.', isLead, true) == std::string::npos;
+            const bool dotless =
+                fuzzsupport::ModelFind(element, '.', isLead, true) == std::string::npos;
             const std::string& searched = dotless ? element : ext;
-            m.wildcard = fuzzsupport::ModelFind(searched, '*', isLead, false) != std::string::npos ||
-                         fuzzsupport::ModelFind(searched, '?', isLead, false) != std::string::npos;
+            m.wildcard =
+                fuzzsupport::ModelFind(searched, '*', isLead, false) != std::string::npos ||
+                fuzzsupport::ModelFind(searched, '?', isLead, false) != std::string::npos;
         }
     }
     return m;
@@ -80,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const LeadByteFn isLead = fuzzsupport::LeadFromSelector(data[0]);
     std::string textSection, patternSection;
     fuzzsupport::SplitAt(data + 3, size - 3, '\n', &textSection, &patternSection);
-    std::string text = std::string(static_cast<std::size_t>(data[1]) * 5, 'x') + textSection.c_str();
+    std::string text =
+        std::string(static_cast<std::size_t>(data[1]) * 5, 'x') + textSection.c_str();
     std::string pattern = patternSection.c_str();
     if (!pattern.empty()) pattern.insert(1, static_cast<std::size_t>(data[2]) * 5, 'y');
 
@@ -122,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else {
             FUZZ_CHECK(edit == FieldEdit::SetTextAndSelect);
             const std::size_t dotInName = fuzzsupport::ModelFind(name, '.', isLead, true);
-            const std::size_t dot = dotInName == std::string::npos ? std::string::npos : nameStart + dotInName;
+            const std::size_t dot =
+                dotInName == std::string::npos ? std::string::npos : nameStart + dotInName;
             const std::string stem = field.substr(0, dot == std::string::npos ? field.size() : dot);
             const std::string joined = stem + ext;
             FUZZ_CHECK(out.size() <= kMaxField);
@@ -139,12 +143,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             // The stem stays whole, unless it ends in a lone lead byte that the
             // extension's first byte completes.
-            const bool loneLead = !stem.empty() && CharStarts(stem, isLead).end()[-2] == stem.size() - 1 &&
-                                  fuzzsupport::IsLead(isLead, static_cast<unsigned char>(stem.back()));
+            const bool loneLead =
+                !stem.empty() && CharStarts(stem, isLead).end()[-2] == stem.size() - 1 &&
+                fuzzsupport::IsLead(isLead, static_cast<unsigned char>(stem.back()));
             if (!loneLead) FUZZ_CHECK(out.size() >= stem.size());
             // The folders are never changed: the text up to the last '\\' stays as it was.
             const std::size_t slash = fuzzsupport::ModelFind(field, '\\', isLead, true);
-            if (slash != std::string::npos) FUZZ_CHECK(out.compare(0, slash + 1, field, 0, slash + 1) == 0);
+            if (slash != std::string::npos)
+                FUZZ_CHECK(out.compare(0, slash + 1, field, 0, slash + 1) == 0);
         }
     }
     FUZZ_CHECK(out.size() <= kMaxField || out == sentinel);

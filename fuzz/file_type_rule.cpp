@@ -61,7 +61,9 @@ void CheckRule(bool hasTable, int code, const CheckStates& before) {
             e[kCompressed] = off;
             if (was[kDepth16]) e[kDepth24] = {true, true};
             break;
-        case 6: case 7: case 10:
+        case 6:
+        case 7:
+        case 10:
             e[kDepth8] = {true, true};
             e[kDepth16] = e[kDepth24] = e[kDepth32] = e[kCompressed] = off;
             break;
@@ -76,7 +78,8 @@ void CheckRule(bool hasTable, int code, const CheckStates& before) {
             break;
         }
         // A depth is always left checked: where none would be, the deepest enabled one.
-        if (!e[kDepth8].checked && !e[kDepth16].checked && !e[kDepth24].checked && !e[kDepth32].checked) {
+        if (!e[kDepth8].checked && !e[kDepth16].checked && !e[kDepth24].checked &&
+            !e[kDepth32].checked) {
             for (int d = kDepth32; d >= kDepth8; --d) {
                 if (e[d].enabled) {
                     e[d].checked = true;
@@ -87,7 +90,8 @@ void CheckRule(bool hasTable, int code, const CheckStates& before) {
     }
     if (active) {
         bool anyChecked = false;
-        for (int d = kDepth8; d <= kDepth32; ++d) anyChecked = anyChecked || (r.checked[d] && r.enabled[d]);
+        for (int d = kDepth8; d <= kDepth32; ++d)
+            anyChecked = anyChecked || (r.checked[d] && r.enabled[d]);
         FUZZ_CHECK(anyChecked);
     }
     for (int i = 0; i < kAttributeButtons; ++i) {

@@ -24,7 +24,7 @@ namespace {
 // The list as strings (the terminating empty string left out) and the offset of
 // each string in the buffer.
 struct ParsedList {
-    std::string bytes;                  // the list without its final terminator byte
+    std::string bytes;  // the list without its final terminator byte
     std::vector<std::string> strings;
     std::vector<std::size_t> offsets;
 };
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string nameSection, listText;
     fuzzsupport::SplitAt(data + 2, size - 2, '\n', &nameSection, &listText);
-    const std::string name(nameSection.c_str());   // up to its first NUL
+    const std::string name(nameSection.c_str());  // up to its first NUL
 
     const ParsedList parsed = ParseList(listText);
     const ExactText list(parsed.bytes);
@@ -115,8 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (i >= 0 && static_cast<std::size_t>(i) < pairs) {
             const std::size_t at = parsed.offsets[2 * static_cast<std::size_t>(i) + 1];
             const std::string& pattern = parsed.strings[2 * static_cast<std::size_t>(i) + 1];
-            const bool twoBytes = fuzzsupport::IsLead(isLead, static_cast<unsigned char>(pattern[0])) &&
-                                  pattern.size() > 1;
+            const bool twoBytes =
+                fuzzsupport::IsLead(isLead, static_cast<unsigned char>(pattern[0])) &&
+                pattern.size() > 1;
             FUZZ_CHECK(got == list.get() + at + (twoBytes ? 2 : 1));
             // The whole pattern, by the same walk.
             FUZZ_CHECK(FindPatternByIndex(list.get(), i, isLead) == list.get() + at);

@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(FindLastChar(nullptr, c, isLead) == nullptr);
 
     // Blanks are the six white-space bytes of the C locale.
-    for (unsigned char b : {static_cast<unsigned char>(data[0]), static_cast<unsigned char>(data[1])}) {
+    for (unsigned char b :
+         {static_cast<unsigned char>(data[0]), static_cast<unsigned char>(data[1])}) {
         FUZZ_CHECK(IsBlank(b) == (b < 0x80 && std::isspace(b) != 0));
     }
     return 0;

@@ -44,11 +44,13 @@ std::string ModelClean(const std::string& path, LeadByteFn isLead) {
     };
     const std::size_t slash = lastOf("\\");
     if (slash != std::string::npos) {
-        while (slash + 1 < c.size() && BlankChar(c[slash + 1])) c.erase(c.begin() + static_cast<long>(slash) + 1);
+        while (slash + 1 < c.size() && BlankChar(c[slash + 1]))
+            c.erase(c.begin() + static_cast<long>(slash) + 1);
     }
-    std::size_t nameStart = 0;   // in characters
+    std::size_t nameStart = 0;  // in characters
     for (std::size_t k = 0; k < c.size(); ++k) {
-        if (c[k] == "\\" || c[k] == "/" || (k == 1 && c[0].size() == 1 && c[k] == ":")) nameStart = k + 1;
+        if (c[k] == "\\" || c[k] == "/" || (k == 1 && c[0].size() == 1 && c[k] == ":"))
+            nameStart = k + 1;
     }
     std::size_t dot = lastOf(".");
     if (dot != std::string::npos && dot >= nameStart) {
@@ -110,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (!t.empty() && BlankChar(t.front())) t.erase(t.begin());
         for (const std::string& ch : t) trimmed += ch;
         const std::size_t slash = fuzzsupport::ModelFind(trimmed, '\\', isLead, true);
-        if (slash != std::string::npos) FUZZ_CHECK(cleaned.compare(0, slash + 1, trimmed, 0, slash + 1) == 0);
+        if (slash != std::string::npos)
+            FUZZ_CHECK(cleaned.compare(0, slash + 1, trimmed, 0, slash + 1) == 0);
     }
     // A cleaned path needs no second clean-up.
     const fuzzsupport::ExactText again(cleaned);

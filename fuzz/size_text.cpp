@@ -21,7 +21,8 @@ long long Magnitude(long long v) { return v < 0 ? -v : v; }
 // zero and held in the int range.
 int DefinedPartner(unsigned numerator, unsigned denominator, int value) {
     if (numerator == 0 || denominator == 0) return 0;
-    const __int128 exact = static_cast<__int128>(numerator) * value / static_cast<__int128>(denominator);
+    const __int128 exact =
+        static_cast<__int128>(numerator) * value / static_cast<__int128>(denominator);
     if (exact > INT_MAX) return INT_MAX;
     if (exact < INT_MIN) return INT_MIN;
     return static_cast<int>(exact);

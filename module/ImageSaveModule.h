@@ -10,4 +10,4 @@ extern HINSTANCE g_hInstance;
 // found beside the library or the host executable, otherwise g_hInstance.
 extern HINSTANCE g_hResource;
 
-#endif // IMAGESAVE_IMAGESAVEMODULE_H
+#endif  // IMAGESAVE_IMAGESAVEMODULE_H

@@ -112,9 +112,7 @@ int WalkExtensions(const char* list, LeadByteFn isLead, Match match) {
 
 // --- Multibyte text -------------------------------------------------------------
 
-bool IsBlank(unsigned char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
+bool IsBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 const char* NextChar(const char* p, LeadByteFn isLead) {
     if (p == nullptr) return nullptr;
@@ -167,7 +165,7 @@ const char* FindFilterByIndex(const char* list, int index, LeadByteFn isLead) {
     const char* p = list;
     for (int counter = 0; *p != '\0' && p[1] != '\0'; ++counter) {
         const char* pattern = p + std::strlen(p) + 1;
-        if (*pattern == '\0') return kEmptyText;   // the list's terminator, not a pattern
+        if (*pattern == '\0') return kEmptyText;  // the list's terminator, not a pattern
         if (counter == index) return NextChar(pattern, isLead);
         p = pattern + std::strlen(pattern) + 1;
     }
@@ -180,7 +178,7 @@ const char* FindPatternByIndex(const char* list, int index, LeadByteFn /*isLead*
     const char* p = list;
     for (int counter = 0; *p != '\0' && p[1] != '\0'; ++counter) {
         const char* pattern = p + std::strlen(p) + 1;
-        if (*pattern == '\0') return kEmptyText;   // the list's terminator, not a pattern
+        if (*pattern == '\0') return kEmptyText;  // the list's terminator, not a pattern
         if (counter == index) return pattern;
         p = pattern + std::strlen(pattern) + 1;
     }
@@ -203,10 +201,17 @@ bool NamesExtendedType(const char* list, LeadByteFn isLead) {
     return WalkExtensions(list, isLead, [](const char* part) -> const char* {
                const char* tail;
                switch (part[1]) {
-               case 'g': tail = "if"; break;
-               case 'a': tail = "vi"; break;
-               case 'j': tail = "pg"; break;
-               default: return part + 1;
+               case 'g':
+                   tail = "if";
+                   break;
+               case 'a':
+                   tail = "vi";
+                   break;
+               case 'j':
+                   tail = "pg";
+                   break;
+               default:
+                   return part + 1;
                }
                if (part[2] != tail[0]) return part + 2;
                if (part[3] != tail[1]) return part + 3;
@@ -222,9 +227,7 @@ const char* DefaultExtension(const char* list, int index, LeadByteFn isLead) {
 
 // --- File-type rule -------------------------------------------------------------
 
-bool IsActive(bool hasTable, int code) {
-    return hasTable && code != 0;
-}
+bool IsActive(bool hasTable, int code) { return hasTable && code != 0; }
 
 RuleResult FileTypeRule(bool hasTable, int code, const CheckStates& before) {
     const bool active = IsActive(hasTable, code);
@@ -310,7 +313,13 @@ bool FileTypeCode(const int* table, int index, int count, int* code) {
 
 bool ChecksSizeLimits(int code) {
     switch (code) {
-    case 2: case 3: case 6: case 7: case 8: case 9: case 10:
+    case 2:
+    case 3:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
         return true;
     default:
         return false;
@@ -346,7 +355,7 @@ bool ReadSizeText(const char* text, int* value) {
     if (*p < '0' || *p > '9') return false;
     // Accumulate as a negative number so that INT_MIN is reachable without overflow.
     long long acc = 0;
-    const long long limit = -static_cast<long long>(INT_MAX) - 2;   // one past INT_MIN
+    const long long limit = -static_cast<long long>(INT_MAX) - 2;  // one past INT_MIN
     for (; *p >= '0' && *p <= '9'; ++p) {
         if (acc > limit) acc = acc * 10 - (*p - '0');
     }
@@ -363,7 +372,7 @@ int AspectPartner(unsigned numerator, unsigned denominator, int value) {
     const long long partner = static_cast<long long>(value) * numerator / denominator;
     if (partner > INT_MAX) return INT_MAX;
     if (partner < INT_MIN) return INT_MIN;
-    return static_cast<int>(partner);   // the division truncates toward zero
+    return static_cast<int>(partner);  // the division truncates toward zero
 }
 
 // --- File names in paths -----------------------------------------------------------
@@ -470,7 +479,8 @@ bool StartsChar(const std::string& s, std::size_t at, LeadByteFn isLead) {
 }
 
 bool EndsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 }  // namespace
@@ -528,8 +538,8 @@ FieldEdit EditFileNameField(const char* text, const char* pattern, std::string* 
         });
         if (kept) return FieldEdit::Keep;
         const char* dot = FindLastChar(name, '.', isLead);
-        const std::size_t keep = dot != nullptr ? static_cast<std::size_t>(dot - field.c_str())
-                                                : field.size();
+        const std::size_t keep =
+            dot != nullptr ? static_cast<std::size_t>(dot - field.c_str()) : field.size();
         result = field.substr(0, keep) + ext;
         result.resize(PrefixLength(result.c_str(), kMaxField, isLead));
         edit = FieldEdit::SetTextAndSelect;

@@ -14,8 +14,8 @@ namespace imagesave {
 using LeadByteFn = bool (*)(unsigned char);
 
 // --- Multibyte text -------------------------------------------------------------
-bool IsBlank(unsigned char c);                       // space, \t, \n, \v, \f, \r
-const char* NextChar(const char* p, LeadByteFn isLead);   // over one character; never past the NUL
+bool IsBlank(unsigned char c);                           // space, \t, \n, \v, \f, \r
+const char* NextChar(const char* p, LeadByteFn isLead);  // over one character; never past the NUL
 const char* FindFirstChar(const char* s, char c, LeadByteFn isLead);  // nullptr if none
 const char* FindLastChar(const char* s, char c, LeadByteFn isLead);   // nullptr if none
 
@@ -44,17 +44,18 @@ const char* DefaultExtension(const char* list, int index, LeadByteFn isLead);
 enum AttributeButton { kDepth8, kDepth16, kDepth24, kDepth32, kCompressed, kAttributeButtons };
 
 struct CheckStates {
-    bool checked[kAttributeButtons];   // 8, 16, 24, 32 bit, Compressed, as read before the rule
+    bool checked[kAttributeButtons];  // 8, 16, 24, 32 bit, Compressed, as read before the rule
 };
 
 struct RuleResult {
-    bool sizeEnabled;                  // 1001, 1002, 1008 to 1011
+    bool sizeEnabled;  // 1001, 1002, 1008 to 1011
     bool enabled[kAttributeButtons];
     bool checked[kAttributeButtons];
-    bool percentAllowed;               // the code allows a percentage
-    bool percentGroupOn;               // allowed and Compressed ends checked: 1018, 1019, 1020, 1022 shown and enabled
-    bool transparentEnabled;           // table present and code 6
-    bool clearCompressed;              // Compressed ends unchecked: the flag is cleared
+    bool percentAllowed;  // the code allows a percentage
+    bool
+        percentGroupOn;  // allowed and Compressed ends checked: 1018, 1019, 1020, 1022 shown and enabled
+    bool transparentEnabled;  // table present and code 6
+    bool clearCompressed;     // Compressed ends unchecked: the flag is cleared
 };
 
 // hasTable false: no code (inactive). `code` is ignored then. An active code leaves a depth
@@ -73,7 +74,7 @@ bool FileTypeCode(const int* table, int index, int count, int* code);
 bool ChecksSizeLimits(int code);
 
 // --- Options --------------------------------------------------------------------
-int LimitPercent(int percent);                                   // to 0..100
+int LimitPercent(int percent);  // to 0..100
 // GetImageCompress: 0 when not compressed; the percentage for code 8; else the flag.
 int CompressResult(int compressed, bool hasTable, int code, int percent);
 
@@ -117,6 +118,7 @@ bool IsWildcardPattern(const char* pattern, LeadByteFn isLead);
 // '.', never one of a folder) is replaced by the first extension of the list, or the extension is
 // appended. Field text read up to 1023 bytes; `out` receives the new text when the result is not
 // Keep; it never exceeds 1023 bytes (cut on a character boundary).
-FieldEdit EditFileNameField(const char* text, const char* pattern, std::string* out, LeadByteFn isLead);
+FieldEdit EditFileNameField(const char* text, const char* pattern, std::string* out,
+                            LeadByteFn isLead);
 
 }  // namespace imagesave

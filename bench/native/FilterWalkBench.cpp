@@ -95,7 +95,8 @@ double TimeBatch(Walk walk, const Subject& s, long calls) {
         Keep(walk(each));
     }
     const auto end = Clock::now();
-    return std::chrono::duration<double, std::nano>(end - start).count() / static_cast<double>(calls);
+    return std::chrono::duration<double, std::nano>(end - start).count() /
+           static_cast<double>(calls);
 }
 
 // Enough calls for a batch of at least `minNs` nanoseconds.
@@ -145,13 +146,15 @@ int main(int argc, char** argv) {
     };
     // In code page 932 the walks step by characters through a lead-byte test, as they do in a
     // double-byte code page on Windows.
-    const CodePage codePages[] = {{"single-byte", nullptr}, {"932 (double-byte)", coretest::Cp932Lead}};
+    const CodePage codePages[] = {{"single-byte", nullptr},
+                                  {"932 (double-byte)", coretest::Cp932Lead}};
 
     std::printf("### Filter-list walks, native\n\n");
-    std::printf("%s; g++ %s -O2, no sanitizers. Nanoseconds per byte of the list, median of %d "
-                "batches of at least %.1f ms; in brackets the ratio to the strlen pass over the "
-                "same list.\n\n",
-                CpuName().c_str(), __VERSION__, rounds, batchNs / 1e6);
+    std::printf(
+        "%s; g++ %s -O2, no sanitizers. Nanoseconds per byte of the list, median of %d "
+        "batches of at least %.1f ms; in brackets the ratio to the strlen pass over the "
+        "same list.\n\n",
+        CpuName().c_str(), __VERSION__, rounds, batchNs / 1e6);
 
     std::printf("| code page | pairs | bytes |");
     for (const Column& c : kColumns) std::printf(" %s |", c.title);
@@ -166,13 +169,14 @@ int main(int argc, char** argv) {
             const std::string list = benchlists::NulFilter(benchlists::HostFilter(pairs, 0));
             const Subject s{list.data(), pairs, cp.lead};
             if (!CheckWalks(s)) {
-                std::fprintf(stderr, "filter_walk_bench: a walk over %d pairs gave a wrong answer\n",
-                             pairs);
+                std::fprintf(
+                    stderr, "filter_walk_bench: a walk over %d pairs gave a wrong answer\n", pairs);
                 status = 1;
                 continue;
             }
             long calls[kColumnCount];
-            for (int i = 0; i < kColumnCount; ++i) calls[i] = Calibrate(kColumns[i].walk, s, batchNs);
+            for (int i = 0; i < kColumnCount; ++i)
+                calls[i] = Calibrate(kColumns[i].walk, s, batchNs);
             std::vector<double> samples[kColumnCount];
             for (int r = 0; r < rounds; ++r) {
                 for (int i = 0; i < kColumnCount; ++i) {

@@ -33,8 +33,7 @@ public:
                   int bCompressed = 0, const char* lpszDefExt = NULL,
                   const char* lpszFileName = NULL,
                   unsigned long dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                  const char* lpszFilter = NULL, int* pFileTypes = NULL,
-                  CWnd* pParentWnd = NULL);
+                  const char* lpszFilter = NULL, int* pFileTypes = NULL, CWnd* pParentWnd = NULL);
     ~CImageSaveExt() override;
 
     int DoModal() override;
@@ -79,7 +78,8 @@ protected:
     int OnInitDialog() override;
     void OnOK() override;
     int OnFileNameOK() override;
-    void OnLBSelChangedNotify(unsigned int nIDBox, unsigned int iCurSel, unsigned int nCode) override;
+    void OnLBSelChangedNotify(unsigned int nIDBox, unsigned int iCurSel,
+                              unsigned int nCode) override;
     void OnTypeChange() override;
 
     // Message handlers
@@ -121,14 +121,14 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void SelectDepth(int nBitDepth);      // a depth button's click
-    void FollowFileType(int nIndex);      // a file-type change, in either dialog style
+    void SelectDepth(int nBitDepth);  // a depth button's click
+    void FollowFileType(int nIndex);  // a file-type change, in either dialog style
     // UpdateDisplaySettings; with bSizesShown, a size edit that already shows its value is not
     // written again (at initialisation, right after the value exchange).
     void ShowOptions(bool bSizesShown);
-    void DescribeStoredPath(const char* pszPath);   // m_ofn's offsets and file title for the path
-    void RetrieveAttributeSettings();     // depth, Compressed and percentage from the controls
-    CWnd* CommonDialogWindow();           // the window of the common dialog itself
+    void DescribeStoredPath(const char* pszPath);  // m_ofn's offsets and file title for the path
+    void RetrieveAttributeSettings();  // depth, Compressed and percentage from the controls
+    CWnd* CommonDialogWindow();        // the window of the common dialog itself
 };
 
 // The dialog whose image size cannot be changed: the size controls stay disabled, and the other
@@ -136,11 +136,9 @@ private:
 class IMAGESAVE_API CImageSave : public CImageSaveExt {
 public:
     CImageSave(int nImageWidth = 320, int nImageHeight = 200, int nBitDepth = 24,
-               int bCompressed = 0, const char* lpszDefExt = NULL,
-               const char* lpszFileName = NULL,
+               int bCompressed = 0, const char* lpszDefExt = NULL, const char* lpszFileName = NULL,
                unsigned long dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-               const char* lpszFilter = NULL, int* pFileTypes = NULL,
-               CWnd* pParentWnd = NULL);
+               const char* lpszFilter = NULL, int* pFileTypes = NULL, CWnd* pParentWnd = NULL);
     ~CImageSave() override;
 
 protected:
@@ -148,4 +146,4 @@ protected:
     void UpdateEnabling() override;
 };
 
-#endif // IMAGESAVE_IMAGESAVEEXT_H
+#endif  // IMAGESAVE_IMAGESAVEEXT_H

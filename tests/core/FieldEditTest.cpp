@@ -16,19 +16,22 @@ namespace {
 
 const char* Name(FieldEdit e) {
     switch (e) {
-    case FieldEdit::Keep: return "Keep";
-    case FieldEdit::SetText: return "SetText";
-    case FieldEdit::SetTextAndSelect: return "SetTextAndSelect";
+    case FieldEdit::Keep:
+        return "Keep";
+    case FieldEdit::SetText:
+        return "SetText";
+    case FieldEdit::SetTextAndSelect:
+        return "SetTextAndSelect";
     }
     return "?";
 }
 
 struct FieldCase {
     std::string text;
-    std::string pattern;   // the filter's whole pattern
+    std::string pattern;  // the filter's whole pattern
     LeadByteFn lead;
     FieldEdit edit;
-    std::string result;   // unused for Keep
+    std::string result;  // unused for Keep
 };
 
 void ExpectEdits(const std::vector<FieldCase>& cases) {
@@ -37,9 +40,9 @@ void ExpectEdits(const std::vector<FieldCase>& cases) {
         ExactText pattern(c.pattern);
         std::string out = "untouched";
         const FieldEdit edit = EditFileNameField(text.get(), pattern.get(), &out, c.lead);
-        const std::string where = "\"" + c.text.substr(0, 40) + "\" (" + std::to_string(c.text.size()) +
-                                  " bytes) with \"" + c.pattern.substr(0, 20) + "\"" +
-                                  (c.lead ? " (932)" : "");
+        const std::string where = "\"" + c.text.substr(0, 40) + "\" (" +
+                                  std::to_string(c.text.size()) + " bytes) with \"" +
+                                  c.pattern.substr(0, 20) + "\"" + (c.lead ? " (932)" : "");
         EXPECT_STREQ(Name(edit), Name(c.edit)) << where;
         if (c.edit == FieldEdit::Keep) {
             EXPECT_EQ(out, "untouched") << where;
@@ -73,15 +76,16 @@ TEST(FileNameField, Edits) {
         {a1019 + ".gif" + "zzzz", "*.gif", nullptr, FieldEdit::Keep, ""},
         {a1019 + ".bmp", "*.gif", nullptr, FieldEdit::SetTextAndSelect, a1019 + ".gif"},
         {a1020 + ".bmp", "*.gif", nullptr, FieldEdit::SetTextAndSelect, a1020 + ".gi"},
-        {std::string(2000, 'x'), "*.gif", nullptr, FieldEdit::SetTextAndSelect, std::string(1023, 'x')},
+        {std::string(2000, 'x'), "*.gif", nullptr, FieldEdit::SetTextAndSelect,
+         std::string(1023, 'x')},
         {"", "x" + std::string(2000, 'e'), nullptr, FieldEdit::SetText, std::string(1023, 'e')},
         // A trail byte equal to '.' is not a '.'.
         {"photo\x81.bmp", "*.gif", Cp932Lead, FieldEdit::SetTextAndSelect, "photo\x81.bmp.gif"},
         {"photo\x81.bmp", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "photo\x81.gif"},
         {"a.gif\x81.gif", "*.gif", Cp932Lead, FieldEdit::SetTextAndSelect, "a.gif"},
         // Cuts fall on character boundaries.
-        {"photo", "*." + std::string(1016, 'e') + "\x81\x40", Cp932Lead, FieldEdit::SetTextAndSelect,
-         "photo." + std::string(1016, 'e')},
+        {"photo", "*." + std::string(1016, 'e') + "\x81\x40", Cp932Lead,
+         FieldEdit::SetTextAndSelect, "photo." + std::string(1016, 'e')},
         {"photo", "*." + std::string(1016, 'e') + "\x81\x40", nullptr, FieldEdit::SetTextAndSelect,
          "photo." + std::string(1016, 'e') + "\x81"},
         {std::string(1022, 'a') + "\x81\x40.bmp", "*.gif", Cp932Lead, FieldEdit::SetTextAndSelect,
@@ -94,9 +98,11 @@ TEST(FileNameField, FolderDotsAreNotTheExtension) {
     ExpectEdits({
         {"C:/my.dir/photo", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "C:/my.dir/photo.gif"},
         {"..\\photo", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "..\\photo.gif"},
-        {"\\\\srv\\a.b\\photo", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "\\\\srv\\a.b\\photo.gif"},
+        {"\\\\srv\\a.b\\photo", "*.gif", nullptr, FieldEdit::SetTextAndSelect,
+         "\\\\srv\\a.b\\photo.gif"},
         // A trail byte 0x5C is no '\'.
-        {"d.x\\\x95\\photo", "*.gif", Cp932Lead, FieldEdit::SetTextAndSelect, "d.x\\\x95\\photo.gif"},
+        {"d.x\\\x95\\photo", "*.gif", Cp932Lead, FieldEdit::SetTextAndSelect,
+         "d.x\\\x95\\photo.gif"},
         {"a.\x95\\photo", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "a.\x95\\photo.gif"},
     });
 }
@@ -137,5 +143,6 @@ TEST(FileNameField, NullTextsAndNoOutput) {
     EXPECT_EQ(out, ".gif");
     EXPECT_EQ(EditFileNameField("photo.bmp", nullptr, &out, nullptr), FieldEdit::SetTextAndSelect);
     EXPECT_EQ(out, "photo");
-    EXPECT_EQ(EditFileNameField("photo.bmp", "*.gif", nullptr, nullptr), FieldEdit::SetTextAndSelect);
+    EXPECT_EQ(EditFileNameField("photo.bmp", "*.gif", nullptr, nullptr),
+              FieldEdit::SetTextAndSelect);
 }

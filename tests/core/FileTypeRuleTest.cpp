@@ -20,8 +20,8 @@ TEST(FileTypeRule, EveryCodeAndCheckCombination) {
                 for (int b = 0; b < kAttributeButtons; ++b) before[b] = s.checked[b];
                 const ruletable::Expected e = ruletable::Expect(hasTable, code, before);
                 const std::string where = std::string(hasTable ? "table" : "no table") + ", code " +
-                                          std::to_string(code) + ", checks " + std::to_string(mask) +
-                                          " (" + e.row + ")";
+                                          std::to_string(code) + ", checks " +
+                                          std::to_string(mask) + " (" + e.row + ")";
                 const RuleResult r = FileTypeRule(hasTable, code, s);
 
                 EXPECT_EQ(r.sizeEnabled, e.sizeEnabled) << where;

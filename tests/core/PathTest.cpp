@@ -13,15 +13,21 @@ using coretest::Cp932Lead;
 using coretest::ExactText;
 
 TEST(Acceptance, IsLargeImage) {
-    struct Case { int width; int height; unsigned maxWidth; unsigned maxHeight; bool large; };
+    struct Case {
+        int width;
+        int height;
+        unsigned maxWidth;
+        unsigned maxHeight;
+        bool large;
+    };
     const Case cases[] = {
-        {3000, 3000, 3000, 3000, false},   // equal to the limit is not large
+        {3000, 3000, 3000, 3000, false},  // equal to the limit is not large
         {3001, 3000, 3000, 3000, true},
         {3000, 3001, 3000, 3000, true},
-        {-1, 100, 3000, 3000, true},       // unsigned: negative is above any limit
+        {-1, 100, 3000, 3000, true},  // unsigned: negative is above any limit
         {100, INT_MIN, 3000, 3000, true},
-        {0, 100, 3000, 3000, false},       // an empty edit reads 0
-        {5000, 5000, 0, 0, false},         // 0: no limit
+        {0, 100, 3000, 3000, false},  // an empty edit reads 0
+        {5000, 5000, 0, 0, false},    // 0: no limit
         {0, 101, 0, 100, true},
         {5000, 100, 0, 100, false},
         {-1, -1, 0, 0, false},
@@ -34,19 +40,22 @@ TEST(Acceptance, IsLargeImage) {
 }
 
 TEST(Acceptance, PathFormOk) {
-    const std::string drive259 = "C:\\" + std::string(252, 'a') + ".gif";   // 259 bytes
-    const std::string unc258 = "\\\\srv\\" + std::string(248, 'b') + ".gif";   // 258 bytes
+    const std::string drive259 = "C:\\" + std::string(252, 'a') + ".gif";     // 259 bytes
+    const std::string unc258 = "\\\\srv\\" + std::string(248, 'b') + ".gif";  // 258 bytes
     ASSERT_EQ(drive259.size(), 259u);
     ASSERT_EQ(unc258.size(), 258u);
-    struct Case { std::string path; bool ok; };
+    struct Case {
+        std::string path;
+        bool ok;
+    };
     const Case cases[] = {
         {drive259, true},
         {drive259 + "x", false},
         {unc258, true},
         {unc258 + "x", false},
-        {"\\folder\\photo.gif", false},    // one leading '\'
-        {"photo.gif", false},              // no drive
-        {" C:\\photo.gif", false},         // checked before trimming
+        {"\\folder\\photo.gif", false},  // one leading '\'
+        {"photo.gif", false},            // no drive
+        {" C:\\photo.gif", false},       // checked before trimming
         {"C", false},
         {"", false},
         {"C:", true},
@@ -54,19 +63,24 @@ TEST(Acceptance, PathFormOk) {
         {"\\\\", true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PathFormOk(c.path.c_str(), c.path.size()), c.ok) << c.path.size() << ": " << c.path;
+        EXPECT_EQ(PathFormOk(c.path.c_str(), c.path.size()), c.ok)
+            << c.path.size() << ": " << c.path;
     }
     EXPECT_FALSE(PathFormOk(nullptr, 5));
 }
 
 TEST(Acceptance, CleanPath) {
-    struct Case { const char* path; LeadByteFn lead; const char* cleaned; };
+    struct Case {
+        const char* path;
+        LeadByteFn lead;
+        const char* cleaned;
+    };
     const Case cases[] = {
         {"C:\\  photo  .gif", nullptr, "C:\\photo.gif"},
         {"  C:\\  photo  .gif \t ", nullptr, "C:\\photo.gif"},
-        {"C:\\my photo.gif", nullptr, "C:\\my photo.gif"},         // inner blank stays
-        {"C:\\photo. gif", nullptr, "C:\\photo. gif"},             // blank after '.' stays
-        {"C:\\dir \\photo.gif", nullptr, "C:\\dir \\photo.gif"},   // blank before '\' stays
+        {"C:\\my photo.gif", nullptr, "C:\\my photo.gif"},        // inner blank stays
+        {"C:\\photo. gif", nullptr, "C:\\photo. gif"},            // blank after '.' stays
+        {"C:\\dir \\photo.gif", nullptr, "C:\\dir \\photo.gif"},  // blank before '\' stays
         {"C:\\ \t\r\n\v\f x .gif", nullptr, "C:\\x.gif"},
         {"C:\\ .gif", nullptr, "C:\\.gif"},
         {"photo  .gif", nullptr, "photo.gif"},
@@ -84,7 +98,7 @@ TEST(Acceptance, CleanPath) {
         {"C:\\a\x81 ", nullptr, "C:\\a\x81"},
         {"C:\\dir .x\\a \x81.", nullptr, "C:\\dir .x\\a \x81."},
         {"C:\\  \x81\x40  .gif", Cp932Lead, "C:\\\x81\x40.gif"},
-        {"C:\\a\x81", Cp932Lead, "C:\\a\x81"},                       // lone lead byte at the end
+        {"C:\\a\x81", Cp932Lead, "C:\\a\x81"},  // lone lead byte at the end
     };
     for (const Case& c : cases) {
         ExactText path(c.path);
@@ -98,7 +112,11 @@ TEST(Acceptance, CleanPath) {
 // The blanks before the extension are the file name's: a '.' of a folder is never taken for it,
 // so the folder the user chose stays the one named.
 TEST(Acceptance, CleanPathKeepsTheFolders) {
-    struct Case { const char* path; LeadByteFn lead; const char* cleaned; };
+    struct Case {
+        const char* path;
+        LeadByteFn lead;
+        const char* cleaned;
+    };
     const Case cases[] = {
         {"C:\\old dir .bak\\photo", nullptr, "C:\\old dir .bak\\photo"},
         {"C:/old dir .bak/photo", nullptr, "C:/old dir .bak/photo"},
@@ -110,7 +128,8 @@ TEST(Acceptance, CleanPathKeepsTheFolders) {
     };
     for (const Case& c : cases) {
         ExactText path(c.path);
-        EXPECT_EQ(CleanPath(path.get(), c.lead), c.cleaned) << '"' << c.path << '"' << (c.lead ? " (932)" : "");
+        EXPECT_EQ(CleanPath(path.get(), c.lead), c.cleaned)
+            << '"' << c.path << '"' << (c.lead ? " (932)" : "");
     }
 }
 

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct TemplateCase {
     const char* name;
     const char* filter;
-    bool extended;   // the templates with the percentage and Transparent
+    bool extended;  // the templates with the percentage and Transparent
 };
 
 class OpensTemplate : public ::testing::TestWithParam<TemplateCase> {};
@@ -74,8 +74,7 @@ TEST_P(OpensTemplate, ChoosesByStyleAndFilterList) {
 INSTANTIATE_TEST_SUITE_P(
     Templates, OpensTemplate,
     ::testing::Values(
-        TemplateCase{"JpegSecond", kBmpJpg, true},
-        TemplateCase{"NoneOfTheThree", kBmpTga, false},
+        TemplateCase{"JpegSecond", kBmpJpg, true}, TemplateCase{"NoneOfTheThree", kBmpTga, false},
         // A list whose only GIF entry is its first one still gets Transparent.
         TemplateCase{"GifFirstOnly", "GIF (*.gif)|*.gif|Windows Bitmap (*.bmp)|*.bmp||", true},
         TemplateCase{"AviThird", "Windows Bitmap|*.bmp|Targa|*.tga|Video|*.avi||", true},
@@ -135,10 +134,10 @@ TEST(OpensDefaults, ADialogBuiltWithAFileNameOnly) {
     EXPECT_EQ(dlg.GetImageSize().cx, 320);
     EXPECT_EQ(dlg.GetImageSize().cy, 200);
     EXPECT_EQ(dlg.GetBitDepth(), 24);
-    EXPECT_EQ(dlg.GetImageCompress(), 0);   // no table: the compression flag
+    EXPECT_EQ(dlg.GetImageCompress(), 0);  // no table: the compression flag
     EXPECT_EQ(dlg.GetCompressPercent(), 100);
     EXPECT_EQ(dlg.GetTransparent(), 0);
-    EXPECT_EQ(dlg.GetSelectedFileType(), -1);   // nothing recorded before the dialog opens
+    EXPECT_EQ(dlg.GetSelectedFileType(), -1);  // nothing recorded before the dialog opens
     EXPECT_EQ(dlg.TemplateId(), ExpectedTemplate(false));
     EXPECT_EQ((dlg.m_ofn.Flags & OFN_OVERWRITEPROMPT), static_cast<DWORD>(OFN_OVERWRITEPROMPT));
 
@@ -175,24 +174,24 @@ TEST(OpensDefaults, TheDefaultsShowInTheOpenDialog) {
 
     Script s;
     s.Do([](Script& s) {
-         EXPECT_TRUE(s.IsVisible(IDC_TRANSPARENT));
-         if (ExplorerStyle()) {
-             char cls[16] = "";
-             ::GetClassNameA(s.Find(IDC_BEVEL), cls, sizeof cls);
-             EXPECT_STREQ(cls, "Bevel");
-         }
-     });
+        EXPECT_TRUE(s.IsVisible(IDC_TRANSPARENT));
+        if (ExplorerStyle()) {
+            char cls[16] = "";
+            ::GetClassNameA(s.Find(IDC_BEVEL), cls, sizeof cls);
+            EXPECT_STREQ(cls, "Bevel");
+        }
+    });
     s.Replace(IDC_IMAGE_WIDTH, "3001");
     s.Do([&dlg](Script& s) {
-         EXPECT_EQ(s.Text(IDC_IMAGE_HEIGHT), "200");
-         EXPECT_EQ(dlg.GetImageSize().cx, 3001);
-         EXPECT_EQ(dlg.GetImageSize().cy, 200);
-     });
+        EXPECT_EQ(s.Text(IDC_IMAGE_HEIGHT), "200");
+        EXPECT_EQ(dlg.GetImageSize().cx, 3001);
+        EXPECT_EQ(dlg.GetImageSize().cy, 200);
+    });
     s.AnswerBoxes({IDCANCEL}).Confirm();
     s.Do([](Script& s) {
-         ASSERT_EQ(s.Boxes().size(), 1u);
-         EXPECT_EQ(s.Boxes()[0].caption, texts::kResourceWarning);
-     });
+        ASSERT_EQ(s.Boxes().size(), 1u);
+        EXPECT_EQ(s.Boxes()[0].caption, texts::kResourceWarning);
+    });
     s.Replace(IDC_IMAGE_WIDTH, "3000").Confirm();
     EXPECT_EQ(RunDialog(dlg, s), IDOK);
     EXPECT_EQ(s.Boxes().size(), 1u);
@@ -204,8 +203,8 @@ TEST(OpensDefaults, TheDefaultsShowInTheOpenDialog) {
 // one, and none is read, neither for the controls nor for the compression result.
 struct NoFilterListCase {
     const char* name;
-    int code;         // the table's one element
-    int compressed;   // the compression flag, which the compression result gives back
+    int code;        // the table's one element
+    int compressed;  // the compression flag, which the compression result gives back
 };
 
 class OpensWithoutFilterList : public ::testing::TestWithParam<NoFilterListCase> {};
@@ -232,10 +231,9 @@ TEST_P(OpensWithoutFilterList, ReadsNoElementOfTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Defaults, OpensWithoutFilterList,
-    ::testing::Values(
-        NoFilterListCase{"ATableWithoutAFilterListIsNotRead", 6, 0},
-        // Were element 0 read, code 8 would turn the flag into the percentage.
-        NoFilterListCase{"TheCompressionResultReadsNoTableWithoutAFilterList", 8, 1}),
+    ::testing::Values(NoFilterListCase{"ATableWithoutAFilterListIsNotRead", 6, 0},
+                      // Were element 0 read, code 8 would turn the flag into the percentage.
+                      NoFilterListCase{"TheCompressionResultReadsNoTableWithoutAFilterList", 8, 1}),
     [](const ::testing::TestParamInfo<NoFilterListCase>& i) { return std::string(i.param.name); });
 
 TEST(OpensDefaults, RefreshingSettersOnlyStoreBeforeTheDialogOpens) {
@@ -287,7 +285,7 @@ TEST(OpensDefaults, RefreshingSettersOnlyStoreBeforeTheDialogOpens) {
 struct CompressCase {
     const char* name;
     int compressed;
-    const char* fileName;   // its extension picks the entry of kManyTypes, and so the code
+    const char* fileName;  // its extension picks the entry of kManyTypes, and so the code
     bool table;
     int expected;
 };
@@ -302,13 +300,14 @@ TEST_P(OpensCompressResult, FlagOrPercentageOfTheInitialType) {
     EXPECT_EQ(dlg.GetImageCompress(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CompressResult, OpensCompressResult,
-    ::testing::Values(CompressCase{"PercentageType", 5, "photo.t8", true, 75},
-                      CompressCase{"FlagType", 5, "photo.t2", true, 5},
-                      CompressCase{"NoTable", 5, "photo.t8", false, 5},
-                      CompressCase{"NotCompressed", 0, "photo.t8", true, 0}),
-    [](const ::testing::TestParamInfo<CompressCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(CompressResult, OpensCompressResult,
+                         ::testing::Values(CompressCase{"PercentageType", 5, "photo.t8", true, 75},
+                                           CompressCase{"FlagType", 5, "photo.t2", true, 5},
+                                           CompressCase{"NoTable", 5, "photo.t8", false, 5},
+                                           CompressCase{"NotCompressed", 0, "photo.t8", true, 0}),
+                         [](const ::testing::TestParamInfo<CompressCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(OpensOptions, EveryDialogSharesOneImageSize) {
     TestImageSaveExt first(640, 480);
@@ -359,8 +358,7 @@ TEST_F(OpensResourceModule, TheRunsGuardPutsItBackWhenItsScopeEndsByAnException)
         hostops::ResourceSwap swap(library_);
         EXPECT_EQ(AfxGetResourceHandle(), library_);
         throw std::runtime_error("host code failed inside the modal run");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_EQ(AfxGetResourceHandle(), host_);
 }
 

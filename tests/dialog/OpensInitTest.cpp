@@ -14,11 +14,11 @@ namespace {
 
 struct SliderCase {
     const char* name;
-    const char* fileName;   // kBmpJpg with the codes {1, 8}: .jpg is the percentage type
+    const char* fileName;  // kBmpJpg with the codes {1, 8}: .jpg is the percentage type
     int compressed;
     bool shownAtStart;
-    int chooseType;         // then pick this entry (-1: none) ...
-    bool shownAfter;        // ... and the slider shows this way
+    int chooseType;   // then pick this entry (-1: none) ...
+    bool shownAfter;  // ... and the slider shows this way
 };
 
 class OpensSlider : public ::testing::TestWithParam<SliderCase> {};
@@ -109,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct LinkedSizeCase {
     const char* name;
     const char* filter;
-    int width, height;           // the host's size ...
-    unsigned aspectX, aspectY;   // ... and link, shown and kept as they are
+    int width, height;          // the host's size ...
+    unsigned aspectX, aspectY;  // ... and link, shown and kept as they are
 };
 
 class OpensLinkedSize : public ::testing::TestWithParam<LinkedSizeCase> {};
@@ -151,8 +151,8 @@ struct Placement {
 struct PlaceCase {
     const char* name;
     const char* filter;
-    bool explorer;          // the case applies to this style
-    Placement reference;    // a borderless control: the depth button 1003
+    bool explorer;        // the case applies to this style
+    Placement reference;  // a borderless control: the depth button 1003
     Placement control;
 };
 
@@ -160,7 +160,7 @@ class OpensInPlace : public ::testing::TestWithParam<PlaceCase> {};
 
 // The place the dialog manager gives a control of the template, in pixels.
 RECT Mapped(HWND dialog, const Placement& p) {
-    RECT r = {p.x, p.y, p.cx, p.cy};   // each field is mapped on its own
+    RECT r = {p.x, p.y, p.cx, p.cy};  // each field is mapped on its own
     ::MapDialogRect(dialog, &r);
     return RECT{r.left, r.top, r.left + r.right, r.top + r.bottom};
 }
@@ -173,7 +173,7 @@ TEST_P(OpensInPlace, AdoptedControlsKeepTheirWindowRectangles) {
 
     Script s;
     s.Do([&](Script& s) {
-         HWND templ = s.Child();   // the dialog made from the template
+         HWND templ = s.Child();  // the dialog made from the template
          const RECT wantRef = Mapped(templ, c.reference);
          const RECT want = Mapped(templ, c.control);
          RECT ref;
@@ -196,15 +196,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PlaceCase{"ExplorerWidth", kBmpJpg, true, k134Ref, {IDC_IMAGE_WIDTH, 73, 174, 44, 12}},
         PlaceCase{"ExplorerHeight", kBmpJpg, true, k134Ref, {IDC_IMAGE_HEIGHT, 73, 189, 44, 12}},
-        PlaceCase{"ExplorerPercent", kBmpJpg, true, k134Ref,
-                  {IDC_COMPRESS_PERCENT, 73, 208, 44, 12}},
+        PlaceCase{
+            "ExplorerPercent", kBmpJpg, true, k134Ref, {IDC_COMPRESS_PERCENT, 73, 208, 44, 12}},
         PlaceCase{"ExplorerSlider", kBmpJpg, true, k134Ref, {IDC_COMPRESS_SLIDER, 69, 221, 52, 11}},
-        PlaceCase{"ExplorerPlainWidth", kBmpTga, true, {IDC_256_COLOR, 157, 172, 78, 10},
+        PlaceCase{"ExplorerPlainWidth",
+                  kBmpTga,
+                  true,
+                  {IDC_256_COLOR, 157, 172, 78, 10},
                   {IDC_IMAGE_WIDTH, 73, 179, 44, 12}},
         PlaceCase{"OldWidth", kBmpJpg, false, k135Ref, {IDC_IMAGE_WIDTH, 71, 135, 44, 12}},
         PlaceCase{"OldPercent", kBmpJpg, false, k135Ref, {IDC_COMPRESS_PERCENT, 70, 168, 44, 12}},
         PlaceCase{"OldSlider", kBmpJpg, false, k135Ref, {IDC_COMPRESS_SLIDER, 66, 182, 52, 11}},
-        PlaceCase{"OldPlainHeight", kBmpTga, false, {IDC_256_COLOR, 160, 133, 78, 10},
+        PlaceCase{"OldPlainHeight",
+                  kBmpTga,
+                  false,
+                  {IDC_256_COLOR, 160, 133, 78, 10},
                   {IDC_IMAGE_HEIGHT, 71, 163, 44, 12}}),
     [](const ::testing::TestParamInfo<PlaceCase>& i) { return std::string(i.param.name); });
 
@@ -242,14 +248,14 @@ std::vector<DefaultExtensionSpy::Sent> DefaultExtensionSpy::s_sent;
 struct DefaultExtensionCase {
     const char* name;
     const char* filter;
-    const char* extension;   // sent to the explorer-style dialog at initialisation, or nullptr
+    const char* extension;  // sent to the explorer-style dialog at initialisation, or nullptr
 };
 
 class OpensDefaultExtension : public ::testing::TestWithParam<DefaultExtensionCase> {};
 
 TEST_P(OpensDefaultExtension, IsSentToTheExplorerStyleDialogWhenThePatternHasOne) {
     const DefaultExtensionCase& c = GetParam();
-    HostWindow host;   // the old-style dialog's owner
+    HostWindow host;  // the old-style dialog's owner
     int codes[] = {1, 1};
     TestImageSaveExt dlg(320, 200, 24, 0, NULL, "photo.jpg", OFN_HIDEREADONLY, c.filter, codes,
                          host.Wnd());
@@ -275,8 +281,11 @@ INSTANTIATE_TEST_SUITE_P(
     DefaultExtension, OpensDefaultExtension,
     ::testing::Values(DefaultExtensionCase{"PatternWithExtension", kBmpJpg, "jpg"},
                       DefaultExtensionCase{"AllFiles", "All files|*.*|Windows Bitmap|*.bmp||", "*"},
-                      DefaultExtensionCase{"PatternWithoutDot", "Anything|*|JPEG|*.jpg||", nullptr}),
-    [](const ::testing::TestParamInfo<DefaultExtensionCase>& i) { return std::string(i.param.name); });
+                      DefaultExtensionCase{"PatternWithoutDot", "Anything|*|JPEG|*.jpg||",
+                                           nullptr}),
+    [](const ::testing::TestParamInfo<DefaultExtensionCase>& i) {
+        return std::string(i.param.name);
+    });
 
 // Each type change tells the explorer-style dialog the new type's default extension, also when
 // the name in the field already has it and stays as it is.
@@ -287,16 +296,21 @@ TEST(OpensDefaultExtensionOnTypeChange, IsSentForTheChosenType) {
                          "Windows Bitmap|*.bmp|GIF|*.gif|JPEG|*.jpg;*.jpeg||", codes, host.Wnd());
     DefaultExtensionSpy spy;
     ASSERT_TRUE(spy.Hooked());
-    struct Row { const char* name; int type; const char* extension; };
+    struct Row {
+        const char* name;
+        int type;
+        const char* extension;
+    };
     const Row rows[] = {
         {"photo.bmp", 1, "gif"},
-        {"photo.gif", 1, "gif"},                   // the name is kept
-        {"photo.bmp", 2, "jpeg"},                  // the text after the pattern's last '.'
-        {"photo.jpg;*.jpeg", 2, "jpeg"},           // the name is kept
+        {"photo.gif", 1, "gif"},          // the name is kept
+        {"photo.bmp", 2, "jpeg"},         // the text after the pattern's last '.'
+        {"photo.jpg;*.jpeg", 2, "jpeg"},  // the name is kept
     };
     Script s;
     for (const Row& row : rows) {
-        s.ChooseType(0).SetFileName(row.name).Do([](Script&) { DefaultExtensionSpy::s_sent.clear(); });
+        s.ChooseType(0).SetFileName(row.name).Do(
+            [](Script&) { DefaultExtensionSpy::s_sent.clear(); });
         s.ChooseType(row.type).Do([row](Script& sc) {
             SCOPED_TRACE(std::string(row.name) + ", type " + std::to_string(row.type));
             if (!ExplorerStyle()) {
@@ -321,11 +335,11 @@ struct AcceptCase {
     const char* fileName;
     int depth;
     int flag;
-    int chooseType;      // entry picked before confirming, -1 for none
-    int checkedBefore;   // how many depth buttons are checked when the name is confirmed
+    int chooseType;     // entry picked before confirming, -1 for none
+    int checkedBefore;  // how many depth buttons are checked when the name is confirmed
     int depthAfter;
-    int percentAfter;    // the percentage was set to 40
-    int compressAfter;   // GetImageCompress
+    int percentAfter;   // the percentage was set to 40
+    int compressAfter;  // GetImageCompress
 };
 
 class OpensAcceptReadBack : public ::testing::TestWithParam<AcceptCase> {};
@@ -341,9 +355,7 @@ TEST_P(OpensAcceptReadBack, TheHostGetsWhatTheControlsShow) {
 
     Script s;
     if (c.chooseType >= 0) s.ChooseType(c.chooseType);
-    s.Do([&](Script& s) {
-         EXPECT_EQ(CheckedDepths(s), c.checkedBefore);
-     })
+    s.Do([&](Script& s) { EXPECT_EQ(CheckedDepths(s), c.checkedBefore); })
         .SetFileName(TempFile("opens-ok.bmp"))
         .Confirm();
     EXPECT_EQ(RunDialog(dlg, s), IDOK);
@@ -364,19 +376,28 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptCase{"GifShowsEight", kBmpGifT9T0, {1, 6, 9, 0}, "photo.gif", 24, 0, -1, 1, 8, 40, 0},
         // GIF moves the check to 8 bit; back on Windows Bitmap the redisplay checks 24 bit again
         // and 8 bit stays: the deepest wins.
-        AcceptCase{"EightAndTwentyFourChecked", kBmpGifT9T0, {1, 6, 9, 0}, "photo.gif", 24, 0, 0, 2,
-                   24, 40, 0},
+        AcceptCase{"EightAndTwentyFourChecked",
+                   kBmpGifT9T0,
+                   {1, 6, 9, 0},
+                   "photo.gif",
+                   24,
+                   0,
+                   0,
+                   2,
+                   24,
+                   40,
+                   0},
         // Code 9 unchecks 16 bit and checks 24 bit in its place.
-        AcceptCase{"NineChecksTwentyFour", kBmpGifT9T0, {1, 6, 9, 0}, "photo.t9", 16, 0, -1, 1, 24,
-                   40, 0},
+        AcceptCase{
+            "NineChecksTwentyFour", kBmpGifT9T0, {1, 6, 9, 0}, "photo.t9", 16, 0, -1, 1, 24, 40, 0},
         // Without a code no depth button is checked for a depth of 12: the depth stays.
         AcceptCase{"NoneChecked", kBmpGifT9T0, {1, 6, 9, 0}, "photo.t0", 12, 0, -1, 0, 12, 40, 0},
         // Compressed is read back as checked or not: the flag 5 comes back as 1.
-        AcceptCase{"CompressedFlag", kBmpGifT9T0, {1, 6, 9, 0}, "photo.bmp", 24, 5, -1, 1, 24, 40,
-                   1},
+        AcceptCase{
+            "CompressedFlag", kBmpGifT9T0, {1, 6, 9, 0}, "photo.bmp", 24, 5, -1, 1, 24, 40, 1},
         // Without the percentage edit the percentage stays as it was.
-        AcceptCase{"TemplateWithoutPercentage", kBmpJpeg, {1, 8}, "photo.bmp", 24, 1, 1, 1, 24, 40,
-                   40}),
+        AcceptCase{
+            "TemplateWithoutPercentage", kBmpJpeg, {1, 8}, "photo.bmp", 24, 1, 1, 1, 24, 40, 40}),
     [](const ::testing::TestParamInfo<AcceptCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -25,7 +25,7 @@ struct Placement {
 
 // The place the dialog manager gives a control of the template, in the pixels of `templ`'s font.
 RECT Mapped(HWND templ, const Placement& p) {
-    RECT r = {p.x, p.y, p.cx, p.cy};   // each field is mapped on its own
+    RECT r = {p.x, p.y, p.cx, p.cy};  // each field is mapped on its own
     ::MapDialogRect(templ, &r);
     return RECT{r.left, r.top, r.left + r.right, r.top + r.bottom};
 }
@@ -98,7 +98,8 @@ HWND SiblingOver(HWND w) {
 Placement InTemplate(const CImageSaveExt& dlg, int templateId, int controlId) {
     restest::DialogTemplate templ;
     std::string error;
-    EXPECT_TRUE(restest::LoadDialogTemplate(dlg.m_ofn.hInstance, static_cast<WORD>(templateId), templ, error))
+    EXPECT_TRUE(restest::LoadDialogTemplate(dlg.m_ofn.hInstance, static_cast<WORD>(templateId),
+                                            templ, error))
         << error;
     for (const restest::DialogItem& item : templ.items) {
         if (item.id == controlId) return {item.x, item.y, item.cx, item.cy};
@@ -109,8 +110,8 @@ Placement InTemplate(const CImageSaveExt& dlg, int templateId, int controlId) {
 
 struct SliderCase {
     const char* name;
-    const char* fileName;   // kBmpJpg with the codes {1, 8}: .jpg is the percentage type
-    int chooseType;         // then pick this entry (-1: none)
+    const char* fileName;  // kBmpJpg with the codes {1, 8}: .jpg is the percentage type
+    int chooseType;        // then pick this entry (-1: none)
 };
 
 class OpensLayoutSlider : public ::testing::TestWithParam<SliderCase> {};
@@ -176,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct BevelCase {
     const char* name;
-    const char* filter;   // kBmpJpg: template 134, kBmpTga: template 129
+    const char* filter;  // kBmpJpg: template 134, kBmpTga: template 129
 };
 
 class OpensLayoutBevel : public ::testing::TestWithParam<BevelCase> {};
@@ -228,30 +229,69 @@ TEST_P(OpensLayoutBevel, SeparatesTheStandardControlsFromTheAttributesAndDrawsAL
     RunDialog(dlg, s);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bevel, OpensLayoutBevel,
-    ::testing::Values(BevelCase{"TemplateWithPercentage", kBmpJpg},
-                      BevelCase{"TemplateWithoutPercentage", kBmpTga}),
-    [](const ::testing::TestParamInfo<BevelCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bevel, OpensLayoutBevel,
+                         ::testing::Values(BevelCase{"TemplateWithPercentage", kBmpJpg},
+                                           BevelCase{"TemplateWithoutPercentage", kBmpTga}),
+                         [](const ::testing::TestParamInfo<BevelCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // ---- Tab order and radio groups ------------------------------------------------------------------
 
 // The controls of the templates in their order; a dash (0) marks where the templates without the
 // percentage end. The old-style templates begin with the common dialog's own controls.
-const int kExplorerOrder[] = {IDC_IMAGE_WIDTH,     IDC_IMAGE_HEIGHT,   IDC_256_COLOR,
-                              IDC_HIGH_COLOR,      IDC_TRUE_COLOR,     IDC_TRUE_COLOR32,
-                              IDC_COMPRESSED,      IDC_WIDTH_LABEL,    IDC_HEIGHT_LABEL,
-                              IDC_WIDTH_UNITS,     IDC_HEIGHT_UNITS,   stc32,
-                              IDC_BEVEL,           0,                  IDC_COMPRESS_SLIDER,
-                              IDC_COMPRESS_LABEL,  IDC_COMPRESS_PERCENT, IDC_PERCENT_LABEL,
+const int kExplorerOrder[] = {IDC_IMAGE_WIDTH,
+                              IDC_IMAGE_HEIGHT,
+                              IDC_256_COLOR,
+                              IDC_HIGH_COLOR,
+                              IDC_TRUE_COLOR,
+                              IDC_TRUE_COLOR32,
+                              IDC_COMPRESSED,
+                              IDC_WIDTH_LABEL,
+                              IDC_HEIGHT_LABEL,
+                              IDC_WIDTH_UNITS,
+                              IDC_HEIGHT_UNITS,
+                              stc32,
+                              IDC_BEVEL,
+                              0,
+                              IDC_COMPRESS_SLIDER,
+                              IDC_COMPRESS_LABEL,
+                              IDC_COMPRESS_PERCENT,
+                              IDC_PERCENT_LABEL,
                               IDC_TRANSPARENT};
-const int kOldOrder[] = {stc3,  edt1,  lst1,  0xFFFF, stc1, lst2, stc2, cmb1, stc4, cmb2, IDOK,
-                         IDCANCEL, pshHelp, psh14, chx1,
-                         IDC_IMAGE_WIDTH,  IDC_WIDTH_LABEL, IDC_IMAGE_HEIGHT, IDC_HEIGHT_LABEL,
-                         IDC_256_COLOR,    IDC_HIGH_COLOR,  IDC_TRUE_COLOR,   IDC_WIDTH_UNITS,
-                         IDC_HEIGHT_UNITS, IDC_ATTRIBUTES_GROUP, IDC_COMPRESSED, IDC_TRUE_COLOR32,
-                         0, IDC_COMPRESS_PERCENT, IDC_COMPRESS_LABEL, IDC_PERCENT_LABEL,
-                         IDC_COMPRESS_SLIDER, IDC_TRANSPARENT};
+const int kOldOrder[] = {stc3,
+                         edt1,
+                         lst1,
+                         0xFFFF,
+                         stc1,
+                         lst2,
+                         stc2,
+                         cmb1,
+                         stc4,
+                         cmb2,
+                         IDOK,
+                         IDCANCEL,
+                         pshHelp,
+                         psh14,
+                         chx1,
+                         IDC_IMAGE_WIDTH,
+                         IDC_WIDTH_LABEL,
+                         IDC_IMAGE_HEIGHT,
+                         IDC_HEIGHT_LABEL,
+                         IDC_256_COLOR,
+                         IDC_HIGH_COLOR,
+                         IDC_TRUE_COLOR,
+                         IDC_WIDTH_UNITS,
+                         IDC_HEIGHT_UNITS,
+                         IDC_ATTRIBUTES_GROUP,
+                         IDC_COMPRESSED,
+                         IDC_TRUE_COLOR32,
+                         0,
+                         IDC_COMPRESS_PERCENT,
+                         IDC_COMPRESS_LABEL,
+                         IDC_PERCENT_LABEL,
+                         IDC_COMPRESS_SLIDER,
+                         IDC_TRANSPARENT};
 
 std::vector<int> TemplateOrder(bool extended) {
     std::vector<int> ids;
@@ -289,7 +329,7 @@ std::vector<int> DepthGroup(HWND dialog, HWND button) {
 
 struct OrderCase {
     const char* name;
-    const char* filter;   // kBmpJpg: the templates with the percentage, kBmpTga: the others
+    const char* filter;  // kBmpJpg: the templates with the percentage, kBmpTga: the others
     bool extended;
 };
 
@@ -335,10 +375,11 @@ TEST_P(OpensLayoutOrder, TabOrderAndRadioGroupsAreTheTemplates) {
     RunDialog(dlg, s);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Order, OpensLayoutOrder,
-    ::testing::Values(OrderCase{"TemplateWithPercentage", kBmpJpg, true},
-                      OrderCase{"TemplateWithoutPercentage", kBmpTga, false}),
-    [](const ::testing::TestParamInfo<OrderCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Order, OpensLayoutOrder,
+                         ::testing::Values(OrderCase{"TemplateWithPercentage", kBmpJpg, true},
+                                           OrderCase{"TemplateWithoutPercentage", kBmpTga, false}),
+                         [](const ::testing::TestParamInfo<OrderCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 }  // namespace

@@ -19,8 +19,8 @@ class OpensPlain : public ::testing::TestWithParam<PlainCase> {};
 
 // The text limit of an edit that nobody limited, read from a fresh one.
 int UnlimitedEditLimit() {
-    HWND edit = ::CreateWindowExA(0, "EDIT", "", WS_POPUP | ES_AUTOHSCROLL, 0, 0, 50, 20, NULL, NULL,
-                                  ::GetModuleHandleA(NULL), NULL);
+    HWND edit = ::CreateWindowExA(0, "EDIT", "", WS_POPUP | ES_AUTOHSCROLL, 0, 0, 50, 20, NULL,
+                                  NULL, ::GetModuleHandleA(NULL), NULL);
     const int limit = static_cast<int>(::SendMessageA(edit, EM_GETLIMITTEXT, 0, 0));
     ::DestroyWindow(edit);
     return limit;
@@ -45,7 +45,7 @@ TEST_P(OpensPlain, SizeStaysDisabledAndTheRestFollowsWhetherTheTypeHasACode) {
          }
          EXPECT_EQ(s.Checked(IDC_TRUE_COLOR32), 1);
          EXPECT_EQ(s.Checked(IDC_COMPRESSED), 1);
-         EXPECT_EQ(CheckedDepths(s), 1);   // 32 bit alone
+         EXPECT_EQ(CheckedDepths(s), 1);  // 32 bit alone
          EXPECT_TRUE(s.IsEnabled(IDC_TRANSPARENT));
          EXPECT_TRUE(s.IsVisible(IDC_TRANSPARENT));
          // The size edits show the size all the same, and take no text limit.

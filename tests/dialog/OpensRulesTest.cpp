@@ -16,9 +16,9 @@ namespace {
 // the shared table's row for them (tests/kit/FileTypeRuleTable.h).
 struct RuleCase {
     const char* name;
-    int code;          // the one entry's code, or kNoTable
-    int depth;         // the option shown when the dialog opens ...
-    int compressed;    // ... and the compression flag
+    int code;        // the one entry's code, or kNoTable
+    int depth;       // the option shown when the dialog opens ...
+    int compressed;  // ... and the compression flag
 };
 
 // The check states the dialog opens with: the option's depth (none for a depth without a button)
@@ -60,32 +60,23 @@ TEST_P(OpensRules, TheCodeOfTheTypeSetsTheAttributeControls) {
      }).Cancel();
     RunDialog(dlg, s);
     EXPECT_EQ(dlg.m_bCompressed, e.checked[imagesave::kCompressed] ? 1 : 0);
-    EXPECT_EQ(dlg.GetBitDepth(), c.depth);   // the rules move checks, never the option
+    EXPECT_EQ(dlg.GetBitDepth(), c.depth);  // the rules move checks, never the option
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, OpensRules,
     ::testing::Values(
-        RuleCase{"NoTable", kNoTable, 24, 1},
-        RuleCase{"Code0", 0, 32, 1},
-        RuleCase{"Code2With32Bit", 2, 32, 1},
-        RuleCase{"Code2With8Bit", 2, 8, 1},
-        RuleCase{"Code2With16Bit", 2, 16, 1},
-        RuleCase{"Code3With16Bit", 3, 16, 1},
-        RuleCase{"Code3With32Bit", 3, 32, 0},
-        RuleCase{"Code6", 6, 24, 1},
-        RuleCase{"Code7", 7, 32, 0},
-        RuleCase{"Code10", 10, 16, 1},
-        RuleCase{"Code8Compressed", 8, 32, 1},
-        RuleCase{"Code8NotCompressed", 8, 8, 0},
+        RuleCase{"NoTable", kNoTable, 24, 1}, RuleCase{"Code0", 0, 32, 1},
+        RuleCase{"Code2With32Bit", 2, 32, 1}, RuleCase{"Code2With8Bit", 2, 8, 1},
+        RuleCase{"Code2With16Bit", 2, 16, 1}, RuleCase{"Code3With16Bit", 3, 16, 1},
+        RuleCase{"Code3With32Bit", 3, 32, 0}, RuleCase{"Code6", 6, 24, 1},
+        RuleCase{"Code7", 7, 32, 0}, RuleCase{"Code10", 10, 16, 1},
+        RuleCase{"Code8Compressed", 8, 32, 1}, RuleCase{"Code8NotCompressed", 8, 8, 0},
         // 16 bit goes, and 24 bit takes the check: a type with depths always has one checked.
-        RuleCase{"Code9With16Bit", 9, 16, 1},
-        RuleCase{"Code9With32Bit", 9, 32, 0},
+        RuleCase{"Code9With16Bit", 9, 16, 1}, RuleCase{"Code9With32Bit", 9, 32, 0},
         // A depth that no button stands for: the deepest enabled one is checked.
-        RuleCase{"Code1With12Bit", 1, 12, 0},
-        RuleCase{"Code4", 4, 32, 1},
-        RuleCase{"CodeNegative", -1, 16, 0},
-        RuleCase{"Code11", 11, 8, 1}),
+        RuleCase{"Code1With12Bit", 1, 12, 0}, RuleCase{"Code4", 4, 32, 1},
+        RuleCase{"CodeNegative", -1, 16, 0}, RuleCase{"Code11", 11, 8, 1}),
     [](const ::testing::TestParamInfo<RuleCase>& i) { return std::string(i.param.name); });
 
 // ---- The size edits take four characters ----------------------------------------------------

@@ -38,8 +38,8 @@ TYPED_TEST(ReactsAccept, LargeImageWarningBySizeInTheEditsAndCode) {
         int code;
         int width, height;
         unsigned maxWidth, maxHeight;
-        const char* typedWidth;   // typed into the width edit (the size edits of CImageSaveExt)
-        int optionWidth;          // stored in the option behind the edit's back (0: none)
+        const char* typedWidth;  // typed into the width edit (the size edits of CImageSaveExt)
+        int optionWidth;         // stored in the option behind the edit's back (0: none)
         bool warns;
     };
     const Row rows[] = {
@@ -138,7 +138,10 @@ TEST(ReactsAcceptPaths, TypedPathsAreCheckedAndCleaned) {
     auto pathOf = [&folder](size_t length) {
         return folder + "\\" + std::string(length - folder.size() - 1, 'n');
     };
-    struct Row { std::string what, typed, stored; bool message; };
+    struct Row {
+        std::string what, typed, stored;
+        bool message;
+    };
     const bool explorer = ExplorerStyle();
     const std::vector<Row> rows = {
         {"blanks at the ends and around the name", folder + "\\  photo  .jpg  ",
@@ -148,7 +151,8 @@ TEST(ReactsAcceptPaths, TypedPathsAreCheckedAndCleaned) {
         {"blank after the dot", folder + "\\photo. jpg", folder + "\\photo. jpg", false},
         // A '.' of a folder is not the extension's: the folder stays the one chosen.
         {"no dot in the name", dotDir + "\\photo", dotDir + "\\photo", false},
-        {"blank before the dot in the name", dotDir + "\\photo .jpg", dotDir + "\\photo.jpg", false},
+        {"blank before the dot in the name", dotDir + "\\photo .jpg", dotDir + "\\photo.jpg",
+         false},
         {"259 bytes", pathOf(259), pathOf(259), false},
         // A path that the host's buffer cannot hold whole is refused, in both styles.
         {"260 bytes", pathOf(260), "", true},
@@ -159,8 +163,8 @@ TEST(ReactsAcceptPaths, TypedPathsAreCheckedAndCleaned) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         if (!row.message) ::DeleteFileA(row.stored.c_str());
-        Ext dlg(640, 480, 24, 0, NULL, dialogtest::TempFile("photo.jpg").c_str(),
-                OFN_HIDEREADONLY, dialogtest::kJpgOnly, NULL);
+        Ext dlg(640, 480, 24, 0, NULL, dialogtest::TempFile("photo.jpg").c_str(), OFN_HIDEREADONLY,
+                dialogtest::kJpgOnly, NULL);
         Script s;
         s.SetFileName(row.typed);
         dialogtest::ExpectConfirmation(dlg, s, row.message, row.stored);
@@ -194,7 +198,11 @@ TEST(ReactsAcceptPaths, CleanedNameOfAnExistingFileGetsTheOverwriteQuestion) {
     const std::string existing = folder + "\\photo.jpg";
     // The old-style dialog completes a name typed alone with the process's current folder.
     const std::string in = ExplorerStyle() ? "" : folder + "\\";
-    struct Row { const char* what; std::string typed; int answer; };
+    struct Row {
+        const char* what;
+        std::string typed;
+        int answer;
+    };
     const Row rows[] = {
         {"blank before the extension, replaced", in + "photo .jpg", IDYES},
         {"blank before the extension, not replaced", in + "photo .jpg", IDNO},
@@ -259,14 +267,16 @@ TEST(ReactsAcceptPaths, BlankNameKeepsTheDialogOpen) {
 // what is typed): the name buffer filled by hand, the old style's acceptance asked directly.
 TEST(ReactsAcceptPaths, ShortAndBlankPathsKeepTheDialogOpen) {
     if (ExplorerStyle()) GTEST_SKIP() << "the explorer-style dialog always names a full path";
-    struct Row { const char* path; int result; bool message; const char* stored; };
+    struct Row {
+        const char* path;
+        int result;
+        bool message;
+        const char* stored;
+    };
     const Row rows[] = {
-        {"C:", 1, true, "C:"},
-        {"ab", 1, true, "ab"},
-        {" \t ", 1, false, ""},
-        {"C:\\dir\\  ", 1, false, "C:\\dir\\"},
-        {"C:\\", 1, false, "C:\\"},
-        {"C:\\a", 0, false, "C:\\a"},
+        {"C:", 1, true, "C:"},      {"ab", 1, true, "ab"},
+        {" \t ", 1, false, ""},     {"C:\\dir\\  ", 1, false, "C:\\dir\\"},
+        {"C:\\", 1, false, "C:\\"}, {"C:\\a", 0, false, "C:\\a"},
     };
     Ext dlg(640, 480, 24, 0, NULL, "photo.jpg", OFN_HIDEREADONLY, dialogtest::kJpgOnly, NULL);
     Script s;

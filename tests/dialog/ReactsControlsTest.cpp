@@ -18,35 +18,35 @@ int codesOne[] = {1, 1};
 
 // ---- Size edits ------------------------------------------------------------------------------
 
-constexpr int kSame = INT_MIN;   // the value or text the row started with
-constexpr const char* kRestored = nullptr;   // the edit shows its stored value again
+constexpr int kSame = INT_MIN;              // the value or text the row started with
+constexpr const char* kRestored = nullptr;  // the edit shows its stored value again
 
 struct SizeRow {
     unsigned aspectX, aspectY;
-    int edit;               // the edit typed into
-    const char* typed;      // replaces the edit's text
-    const char* shown;      // the edit's text afterwards
-    int stored;             // the typed edit's option afterwards
-    int partner;            // the other edit's value (its text and option) afterwards
+    int edit;           // the edit typed into
+    const char* typed;  // replaces the edit's text
+    const char* shown;  // the edit's text afterwards
+    int stored;         // the typed edit's option afterwards
+    int partner;        // the other edit's value (its text and option) afterwards
 };
 
 const SizeRow kSizeRows[] = {
-    {4, 3, IDC_IMAGE_WIDTH, "641", "641", 641, 480},     // 480.75 truncated
+    {4, 3, IDC_IMAGE_WIDTH, "641", "641", 641, 480},  // 480.75 truncated
     {4, 3, IDC_IMAGE_HEIGHT, "480", "480", 480, 640},
-    {3, 13, IDC_IMAGE_WIDTH, "27", "27", 27, 117},       // exact: 27 * 13 / 3
-    {49, 27, IDC_IMAGE_WIDTH, "49", "49", 49, 27},       // round trips through the terms
+    {3, 13, IDC_IMAGE_WIDTH, "27", "27", 27, 117},  // exact: 27 * 13 / 3
+    {49, 27, IDC_IMAGE_WIDTH, "49", "49", 49, 27},  // round trips through the terms
     {49, 27, IDC_IMAGE_HEIGHT, "27", "27", 27, 49},
     {16, 9, IDC_IMAGE_WIDTH, "1000", "1000", 1000, 562},
-    {0, 9, IDC_IMAGE_WIDTH, "777", "777", 777, kSame},   // no link without the width term
+    {0, 9, IDC_IMAGE_WIDTH, "777", "777", 777, kSame},  // no link without the width term
     {0, 9, IDC_IMAGE_HEIGHT, "555", "555", 555, kSame},
-    {5, 0, IDC_IMAGE_WIDTH, "333", "333", 333, kSame},   // a partner of 0 is refused
+    {5, 0, IDC_IMAGE_WIDTH, "333", "333", 333, kSame},  // a partner of 0 is refused
     {5, 0, IDC_IMAGE_HEIGHT, "222", "222", 222, kSame},
     {0, 0, IDC_IMAGE_WIDTH, "12ab", "12ab", 12, kSame},  // read up to the first non-digit
     {4, 3, IDC_IMAGE_WIDTH, "", kRestored, kSame, kSame},
     {4, 3, IDC_IMAGE_WIDTH, "0", kRestored, kSame, kSame},
     {4, 3, IDC_IMAGE_WIDTH, "-", kRestored, kSame, kSame},
     {4, 3, IDC_IMAGE_HEIGHT, "", kRestored, kSame, kSame},
-    {1, 4000000000u, IDC_IMAGE_WIDTH, "9999", "9999", 9999, INT_MAX},   // clamped to the int range
+    {1, 4000000000u, IDC_IMAGE_WIDTH, "9999", "9999", 9999, INT_MAX},  // clamped to the int range
 };
 
 int& SizeOption(Ext& dlg, int id) {
@@ -56,7 +56,10 @@ int& SizeOption(Ext& dlg, int id) {
 // The rows run one after the other in one dialog, on the plain and on the extended template (the
 // latter reads the edits back whenever the rules run).
 TEST(ReactsSizeEdits, TypingFollowsTheAspectLink) {
-    struct Template { const char* filter; const char* file; };
+    struct Template {
+        const char* filter;
+        const char* file;
+    };
     const Template templates[] = {{dialogtest::kBmpTga, "photo.tga"},
                                   {dialogtest::kBmpJpg, "photo.jpg"}};
     for (const Template& t : templates) {
@@ -79,8 +82,8 @@ TEST(ReactsSizeEdits, TypingFollowsTheAspectLink) {
                              ":" + std::to_string(row.aspectY));
                 const int stored = row.stored == kSame ? beforeValues->first : row.stored;
                 EXPECT_EQ(SizeOption(dlg, row.edit), stored);
-                EXPECT_EQ(sc.Text(row.edit), row.shown ? std::string(row.shown)
-                                                       : std::to_string(beforeValues->first));
+                EXPECT_EQ(sc.Text(row.edit),
+                          row.shown ? std::string(row.shown) : std::to_string(beforeValues->first));
                 if (row.partner == kSame) {
                     EXPECT_EQ(sc.Text(partner), before->second);
                     EXPECT_EQ(SizeOption(dlg, partner), beforeValues->second);
@@ -103,7 +106,11 @@ TEST(ReactsSizeEdits, TypingFollowsTheAspectLink) {
 // The dialog's own writes are each guarded: shown and stored as the options hold them, the value
 // exchange of the extended template at the opening as well as every redisplay.
 TEST(ReactsSizeEdits, DialogWritesDoNotFeedEachOther) {
-    struct Case { const char* filter; const char* file; int openHeight; };
+    struct Case {
+        const char* filter;
+        const char* file;
+        int openHeight;
+    };
     const Case cases[] = {{dialogtest::kBmpTga, "photo.tga", 500},
                           {dialogtest::kBmpJpg, "photo.jpg", 500}};
     for (const Case& c : cases) {
@@ -135,7 +142,12 @@ TEST(ReactsSizeEdits, DialogWritesDoNotFeedEachOther) {
 // text, the option its value, and nothing loops.
 TEST(ReactsSizeEdits, StoredSizeBelowOneEnds) {
     // The extended template writes the size once more by the value exchange, unguarded.
-    struct Case { const char* filter; int width, height; int edit; const char* shown; };
+    struct Case {
+        const char* filter;
+        int width, height;
+        int edit;
+        const char* shown;
+    };
     const Case cases[] = {
         {dialogtest::kBmpTga, 0, 200, IDC_IMAGE_WIDTH, "0"},
         {dialogtest::kBmpJpg, -5, 200, IDC_IMAGE_WIDTH, "-5"},
@@ -144,8 +156,7 @@ TEST(ReactsSizeEdits, StoredSizeBelowOneEnds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.filter) + " " + std::to_string(c.width) + "x" +
                      std::to_string(c.height));
-        Ext dlg(c.width, c.height, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, c.filter,
-                codesOne);
+        Ext dlg(c.width, c.height, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, c.filter, codesOne);
         const int stored = c.edit == IDC_IMAGE_WIDTH ? c.width : c.height;
         Script s;
         s.Do([&dlg, c, stored](Script& sc) {
@@ -177,12 +188,16 @@ TEST(ReactsSizeEdits, StoredSizeBelowOneEnds) {
 int codeEight[] = {8};
 
 TEST(ReactsPercent, EditKeepsWithinRangeAndMovesTheSlider) {
-    struct Row { const char* typed; const char* shown; int percent; };
+    struct Row {
+        const char* typed;
+        const char* shown;
+        int percent;
+    };
     const Row rows[] = {
         {"150", "100", 100},
         {"-3", "0", 0},
         {"42", "42", 42},
-        {"", "", 0},   // no number: 0 for the option and the slider, the text stays
+        {"", "", 0},  // no number: 0 for the option and the slider, the text stays
     };
     Ext dlg(640, 480, 24, 1, NULL, "photo.jpg", OFN_HIDEREADONLY, dialogtest::kJpgOnly, codeEight);
     dlg.SetCompressPercent(50);
@@ -210,12 +225,18 @@ TEST(ReactsPercent, EditKeepsWithinRangeAndMovesTheSlider) {
 // Every move of the slider sets the percentage and its edit to the slider's position.
 TEST(ReactsPercent, EveryMoveOfTheSliderSetsThePercentage) {
     // up: the thumb ends above 50 (toward 100), else below it.
-    struct Row { const char* what; std::function<void(Script&)> act; bool up; };
+    struct Row {
+        const char* what;
+        std::function<void(Script&)> act;
+        bool up;
+    };
     const Row rows[] = {
         {"Page Up", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_PRIOR); }, false},
         {"Page Down", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_NEXT); }, true},
-        {"click right of the thumb", [](Script& s) { s.ClickSlider(IDC_COMPRESS_SLIDER, true); }, true},
-        {"click left of the thumb", [](Script& s) { s.ClickSlider(IDC_COMPRESS_SLIDER, false); }, false},
+        {"click right of the thumb", [](Script& s) { s.ClickSlider(IDC_COMPRESS_SLIDER, true); },
+         true},
+        {"click left of the thumb", [](Script& s) { s.ClickSlider(IDC_COMPRESS_SLIDER, false); },
+         false},
         {"drag", [](Script& s) { s.DragSlider(IDC_COMPRESS_SLIDER, 50, 80); }, true},
         {"Left", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_LEFT); }, false},
         {"Right", [](Script& s) { s.Key(IDC_COMPRESS_SLIDER, VK_RIGHT); }, true},
@@ -254,13 +275,16 @@ TYPED_TEST_SUITE(ReactsButtons, reacts::DialogClasses);
 
 TYPED_TEST(ReactsButtons, DepthButtonsSetTheDepthAndReapplyTheRules) {
     const bool ext = std::is_same<TypeParam, Ext>::value;
-    struct Row { int code; int button; int depth; bool compressedEnabled; };
+    struct Row {
+        int code;
+        int button;
+        int depth;
+        bool compressedEnabled;
+    };
     // Code 2 allows Compressed only with 8 bit (in the full rules); code 1 allows every depth.
     const Row rows[] = {
-        {2, IDC_256_COLOR, 8, true},
-        {2, IDC_HIGH_COLOR, 16, !ext},
-        {2, IDC_TRUE_COLOR, 24, !ext},
-        {1, IDC_TRUE_COLOR32, 32, true},
+        {2, IDC_256_COLOR, 8, true},   {2, IDC_HIGH_COLOR, 16, !ext},
+        {2, IDC_TRUE_COLOR, 24, !ext}, {1, IDC_TRUE_COLOR32, 32, true},
         {1, IDC_HIGH_COLOR, 16, true},
     };
     for (int code : {2, 1}) {
@@ -281,7 +305,7 @@ TYPED_TEST(ReactsButtons, DepthButtonsSetTheDepthAndReapplyTheRules) {
         }
         s.Cancel();
         RunDialog(dlg, s);
-        EXPECT_EQ(dlg.GetBitDepth(), code == 2 ? 24 : 16);   // kept after a cancel
+        EXPECT_EQ(dlg.GetBitDepth(), code == 2 ? 24 : 16);  // kept after a cancel
     }
 }
 
@@ -310,7 +334,7 @@ TYPED_TEST(ReactsButtons, CompressedFollowsItsCheckBox) {
     s.Click(IDC_COMPRESSED);
     s.Cancel();
     RunDialog(dlg, s);
-    EXPECT_EQ(dlg.GetImageCompress(), 100);   // code 8: the percentage
+    EXPECT_EQ(dlg.GetImageCompress(), 100);  // code 8: the percentage
 }
 
 TYPED_TEST(ReactsButtons, TransparentIsReadBackAndNothingElse) {

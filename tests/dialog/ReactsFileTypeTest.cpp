@@ -11,8 +11,8 @@
 namespace {
 
 using dialogtest::ExplorerStyle;
-using imagesave::FieldEdit;
 using dialogtest::RunDialog;
+using imagesave::FieldEdit;
 using reacts::Ext;
 using reacts::HasFocus;
 using reacts::Selection;
@@ -20,8 +20,8 @@ using uidriver::Script;
 
 constexpr const char* kFilters =
     "Windows Bitmap|*.bmp|GIF|*.gif|JPEG|*.jpg;*.jpeg|Archive|*.tar.gz|All files|*.*|Anything|*||";
-const char* const kDescriptions[] = {"Windows Bitmap", "GIF", "JPEG", "Archive", "All files",
-                                     "Anything"};
+const char* const kDescriptions[] = {"Windows Bitmap", "GIF",       "JPEG",
+                                     "Archive",        "All files", "Anything"};
 int kCodes[] = {1, 6, 8, 2, 1, 1};
 // What the old-style dialog's field shows once the library has seen the pattern the dialog put
 // there: the first extension, or a wildcard pattern as it is.
@@ -33,9 +33,9 @@ const char* const kPatterns[] = {"*.bmp", "*.gif", "*.jpg;*.jpeg", "*.tar.gz", "
 // One row of the shared table, as the dialog runs it: the type with the row's pattern is chosen
 // (the row starts from Windows Bitmap).
 struct Row {
-    const char* name;    // typed into the file name field
-    int type;            // the type then chosen
-    const char* shown;   // the field afterwards
+    const char* name;   // typed into the file name field
+    int type;           // the type then chosen
+    const char* shown;  // the field afterwards
     FieldEdit field;
 };
 
@@ -198,12 +198,15 @@ TEST(ReactsFileTypeReports, WithoutATableThereIsNoCode) {
 // A name longer than the field edit works on is read cut; the result never exceeds 1023 bytes.
 TEST(ReactsFileTypeReports, LongNamesAreCutNotOverrun) {
     const std::string a1019(1019, 'a');
-    struct Case { std::string name; std::string shown; };
+    struct Case {
+        std::string name;
+        std::string shown;
+    };
     const Case cases[] = {
         {std::string(2000, 'a'), std::string(1023, 'a')},
         {"photo.bmp" + std::string(1991, 'x'), "photo.gif"},
-        {a1019 + ".bmp", a1019 + ".gif"},                 // exactly 1023 bytes
-        {a1019 + "a.bmp", a1019 + "a.gi"},                // read as ...a.bm, cut to 1023
+        {a1019 + ".bmp", a1019 + ".gif"},   // exactly 1023 bytes
+        {a1019 + "a.bmp", a1019 + "a.gi"},  // read as ...a.bm, cut to 1023
     };
     Ext dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, kFilters, kCodes);
     Script s;

@@ -44,7 +44,7 @@ public:
         std::memcpy(buf_.get(), text.c_str(), size_);
     }
     const char* get() const { return buf_.get(); }
-    std::size_t size() const { return size_; }   // with the terminator
+    std::size_t size() const { return size_; }  // with the terminator
     bool Holds(const char* p) const { return p >= buf_.get() && p < buf_.get() + size_; }
 
 private:

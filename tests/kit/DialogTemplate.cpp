@@ -9,29 +9,25 @@ class Reader {
 public:
     Reader(const BYTE* data, size_t size) : m_data(data), m_size(size) {}
 
-    bool Word(WORD& w)
-    {
+    bool Word(WORD& w) {
         if (m_pos + 2 > m_size) return false;
         memcpy(&w, m_data + m_pos, 2);
         m_pos += 2;
         return true;
     }
-    bool Dword(DWORD& d)
-    {
+    bool Dword(DWORD& d) {
         if (m_pos + 4 > m_size) return false;
         memcpy(&d, m_data + m_pos, 4);
         m_pos += 4;
         return true;
     }
-    bool Short(short& s)
-    {
+    bool Short(short& s) {
         WORD w;
         if (!Word(w)) return false;
         s = static_cast<short>(w);
         return true;
     }
-    bool String(std::wstring& s)
-    {
+    bool String(std::wstring& s) {
         s.clear();
         for (;;) {
             WORD w;
@@ -40,8 +36,7 @@ public:
             s += static_cast<wchar_t>(w);
         }
     }
-    bool SzOrOrdinal(SzOrOrd& v)
-    {
+    bool SzOrOrdinal(SzOrOrd& v) {
         WORD first;
         if (!Word(first)) return false;
         if (first == 0xFFFF) {
@@ -56,8 +51,7 @@ public:
         m_pos -= 2;
         return String(v.text);
     }
-    bool Skip(size_t n)
-    {
+    bool Skip(size_t n) {
         if (m_pos + n > m_size) return false;
         m_pos += n;
         return true;
@@ -71,10 +65,9 @@ private:
     size_t m_pos = 0;
 };
 
-} // namespace
+}  // namespace
 
-bool ParseDialogTemplate(const void* data, size_t size, DialogTemplate& out, std::string& error)
-{
+bool ParseDialogTemplate(const void* data, size_t size, DialogTemplate& out, std::string& error) {
     out = DialogTemplate();
     Reader r(static_cast<const BYTE*>(data), size);
     WORD count = 0;
@@ -87,9 +80,9 @@ bool ParseDialogTemplate(const void* data, size_t size, DialogTemplate& out, std
             return false;
         }
     }
-    if (!r.Dword(out.style) || !r.Dword(out.exStyle) || !r.Word(count) || !r.Short(out.x) || !r.Short(out.y) ||
-        !r.Short(out.cx) || !r.Short(out.cy) || !r.SzOrOrdinal(out.menu) || !r.SzOrOrdinal(out.windowClass) ||
-        !r.String(out.caption)) {
+    if (!r.Dword(out.style) || !r.Dword(out.exStyle) || !r.Word(count) || !r.Short(out.x) ||
+        !r.Short(out.y) || !r.Short(out.cx) || !r.Short(out.cy) || !r.SzOrOrdinal(out.menu) ||
+        !r.SzOrOrdinal(out.windowClass) || !r.String(out.caption)) {
         error = "header runs past the end";
         return false;
     }
@@ -103,9 +96,10 @@ bool ParseDialogTemplate(const void* data, size_t size, DialogTemplate& out, std
         DialogItem item;
         WORD id = 0;
         r.AlignDword();
-        if (!r.Dword(item.style) || !r.Dword(item.exStyle) || !r.Short(item.x) || !r.Short(item.y) ||
-            !r.Short(item.cx) || !r.Short(item.cy) || !r.Word(id) || !r.SzOrOrdinal(item.windowClass) ||
-            !r.SzOrOrdinal(item.text) || !r.Word(item.creationDataSize) || !r.Skip(item.creationDataSize)) {
+        if (!r.Dword(item.style) || !r.Dword(item.exStyle) || !r.Short(item.x) ||
+            !r.Short(item.y) || !r.Short(item.cx) || !r.Short(item.cy) || !r.Word(id) ||
+            !r.SzOrOrdinal(item.windowClass) || !r.SzOrOrdinal(item.text) ||
+            !r.Word(item.creationDataSize) || !r.Skip(item.creationDataSize)) {
             error = "control " + std::to_string(i + 1) + " runs past the end";
             return false;
         }
@@ -115,9 +109,9 @@ bool ParseDialogTemplate(const void* data, size_t size, DialogTemplate& out, std
     return true;
 }
 
-bool LoadDialogTemplate(HMODULE module, WORD id, DialogTemplate& out, std::string& error)
-{
-    HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(id), reinterpret_cast<LPCWSTR>(RT_DIALOG));
+bool LoadDialogTemplate(HMODULE module, WORD id, DialogTemplate& out, std::string& error) {
+    HRSRC found =
+        ::FindResourceW(module, MAKEINTRESOURCEW(id), reinterpret_cast<LPCWSTR>(RT_DIALOG));
     if (found == NULL) {
         error = "no dialog " + std::to_string(id);
         return false;
@@ -131,4 +125,4 @@ bool LoadDialogTemplate(HMODULE module, WORD id, DialogTemplate& out, std::strin
     return ParseDialogTemplate(data, ::SizeofResource(module, found), out, error);
 }
 
-} // namespace restest
+}  // namespace restest

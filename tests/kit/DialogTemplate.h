@@ -47,8 +47,10 @@ bool ParseDialogTemplate(const void* data, size_t size, DialogTemplate& out, std
 // Finds the dialog resource id in module (any language) and parses it.
 bool LoadDialogTemplate(HMODULE module, WORD id, DialogTemplate& out, std::string& error);
 
-inline std::string Narrow(const std::wstring& text) { return probeio::Narrow(text, CP_UTF8); }   // UTF-8, for messages
+inline std::string Narrow(const std::wstring& text) {
+    return probeio::Narrow(text, CP_UTF8);
+}  // UTF-8, for messages
 
-} // namespace restest
+}  // namespace restest
 
 #endif

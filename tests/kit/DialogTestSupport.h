@@ -213,7 +213,8 @@ inline int RunDialog(CImageSaveExt& dlg, uidriver::Script& script, int timeoutMs
 // Confirms the name the script typed and runs the dialog: either the file name message refuses
 // it (the one box, answered OK; the dialog stays open and is then cancelled), or the name is
 // taken without a message and handed back as `stored`.
-inline void ExpectConfirmation(CImageSaveExt& dlg, uidriver::Script& s, bool refused, const std::string& stored) {
+inline void ExpectConfirmation(CImageSaveExt& dlg, uidriver::Script& s, bool refused,
+                               const std::string& stored) {
     if (refused) {
         s.AnswerBoxes({IDOK}).Confirm();
         s.Do([](uidriver::Script& sc) {

@@ -7,16 +7,17 @@
 namespace kit {
 
 struct FieldEditRow {
-    const char* name;      // the field's text before the change
-    const char* pattern;   // the new filter's whole pattern
-    const char* shown;     // the field afterwards
+    const char* name;     // the field's text before the change
+    const char* pattern;  // the new filter's whole pattern
+    const char* shown;    // the field afterwards
     imagesave::FieldEdit edit;
 };
 
 inline constexpr FieldEditRow kFieldEditRows[] = {
     {"photo.bmp", "*.gif", "photo.gif", imagesave::FieldEdit::SetTextAndSelect},
     {"photo.gif", "*.gif", "photo.gif", imagesave::FieldEdit::Keep},
-    {"photo.GIF", "*.gif", "photo.gif", imagesave::FieldEdit::SetTextAndSelect},   // byte for byte, case included
+    {"photo.GIF", "*.gif", "photo.gif",
+     imagesave::FieldEdit::SetTextAndSelect},  // byte for byte, case included
     {"photo", "*.gif", "photo.gif", imagesave::FieldEdit::SetTextAndSelect},
     {"", "*.gif", ".gif", imagesave::FieldEdit::SetText},
     {"*.bmp", "*.gif", ".gif", imagesave::FieldEdit::SetText},

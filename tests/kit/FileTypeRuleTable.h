@@ -18,48 +18,64 @@ enum Button { k8, k16, k24, k32, kCompressed, kButtons };
 //   "E8K" enabled if 8 bit was checked, else disabled; kept
 struct Row {
     const char* name;
-    bool sizeEnabled;                 // 1001, 1002, 1008 to 1011; also: the code is active
-    const char* cells[kButtons];      // 8, 16, 24, 32 bit, Compressed
+    bool sizeEnabled;             // 1001, 1002, 1008 to 1011; also: the code is active
+    const char* cells[kButtons];  // 8, 16, 24, 32 bit, Compressed
     bool percentAllowed;
-    bool groupOn;                     // 1018, 1019, 1020, 1022 shown and enabled
-    bool transparent;                 // 1012 enabled
+    bool groupOn;      // 1018, 1019, 1020, 1022 shown and enabled
+    bool transparent;  // 1012 enabled
 };
 
 inline const Row& RowFor(bool hasTable, int code, const bool before[kButtons]) {
-    static const Row kInactive = {"no table, or code 0", false, {"DK", "DK", "DK", "DK", "DK"}, false, false, false};
-    static const Row k2With32 = {"2, 32 bit checked", true, {"EK", "EK", "EC", "DU", "DU"}, false, false, false};
-    static const Row k2No32 = {"2, 32 bit not checked", true, {"EK", "EK", "EK", "DU", "E8K"}, false, false, false};
-    static const Row k3With16 = {"3, 16 bit checked", true, {"EK", "DU", "EC", "EK", "DU"}, false, false, false};
-    static const Row k3No16 = {"3, 16 bit not checked", true, {"EK", "DU", "EK", "EK", "DU"}, false, false, false};
+    static const Row kInactive = {
+        "no table, or code 0", false, {"DK", "DK", "DK", "DK", "DK"}, false, false, false};
+    static const Row k2With32 = {
+        "2, 32 bit checked", true, {"EK", "EK", "EC", "DU", "DU"}, false, false, false};
+    static const Row k2No32 = {
+        "2, 32 bit not checked", true, {"EK", "EK", "EK", "DU", "E8K"}, false, false, false};
+    static const Row k3With16 = {
+        "3, 16 bit checked", true, {"EK", "DU", "EC", "EK", "DU"}, false, false, false};
+    static const Row k3No16 = {
+        "3, 16 bit not checked", true, {"EK", "DU", "EK", "EK", "DU"}, false, false, false};
     static const Row k6 = {"6", true, {"EC", "DU", "DU", "DU", "DU"}, false, false, true};
     static const Row k7And10 = {"7, 10", true, {"EC", "DU", "DU", "DU", "DU"}, false, false, false};
-    static const Row k8Compressed = {"8, Compressed checked", true, {"DU", "DU", "EC", "DU", "EC"}, true, true, false};
-    static const Row k8Plain = {"8, Compressed not checked", true, {"DU", "DU", "EC", "DU", "EU"}, true, false, false};
+    static const Row k8Compressed = {
+        "8, Compressed checked", true, {"DU", "DU", "EC", "DU", "EC"}, true, true, false};
+    static const Row k8Plain = {
+        "8, Compressed not checked", true, {"DU", "DU", "EC", "DU", "EU"}, true, false, false};
     static const Row k9 = {"9", true, {"EK", "DU", "EK", "DU", "DU"}, false, false, false};
-    static const Row kOther = {"any other code", true, {"EK", "EK", "EK", "EK", "EK"}, false, false, false};
+    static const Row kOther = {
+        "any other code", true, {"EK", "EK", "EK", "EK", "EK"}, false, false, false};
 
     if (!hasTable || code == 0) return kInactive;
     switch (code) {
-    case 2: return before[k32] ? k2With32 : k2No32;
-    case 3: return before[k16] ? k3With16 : k3No16;
-    case 6: return k6;
-    case 7: case 10: return k7And10;
-    case 8: return before[kCompressed] ? k8Compressed : k8Plain;
-    case 9: return k9;
-    default: return kOther;
+    case 2:
+        return before[k32] ? k2With32 : k2No32;
+    case 3:
+        return before[k16] ? k3With16 : k3No16;
+    case 6:
+        return k6;
+    case 7:
+    case 10:
+        return k7And10;
+    case 8:
+        return before[kCompressed] ? k8Compressed : k8Plain;
+    case 9:
+        return k9;
+    default:
+        return kOther;
     }
 }
 
 // What the rule must leave.
 struct Expected {
-    const char* row;                  // the row's name, for messages
+    const char* row;  // the row's name, for messages
     bool sizeEnabled;
     bool enabled[kButtons];
     bool checked[kButtons];
     bool percentAllowed;
     bool groupOn;
     bool transparent;
-    bool clearCompressed;             // Compressed ends unchecked: the flag is cleared
+    bool clearCompressed;  // Compressed ends unchecked: the flag is cleared
 };
 
 // The row's cells for the states read before the rule; then, for an active code that would leave
@@ -81,7 +97,8 @@ inline Expected Expect(bool hasTable, int code, const bool before[kButtons]) {
             e.checked[b] = cell[1] == 'C';
         }
     }
-    if (row.sizeEnabled && !e.checked[k8] && !e.checked[k16] && !e.checked[k24] && !e.checked[k32]) {
+    if (row.sizeEnabled && !e.checked[k8] && !e.checked[k16] && !e.checked[k24] &&
+        !e.checked[k32]) {
         for (int b = k32; b >= k8; --b) {
             if (e.enabled[b]) {
                 e.checked[b] = true;

@@ -6,7 +6,8 @@
 namespace texts {
 
 // IDS_FILENAME_TOO_LONG and its caption IDS_FILENAME_ERROR
-inline constexpr char kFileNameTooLong[] = "File name is too long. Please enter in a shorter filename";
+inline constexpr char kFileNameTooLong[] =
+    "File name is too long. Please enter in a shorter filename";
 inline constexpr char kFileNameError[] = "Filename Error";
 inline constexpr char kGermanFileNameTooLong[] =
     "Der Dateiname ist zu lang. Bitte geben Sie einen k\xC3\xBCrzeren Dateinamen ein";
@@ -23,6 +24,6 @@ inline constexpr char kResourceWarning[] = "System Resource Warning";
 inline constexpr char k256Color[] = "256 Color (8 bit)";
 inline constexpr char kGerman256Color[] = "256 Farben (8 Bit)";
 
-} // namespace texts
+}  // namespace texts
 
 #endif

@@ -13,7 +13,8 @@ struct PercentRow {
 };
 
 inline constexpr PercentRow kPercentRows[] = {
-    {-5, 0}, {150, 100}, {0, 0}, {100, 100}, {42, 42}, {-1, 0}, {101, 100}, {INT_MIN, 0}, {INT_MAX, 100},
+    {-5, 0}, {150, 100}, {0, 0},       {100, 100},     {42, 42},
+    {-1, 0}, {101, 100}, {INT_MIN, 0}, {INT_MAX, 100},
 };
 
 }  // namespace kit

@@ -11,8 +11,9 @@
 namespace probeio {
 
 // probeio::Start with its arguments, the outcome expected, the report parsed (empty when it failed).
-inline Report RunChecked(const std::wstring& program, const std::wstring& commandLine, const std::wstring& current,
-                         std::vector<wchar_t>* environment, DWORD boundMs) {
+inline Report RunChecked(const std::wstring& program, const std::wstring& commandLine,
+                         const std::wstring& current, std::vector<wchar_t>* environment,
+                         DWORD boundMs) {
     const Run run = Start(program, commandLine, current, environment, boundMs);
     const std::string what = Narrow(program.empty() ? commandLine : program, CP_UTF8);
     EXPECT_TRUE(run.started) << what << " error " << run.error;

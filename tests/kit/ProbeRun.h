@@ -16,7 +16,8 @@ using Report = std::map<std::string, std::string>;
 
 // Text of the code page codePage as UTF-16, for the wide calls.
 inline std::wstring Widen(const std::string& text, UINT codePage) {
-    const int n = ::MultiByteToWideChar(codePage, 0, text.c_str(), static_cast<int>(text.size()), NULL, 0);
+    const int n =
+        ::MultiByteToWideChar(codePage, 0, text.c_str(), static_cast<int>(text.size()), NULL, 0);
     std::wstring wide(static_cast<size_t>(n), L'\0');
     ::MultiByteToWideChar(codePage, 0, text.c_str(), static_cast<int>(text.size()), &wide[0], n);
     return wide;
@@ -24,9 +25,11 @@ inline std::wstring Widen(const std::string& text, UINT codePage) {
 
 // UTF-16 text in the code page codePage, for reports and messages.
 inline std::string Narrow(const std::wstring& text, UINT codePage) {
-    const int n = ::WideCharToMultiByte(codePage, 0, text.c_str(), static_cast<int>(text.size()), NULL, 0, NULL, NULL);
+    const int n = ::WideCharToMultiByte(codePage, 0, text.c_str(), static_cast<int>(text.size()),
+                                        NULL, 0, NULL, NULL);
     std::string narrow(static_cast<size_t>(n), '\0');
-    ::WideCharToMultiByte(codePage, 0, text.c_str(), static_cast<int>(text.size()), &narrow[0], n, NULL, NULL);
+    ::WideCharToMultiByte(codePage, 0, text.c_str(), static_cast<int>(text.size()), &narrow[0], n,
+                          NULL, NULL);
     return narrow;
 }
 
@@ -56,8 +59,8 @@ struct Run {
     bool started = false;
     bool finished = false;  // ended within the bound; a probe that did not was stopped
     DWORD exitCode = 1;
-    DWORD error = 0;        // why it did not start
-    std::string output;     // its standard output and standard error
+    DWORD error = 0;     // why it did not start
+    std::string output;  // its standard output and standard error
 };
 
 // Starts commandLine (program: the file to run, or empty to take it from the command line) in the
@@ -81,8 +84,9 @@ inline Run Start(const std::wstring& program, std::wstring commandLine, const st
     si.hStdError = writeEnd;
     si.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION pi = {};
-    run.started = ::CreateProcessW(program.empty() ? NULL : program.c_str(), &commandLine[0], NULL, NULL, TRUE,
-                                   CREATE_UNICODE_ENVIRONMENT, environment != NULL ? environment->data() : NULL,
+    run.started = ::CreateProcessW(program.empty() ? NULL : program.c_str(), &commandLine[0], NULL,
+                                   NULL, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                                   environment != NULL ? environment->data() : NULL,
                                    current.c_str(), &si, &pi) != FALSE;
     if (!run.started) run.error = ::GetLastError();
     ::CloseHandle(writeEnd);
@@ -94,7 +98,8 @@ inline Run Start(const std::wstring& program, std::wstring commandLine, const st
                 Reader* r = static_cast<Reader*>(p);
                 char buffer[4096];
                 DWORD got = 0;
-                while (::ReadFile(r->pipe, buffer, sizeof buffer, &got, NULL) && got > 0) r->out->append(buffer, got);
+                while (::ReadFile(r->pipe, buffer, sizeof buffer, &got, NULL) && got > 0)
+                    r->out->append(buffer, got);
                 return 0;
             }
         } reader{readEnd, &run.output};
@@ -103,7 +108,8 @@ inline Run Start(const std::wstring& program, std::wstring commandLine, const st
         if (!run.finished) ::TerminateProcess(pi.hProcess, 1);
         ::GetExitCodeProcess(pi.hProcess, &run.exitCode);
         // The pipe ends with the probe; a reader still held by it is stopped before its buffer goes.
-        if (thread != NULL && ::WaitForSingleObject(thread, 10000) != WAIT_OBJECT_0) ::TerminateThread(thread, 1);
+        if (thread != NULL && ::WaitForSingleObject(thread, 10000) != WAIT_OBJECT_0)
+            ::TerminateThread(thread, 1);
         if (thread != NULL) ::CloseHandle(thread);
         ::CloseHandle(pi.hProcess);
         ::CloseHandle(pi.hThread);

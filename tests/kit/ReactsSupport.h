@@ -32,7 +32,8 @@ inline std::pair<DWORD, DWORD> Selection(HWND w) {
 }
 
 inline void Select(HWND w, int start, int end) {
-    ::SendMessageA(uidriver::EditOf(w), EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
+    ::SendMessageA(uidriver::EditOf(w), EM_SETSEL, static_cast<WPARAM>(start),
+                   static_cast<LPARAM>(end));
 }
 
 // Whether the keyboard focus is in the control or in one of its windows.

@@ -54,12 +54,14 @@ struct Screen {
         const char* names[5] = {"8", "16", "24", "32", "C"};
         s += " |";
         for (int i = 0; i < 5; ++i) {
-            s += std::string(" ") + names[i] + ":" + (enabled[i] ? "E" : "d") + (checked[i] ? "+" : "-");
+            s += std::string(" ") + names[i] + ":" + (enabled[i] ? "E" : "d") +
+                 (checked[i] ? "+" : "-");
         }
         if (hasPercent) {
             s += " | pct";
             for (int i = 0; i < 4; ++i) {
-                s += std::string(" v") + (percentVisible[i] ? "1" : "0") + "e" + (percentEnabled[i] ? "1" : "0");
+                s += std::string(" v") + (percentVisible[i] ? "1" : "0") + "e" +
+                     (percentEnabled[i] ? "1" : "0");
             }
         }
         if (hasTransparent) s += std::string(" | T:") + (transparentEnabled ? "E" : "d");
@@ -144,8 +146,15 @@ inline LPARAM KeyLParam(UINT vk, bool up) {
     const UINT scan = ::MapVirtualKeyA(vk, MAPVK_VK_TO_VSC);
     LPARAM lp = 1 | (static_cast<LPARAM>(scan & 0xFF) << 16);
     switch (vk) {
-    case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME:
-    case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN: case VK_DELETE:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_DELETE:
         lp |= 1 << 24;
         break;
     default:

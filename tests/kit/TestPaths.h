@@ -11,8 +11,7 @@
 namespace restest {
 
 // The folder of module (of this program when NULL), with a trailing backslash.
-inline std::string FolderOf(HMODULE module = NULL)
-{
+inline std::string FolderOf(HMODULE module = NULL) {
     char path[MAX_PATH];
     DWORD n = ::GetModuleFileNameA(module, path, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) return std::string();
@@ -21,20 +20,21 @@ inline std::string FolderOf(HMODULE module = NULL)
 }
 
 // Whether s ends with tail, letters of either case alike (as the platform compares file names).
-inline bool EndsWithNoCase(const std::string& s, const std::string& tail)
-{
-    return s.size() >= tail.size() && _stricmp(s.c_str() + s.size() - tail.size(), tail.c_str()) == 0;
+inline bool EndsWithNoCase(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() &&
+           _stricmp(s.c_str() + s.size() - tail.size(), tail.c_str()) == 0;
 }
 
 inline std::string BesideProgram(const char* name) { return FolderOf() + name; }
 inline std::string SampleSatellitePath() { return FolderOf() + "..\\satellite\\TavrinInt.dll"; }
-inline std::string TraceSatellitePath() { return FolderOf() + "..\\tests\\resources\\trace\\TavrinInt.dll"; }
+inline std::string TraceSatellitePath() {
+    return FolderOf() + "..\\tests\\resources\\trace\\TavrinInt.dll";
+}
 // The satellites of the bad-input tests that lack some of the resources (NoExtendedTemplates, NoWarningStrings).
-inline std::string IncompleteSatellitePath(const char* name)
-{
+inline std::string IncompleteSatellitePath(const char* name) {
     return FolderOf() + "..\\tests\\sessions\\satellites\\" + name + "\\TavrinInt.dll";
 }
 
-} // namespace restest
+}  // namespace restest
 
 #endif

@@ -18,8 +18,7 @@ namespace {
 
 std::string Bytes(const char* p, int n) { return std::string(p, static_cast<size_t>(n)); }
 
-TEST(CStringTest, KeepsEmbeddedNulsAndEndsWithTwoNuls)
-{
+TEST(CStringTest, KeepsEmbeddedNulsAndEndsWithTwoNuls) {
     CString s("ab\0cd", 5);
     EXPECT_EQ(s.GetLength(), 5);
     const char* p = s;
@@ -29,8 +28,7 @@ TEST(CStringTest, KeepsEmbeddedNulsAndEndsWithTwoNuls)
     EXPECT_EQ(static_cast<const char*>(empty)[0], 0);
 }
 
-TEST(CStringTest, EditsAndSearches)
-{
+TEST(CStringTest, EditsAndSearches) {
     CString s("  C:\\dir.x\\name . gif \t");
     s.TrimLeft();
     s.TrimRight();
@@ -53,8 +51,7 @@ TEST(CStringTest, EditsAndSearches)
     EXPECT_TRUE(blanks.IsEmpty());
 }
 
-TEST(CStringTest, BuffersFormatAndConcatenation)
-{
+TEST(CStringTest, BuffersFormatAndConcatenation) {
     CString s;
     char* buf = s.GetBuffer(300);
     memset(buf, 'x', 299);
@@ -67,23 +64,21 @@ TEST(CStringTest, BuffersFormatAndConcatenation)
     EXPECT_EQ(s, "-5|mid|2147483647");
     CString t = CString("a") + "b" + 'c' + CString("d");
     EXPECT_EQ(t, "abcd");
-    t += t;   // appending itself
+    t += t;  // appending itself
     EXPECT_EQ(t, "abcdabcd");
     EXPECT_TRUE(t != "abcd");
 }
 
 // Under a double-byte code page a trail byte equal to '\' or '.' or a blank
 // is never taken for one. Runs when the program's code page is 932.
-TEST(CStringTest, DoubleByteTrailBytesAreNeverMatched)
-{
-    if (GetACP() != 932)
-        GTEST_SKIP() << "needs code page 932";
+TEST(CStringTest, DoubleByteTrailBytesAreNeverMatched) {
+    if (GetACP() != 932) GTEST_SKIP() << "needs code page 932";
     // 0x95 0x5C is one character whose second byte is the backslash.
     CString s("C:\\\x95\x5C.\x81\x40");
     EXPECT_EQ(s.ReverseFind('\\'), 2);
     EXPECT_EQ(s.Find('.'), 5);
     EXPECT_EQ(s.Find("\x5C."), -1);
-    CString t("\x81\x20 ");   // a trail byte 0x20 is not a blank
+    CString t("\x81\x20 ");  // a trail byte 0x20 is not a blank
     t.TrimRight();
     EXPECT_EQ(t, "\x81\x20");
 }
@@ -91,18 +86,15 @@ TEST(CStringTest, DoubleByteTrailBytesAreNeverMatched)
 class CFilterDialog : public CFileDialog {
 public:
     CFilterDialog(const char* filter, const char* name = nullptr)
-        : CFileDialog(FALSE, "gif", name, OFN_OVERWRITEPROMPT, filter)
-    {
-    }
+        : CFileDialog(FALSE, "gif", name, OFN_OVERWRITEPROMPT, filter) {}
     using CFileDialog::m_strFilter;
     using CFileDialog::m_szFileName;
 };
 
-TEST(CFileDialogTest, FilterBarsBecomeNulsAndTheListIsEnded)
-{
+TEST(CFileDialogTest, FilterBarsBecomeNulsAndTheListIsEnded) {
     struct Case {
         const char* filter;
-        std::string list;   // m_strFilter up to and including the NULs that end it
+        std::string list;  // m_strFilter up to and including the NULs that end it
     };
     const Case cases[] = {
         {"GIF (*.gif)|*.gif|All|*.*||", std::string("GIF (*.gif)\0*.gif\0All\0*.*\0\0", 28)},
@@ -120,16 +112,13 @@ TEST(CFileDialogTest, FilterBarsBecomeNulsAndTheListIsEnded)
     EXPECT_TRUE(none.m_strFilter.IsEmpty());
 }
 
-TEST(CFileDialogTest, DoubleByteFilterKeepsTrailBytes)
-{
-    if (GetACP() != 932)
-        GTEST_SKIP() << "needs code page 932";
-    CFilterDialog dlg("\x83\x7C|*.x||");   // 0x83 0x7C is one character whose second byte is '|'
+TEST(CFileDialogTest, DoubleByteFilterKeepsTrailBytes) {
+    if (GetACP() != 932) GTEST_SKIP() << "needs code page 932";
+    CFilterDialog dlg("\x83\x7C|*.x||");  // 0x83 0x7C is one character whose second byte is '|'
     EXPECT_EQ(Bytes(dlg.m_strFilter, 7), std::string("\x83\x7C\0*.x\0\0", 7));
 }
 
-TEST(CFileDialogTest, ConstructionFillsTheRecord)
-{
+TEST(CFileDialogTest, ConstructionFillsTheRecord) {
     std::string longName(400, 'n');
     CFilterDialog dlg("A|*.a||", longName.c_str());
     EXPECT_EQ(dlg.m_ofn.lStructSize, sizeof(OPENFILENAMEA));
@@ -140,11 +129,10 @@ TEST(CFileDialogTest, ConstructionFillsTheRecord)
     EXPECT_STREQ(dlg.m_ofn.lpstrDefExt, "gif");
     EXPECT_NE(dlg.m_ofn.lpfnHook, nullptr);
     EXPECT_EQ(dlg.m_ofn.lCustData, reinterpret_cast<LPARAM>(&dlg));
-    EXPECT_EQ(std::string(dlg.GetPathName()), longName.substr(0, 259));   // not open: the buffer
+    EXPECT_EQ(std::string(dlg.GetPathName()), longName.substr(0, 259));  // not open: the buffer
 }
 
-TEST(ModuleStateTest, LoadStringReadsTheCurrentResourceHandle)
-{
+TEST(ModuleStateTest, LoadStringReadsTheCurrentResourceHandle) {
     HINSTANCE exe = GetModuleHandleA(nullptr);
     ASSERT_EQ(AfxGetResourceHandle(), exe);
     EXPECT_EQ(AfxGetModuleState()->m_hCurrentResourceHandle, exe);
@@ -170,8 +158,7 @@ TEST(ModuleStateTest, LoadStringReadsTheCurrentResourceHandle)
     EXPECT_TRUE(s.LoadString(IDS_TEST_SHORT));
 }
 
-TEST(ThreadTest, NoThreadObjectWithoutAnApplication)
-{
+TEST(ThreadTest, NoThreadObjectWithoutAnApplication) {
     ASSERT_EQ(AfxGetThread(), nullptr);
     EXPECT_EQ(AfxGetApp(), nullptr);
     EXPECT_EQ(AfxGetMainWnd(), nullptr);
@@ -186,12 +173,11 @@ TEST(ThreadTest, NoThreadObjectWithoutAnApplication)
     EXPECT_EQ(AfxGetThread(), nullptr);
 }
 
-TEST(ExtensionModuleTest, LibrariesJoinTheChainOnce)
-{
+TEST(ExtensionModuleTest, LibrariesJoinTheChainOnce) {
     AFX_EXTENSION_MODULE record = {FALSE, nullptr, nullptr};
     HMODULE module = GetModuleHandleA("afxlite.dll");
     EXPECT_TRUE(AfxInitExtensionModule(record, module));
-    EXPECT_TRUE(AfxInitExtensionModule(record, GetModuleHandleA(nullptr)));   // the first one stays
+    EXPECT_TRUE(AfxInitExtensionModule(record, GetModuleHandleA(nullptr)));  // the first one stays
     EXPECT_TRUE(record.bInitialized);
     EXPECT_EQ(record.hModule, module);
     EXPECT_EQ(record.hResource, module);
@@ -206,8 +192,7 @@ TEST(ExtensionModuleTest, LibrariesJoinTheChainOnce)
     EXPECT_EQ(AfxGetModuleState()->m_pLibraryList, before);
 }
 
-TEST(BevelTest, RegisteredForEveryModuleAndAgainHarmlessly)
-{
+TEST(BevelTest, RegisteredForEveryModuleAndAgainHarmlessly) {
     CBevelEnum* registry = new CBevelEnum;
     registry->InitClassList();
     ASSERT_EQ(registry->GetClassCount(), 1);
@@ -221,10 +206,10 @@ TEST(BevelTest, RegisteredForEveryModuleAndAgainHarmlessly)
     ASSERT_TRUE(GetClassInfoExA(GetModuleHandleA(nullptr), "Bevel", &wc));
     EXPECT_TRUE(wc.style & CS_GLOBALCLASS);
     // A window of the class made by this program's module, as a template would.
-    HWND parent = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 50, nullptr,
-                                  nullptr, GetModuleHandleA(nullptr), nullptr);
-    HWND bevel = CreateWindowExA(0, "Bevel", "", WS_CHILD | WS_VISIBLE, 0, 10, 200, 6, parent, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
+    HWND parent = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 50,
+                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND bevel = CreateWindowExA(0, "Bevel", "", WS_CHILD | WS_VISIBLE, 0, 10, 200, 6, parent,
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(bevel, nullptr);
     // It paints an etched line, two pixels high, across the middle of its face.
     UpdateWindow(bevel);
@@ -240,21 +225,24 @@ TEST(BevelTest, RegisteredForEveryModuleAndAgainHarmlessly)
 }
 
 // The names that `module` imports from the DLL `from`, read from its import directory.
-std::set<std::string> ImportsOf(HMODULE module, const char* from)
-{
+std::set<std::string> ImportsOf(HMODULE module, const char* from) {
     std::set<std::string> names;
     const BYTE* base = reinterpret_cast<const BYTE*>(module);
     const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     const IMAGE_NT_HEADERS* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    const IMAGE_DATA_DIRECTORY& dir =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     if (dir.VirtualAddress == 0) return names;
-    for (const IMAGE_IMPORT_DESCRIPTOR* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress);
+    for (const IMAGE_IMPORT_DESCRIPTOR* d =
+             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress);
          d->Name != 0; ++d) {
         if (lstrcmpiA(reinterpret_cast<const char*>(base + d->Name), from) != 0) continue;
         const DWORD lookup = d->OriginalFirstThunk != 0 ? d->OriginalFirstThunk : d->FirstThunk;
-        for (const IMAGE_THUNK_DATA* t = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + lookup); t->u1.AddressOfData != 0; ++t) {
+        for (const IMAGE_THUNK_DATA* t = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + lookup);
+             t->u1.AddressOfData != 0; ++t) {
             if (IMAGE_SNAP_BY_ORDINAL(t->u1.Ordinal)) continue;
-            names.insert(reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + t->u1.AddressOfData)->Name);
+            names.insert(
+                reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + t->u1.AddressOfData)->Name);
         }
     }
     return names;
@@ -265,8 +253,7 @@ std::set<std::string> ImportsOf(HMODULE module, const char* from)
 // On Wine the common controls register all their classes when they are mapped, and comdlg32 maps
 // them too; what the library itself does for the class is initialise the bar classes, so it must
 // import that call.
-TEST(TrackbarTest, ClassExistsOnceTheLibraryIsLoaded)
-{
+TEST(TrackbarTest, ClassExistsOnceTheLibraryIsLoaded) {
     const HMODULE afxlite = GetModuleHandleA("afxlite.dll");
     ASSERT_NE(afxlite, nullptr);
     EXPECT_EQ(ImportsOf(afxlite, "comctl32.dll").count("InitCommonControlsEx"), 1u);
@@ -278,8 +265,8 @@ TEST(TrackbarTest, ClassExistsOnceTheLibraryIsLoaded)
     const std::string folder = restest::FolderOf();
     ASSERT_FALSE(folder.empty());
     const std::wstring probe = probeio::Widen(folder + "trackbar_probe.exe", CP_ACP);
-    probeio::Report report =
-        probeio::RunChecked(probe, L"trackbar_probe.exe", probeio::Widen(folder, CP_ACP), nullptr, 60000);
+    probeio::Report report = probeio::RunChecked(probe, L"trackbar_probe.exe",
+                                                 probeio::Widen(folder, CP_ACP), nullptr, 60000);
     EXPECT_EQ(report["controls_mapped_before"], "0");
     EXPECT_EQ(report["library_loaded"], "1");
     EXPECT_EQ(report["controls_mapped_after"], "1");
@@ -287,4 +274,4 @@ TEST(TrackbarTest, ClassExistsOnceTheLibraryIsLoaded)
     EXPECT_EQ(report["class_global"], "1");
 }
 
-} // namespace
+}  // namespace

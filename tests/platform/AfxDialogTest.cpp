@@ -22,8 +22,7 @@ namespace {
 using uidriver::Script;
 using uidriver::Style;
 
-bool IsNewShell()
-{
+bool IsNewShell() {
     OSVERSIONINFOA vi;
     vi.dwOSVersionInfoSize = sizeof(vi);
     GetVersionExA(&vi);
@@ -31,8 +30,7 @@ bool IsNewShell()
            (vi.dwPlatformId == VER_PLATFORM_WIN32_NT && vi.dwMajorVersion >= 4);
 }
 
-std::string TestPath(const char* name)
-{
+std::string TestPath(const char* name) {
     char dir[MAX_PATH];
     GetTempPathA(MAX_PATH, dir);
     return std::string(dir) + name;
@@ -43,19 +41,18 @@ class CTestDialog : public CFileDialog {
 public:
     CTestDialog()
         : CFileDialog(FALSE, "tst", "start.tst", OFN_HIDEREADONLY,
-                      "Test files (*.tst)|*.tst|Other files (*.oth)|*.oth|All files (*.*)|*.*||")
-    {
+                      "Test files (*.tst)|*.tst|Other files (*.oth)|*.oth|All files (*.*)|*.*||") {
         m_ofn.hInstance = GetModuleHandleA(nullptr);
         m_ofn.Flags |= OFN_ENABLETEMPLATE | (IsNewShell() ? OFN_EXPLORER : 0);
         m_ofn.lpTemplateName = MAKEINTRESOURCEA(IsNewShell() ? IDD_TEST_EXPLORER : IDD_TEST_OLD);
     }
 
     // What the test sets
-    std::vector<BOOL> fileNameAnswers;   // answers of OnFileNameOK, in order; then 0
-    std::string writeOnAccept;           // written into the file buffer when a name is accepted
-    int value = 0;                       // exchanged with IDC_TEST_EDIT
-    int check = 0;                       // exchanged with IDC_TEST_CHECK
-    bool insideWrite = false;            // set by a test around its own control writes
+    std::vector<BOOL> fileNameAnswers;  // answers of OnFileNameOK, in order; then 0
+    std::string writeOnAccept;          // written into the file buffer when a name is accepted
+    int value = 0;                      // exchanged with IDC_TEST_EDIT
+    int check = 0;                      // exchanged with IDC_TEST_CHECK
+    bool insideWrite = false;           // set by a test around its own control writes
 
     // What happened
     std::vector<std::string> log;
@@ -67,7 +64,7 @@ public:
     std::vector<UINT> scrollCodes;
     bool scrollBarIsTrackbar = true;
     int typeChanges = 0;
-    std::vector<std::vector<UINT>> selChanges;   // id, index, code
+    std::vector<std::vector<UINT>> selChanges;  // id, index, code
     int fileNameOKCalls = 0;
     std::string pathAtFileNameOK;
     std::vector<UINT> mapNotifyCodes;
@@ -77,28 +74,25 @@ public:
     using CFileDialog::m_szFileName;
 
 protected:
-    BOOL OnInitDialog() override
-    {
+    BOOL OnInitDialog() override {
         ++initCount;
         childWindowIsOurs = ::GetDlgItem(m_hWnd, IDC_TEST_EDIT) != nullptr;
         return CFileDialog::OnInitDialog();
     }
 
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
-    {
-        log.push_back("command " + std::to_string(LOWORD(wParam)) + " " + std::to_string(HIWORD(wParam)));
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        log.push_back("command " + std::to_string(LOWORD(wParam)) + " " +
+                      std::to_string(HIWORD(wParam)));
         return CWnd::OnCommand(wParam, lParam);
     }
 
-    void OnOK() override
-    {
+    void OnOK() override {
         log.push_back("OnOK");
         CCommonDialog::OnOK();
         log.push_back("OnOK done");
     }
 
-    BOOL OnFileNameOK() override
-    {
+    BOOL OnFileNameOK() override {
         log.push_back("OnFileNameOK");
         pathAtFileNameOK = static_cast<const char*>(GetPathName());
         BOOL answer = FALSE;
@@ -112,37 +106,30 @@ protected:
 
     void OnTypeChange() override { ++typeChanges; }
 
-    void OnLBSelChangedNotify(UINT nIDBox, UINT iCurSel, UINT nCode) override
-    {
-        if (nIDBox == cmb1)
-            selChanges.push_back({nIDBox, iCurSel, nCode});
+    void OnLBSelChangedNotify(UINT nIDBox, UINT iCurSel, UINT nCode) override {
+        if (nIDBox == cmb1) selChanges.push_back({nIDBox, iCurSel, nCode});
     }
 
-    void DoDataExchange(CDataExchange* pDX) override
-    {
+    void DoDataExchange(CDataExchange* pDX) override {
         DDX_Text(pDX, IDC_TEST_EDIT, value);
         DDX_Check(pDX, IDC_TEST_CHECK, check);
     }
 
-    afx_msg LRESULT OnNotifyMap(WPARAM, LPARAM lParam)
-    {
+    afx_msg LRESULT OnNotifyMap(WPARAM, LPARAM lParam) {
         UINT code = reinterpret_cast<NMHDR*>(lParam)->code;
         mapNotifyCodes.push_back(code);
         return code == 4711 ? 815 : 0;
     }
-    afx_msg void OnChangeEdit()
-    {
+    afx_msg void OnChangeEdit() {
         log.push_back("map EN_CHANGE");
         ++editChanges;
-        if (insideWrite)
-            ++editChangesInsideWrite;
+        if (insideWrite) ++editChangesInsideWrite;
     }
     afx_msg void OnRadio1() { ++radioClicks[0]; }
     afx_msg void OnRadio2() { ++radioClicks[1]; }
     afx_msg void OnRadio3() { ++radioClicks[2]; }
     afx_msg void OnCheck() { ++checkClicks; }
-    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
-    {
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
         scrollCodes.push_back(nSBCode);
         if (!pScrollBar || pScrollBar->m_hWnd != ::GetDlgItem(m_hWnd, IDC_TEST_TRACKBAR) ||
             reinterpret_cast<CWnd*>(pScrollBar) != GetDlgItem(IDC_TEST_TRACKBAR))
@@ -170,8 +157,7 @@ protected:
     // Runs the dialog (the fixture's unless given) with the script; the
     // script's steps must all run.
     int Run(Script& script) { return Run(script, dlg); }
-    int Run(Script& script, CDialog& dialog)
-    {
+    int Run(Script& script, CDialog& dialog) {
         script.Start(20000);
         int result = dialog.DoModal();
         EXPECT_FALSE(script.Failed()) << script.FailReason();
@@ -182,21 +168,20 @@ protected:
     CTestDialog dlg;
 };
 
-TEST_F(AfxDialogTest, HookWindowIsAttachedAndDetachedAfterTheRun)
-{
+TEST_F(AfxDialogTest, HookWindowIsAttachedAndDetachedAfterTheRun) {
     Script s;
     HWND seen = nullptr;
     s.Do([&](Script& sc) {
-        seen = dlg.m_hWnd;
-        EXPECT_EQ(sc.GetStyle(), IsNewShell() ? Style::Explorer : Style::Old);
-        EXPECT_EQ(dlg.m_hWnd, sc.Child());
-        EXPECT_EQ(CWnd::FromHandlePermanent(sc.Child()), &dlg);
-        // The trackbar and the Bevel come from templates of this program.
-        EXPECT_TRUE(sc.Exists(IDC_TEST_TRACKBAR));
-        if (sc.GetStyle() == Style::Explorer) {
-            EXPECT_TRUE(sc.Exists(IDC_TEST_BEVEL));
-        }
-    }).Cancel();
+         seen = dlg.m_hWnd;
+         EXPECT_EQ(sc.GetStyle(), IsNewShell() ? Style::Explorer : Style::Old);
+         EXPECT_EQ(dlg.m_hWnd, sc.Child());
+         EXPECT_EQ(CWnd::FromHandlePermanent(sc.Child()), &dlg);
+         // The trackbar and the Bevel come from templates of this program.
+         EXPECT_TRUE(sc.Exists(IDC_TEST_TRACKBAR));
+         if (sc.GetStyle() == Style::Explorer) {
+             EXPECT_TRUE(sc.Exists(IDC_TEST_BEVEL));
+         }
+     }).Cancel();
     EXPECT_EQ(Run(s), IDCANCEL);
     EXPECT_EQ(dlg.initCount, 1);
     EXPECT_TRUE(dlg.childWindowIsOurs);
@@ -207,34 +192,34 @@ TEST_F(AfxDialogTest, HookWindowIsAttachedAndDetachedAfterTheRun)
 
 // Every write of the edit's text notifies before the write returns, also one
 // that leaves the text as it was.
-TEST_F(AfxDialogTest, EditWritesSendChangeInsideTheWrite)
-{
+TEST_F(AfxDialogTest, EditWritesSendChangeInsideTheWrite) {
     struct Write {
         const char* what;
         void (*write)(CTestDialog&);
     };
     const Write writes[] = {
         {"SetWindowText", [](CTestDialog& d) { d.Item(IDC_TEST_EDIT)->SetWindowText("12"); }},
-        {"SetWindowText, same text", [](CTestDialog& d) { d.Item(IDC_TEST_EDIT)->SetWindowText("12"); }},
+        {"SetWindowText, same text",
+         [](CTestDialog& d) { d.Item(IDC_TEST_EDIT)->SetWindowText("12"); }},
         {"SetDlgItemInt", [](CTestDialog& d) { d.SetDlgItemInt(IDC_TEST_EDIT, 7, TRUE); }},
-        {"SetDlgItemInt, same value", [](CTestDialog& d) { d.SetDlgItemInt(IDC_TEST_EDIT, 7, TRUE); }},
+        {"SetDlgItemInt, same value",
+         [](CTestDialog& d) { d.SetDlgItemInt(IDC_TEST_EDIT, 7, TRUE); }},
     };
     Script s;
     s.Do([&](Script&) {
-        for (const Write& w : writes) {
-            int before = dlg.editChangesInsideWrite;
-            dlg.insideWrite = true;
-            w.write(dlg);
-            dlg.insideWrite = false;
-            EXPECT_EQ(dlg.editChangesInsideWrite, before + 1) << w.what;
-        }
-    }).Cancel();
+         for (const Write& w : writes) {
+             int before = dlg.editChangesInsideWrite;
+             dlg.insideWrite = true;
+             w.write(dlg);
+             dlg.insideWrite = false;
+             EXPECT_EQ(dlg.editChangesInsideWrite, before + 1) << w.what;
+         }
+     }).Cancel();
     Run(s);
     EXPECT_EQ(dlg.editChanges, 4);
 }
 
-TEST_F(AfxDialogTest, SetCheckSendsNoClickWhileAClickUnchecksTheGroup)
-{
+TEST_F(AfxDialogTest, SetCheckSendsNoClickWhileAClickUnchecksTheGroup) {
     Script s;
     s.Do([&](Script& sc) {
          CButton* radio2 = static_cast<CButton*>(dlg.Item(IDC_TEST_RADIO2));
@@ -265,18 +250,18 @@ TEST_F(AfxDialogTest, SetCheckSendsNoClickWhileAClickUnchecksTheGroup)
     Run(s);
 }
 
-TEST_F(AfxDialogTest, OnCommandSeesEveryCommandBeforeTheMap)
-{
+TEST_F(AfxDialogTest, OnCommandSeesEveryCommandBeforeTheMap) {
     Script s;
     s.Type(IDC_TEST_EDIT, "5").Cancel();
     Run(s);
-    const std::string change = "command " + std::to_string(IDC_TEST_EDIT) + " " + std::to_string(EN_CHANGE);
-    const std::string update = "command " + std::to_string(IDC_TEST_EDIT) + " " + std::to_string(EN_UPDATE);
+    const std::string change =
+        "command " + std::to_string(IDC_TEST_EDIT) + " " + std::to_string(EN_CHANGE);
+    const std::string update =
+        "command " + std::to_string(IDC_TEST_EDIT) + " " + std::to_string(EN_UPDATE);
     bool sawUpdate = false;
     int mapRuns = 0;
     for (size_t i = 0; i < dlg.log.size(); ++i) {
-        if (dlg.log[i] == update)
-            sawUpdate = true;   // no map entry: seen by OnCommand all the same
+        if (dlg.log[i] == update) sawUpdate = true;  // no map entry: seen by OnCommand all the same
         if (dlg.log[i] == "map EN_CHANGE") {
             ++mapRuns;
             ASSERT_GT(i, 0u);
@@ -287,8 +272,7 @@ TEST_F(AfxDialogTest, OnCommandSeesEveryCommandBeforeTheMap)
     EXPECT_EQ(mapRuns, 1);
 }
 
-TEST_F(AfxDialogTest, TrackbarScrollReachesOnHScrollWithTheTrackbar)
-{
+TEST_F(AfxDialogTest, TrackbarScrollReachesOnHScrollWithTheTrackbar) {
     Script s;
     s.Do([&](Script&) {
          CSliderCtrl* slider = static_cast<CSliderCtrl*>(dlg.Item(IDC_TEST_TRACKBAR));
@@ -308,8 +292,7 @@ TEST_F(AfxDialogTest, TrackbarScrollReachesOnHScrollWithTheTrackbar)
 
 // Explorer style: CDN_TYPECHANGE reaches OnTypeChange. Old style: the dialog
 // reports nothing for cmb1, so the selection change itself is reported.
-TEST_F(AfxDialogTest, TypeChangeIsReportedOnce)
-{
+TEST_F(AfxDialogTest, TypeChangeIsReportedOnce) {
     Script s;
     Style style = Style::Explorer;
     s.Do([&](Script& sc) { style = sc.GetStyle(); })
@@ -335,14 +318,11 @@ TEST_F(AfxDialogTest, TypeChangeIsReportedOnce)
 
 // In the old style the report follows the dialog's own processing: by then
 // the dialog has written the new pattern into the name field.
-TEST_F(AfxDialogTest, OldStyleTypeChangeIsReportedAfterTheDialogProcessedIt)
-{
-    if (IsNewShell())
-        GTEST_SKIP() << "old style only";
+TEST_F(AfxDialogTest, OldStyleTypeChangeIsReportedAfterTheDialogProcessedIt) {
+    if (IsNewShell()) GTEST_SKIP() << "old style only";
     struct CPatternDialog : CTestDialog {
         std::string nameAtReport;
-        void OnLBSelChangedNotify(UINT nIDBox, UINT iCurSel, UINT nCode) override
-        {
+        void OnLBSelChangedNotify(UINT nIDBox, UINT iCurSel, UINT nCode) override {
             char text[MAX_PATH] = "";
             ::GetDlgItemTextA(m_hWnd, edt1, text, MAX_PATH);
             nameAtReport = text;
@@ -357,8 +337,7 @@ TEST_F(AfxDialogTest, OldStyleTypeChangeIsReportedAfterTheDialogProcessedIt)
 }
 
 // One confirmation asks OnFileNameOK once; 1 keeps the dialog open.
-TEST_F(AfxDialogTest, ConfirmationAsksOnFileNameOKOnceAndOneKeepsTheDialogOpen)
-{
+TEST_F(AfxDialogTest, ConfirmationAsksOnFileNameOKOnceAndOneKeepsTheDialogOpen) {
     const std::string path = TestPath("afx-confirm.tst");
     dlg.fileNameAnswers = {1, 0};
     Script s;
@@ -381,15 +360,13 @@ TEST_F(AfxDialogTest, ConfirmationAsksOnFileNameOKOnceAndOneKeepsTheDialogOpen)
         // The template's OK reaches OnOK, whose default processing confirms.
         std::vector<std::string> order;
         for (const std::string& e : dlg.log)
-            if (e == "OnOK" || e == "OnFileNameOK" || e == "OnOK done")
-                order.push_back(e);
+            if (e == "OnOK" || e == "OnFileNameOK" || e == "OnOK done") order.push_back(e);
         EXPECT_EQ(order, (std::vector<std::string>{"OnOK", "OnFileNameOK", "OnOK done", "OnOK",
                                                    "OnFileNameOK", "OnOK done"}));
     }
 }
 
-TEST_F(AfxDialogTest, PathWrittenAtConfirmationIsTheResult)
-{
+TEST_F(AfxDialogTest, PathWrittenAtConfirmationIsTheResult) {
     const std::string cleaned = TestPath("afx-cleaned.tst");
     dlg.writeOnAccept = cleaned;
     Script s;
@@ -401,8 +378,7 @@ TEST_F(AfxDialogTest, PathWrittenAtConfirmationIsTheResult)
 
 // A path longer than MAX_PATH still reaches OnFileNameOK (so it can be
 // refused there) instead of ending the dialog as cancelled.
-TEST_F(AfxDialogTest, PathLongerThanMaxPathReachesOnFileNameOK)
-{
+TEST_F(AfxDialogTest, PathLongerThanMaxPathReachesOnFileNameOK) {
     // The folders exist: the old-style dialog checks them before it asks.
     std::string path = TestPath("");
     std::vector<std::string> folders;
@@ -420,12 +396,10 @@ TEST_F(AfxDialogTest, PathLongerThanMaxPathReachesOnFileNameOK)
     EXPECT_EQ(Run(s), IDCANCEL);
     EXPECT_EQ(dlg.pathAtFileNameOK, path);
     EXPECT_TRUE(s.Boxes().empty());
-    for (auto it = folders.rbegin(); it != folders.rend(); ++it)
-        RemoveDirectoryA(it->c_str());
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) RemoveDirectoryA(it->c_str());
 }
 
-TEST_F(AfxDialogTest, UpdateDataMovesValuesBothWays)
-{
+TEST_F(AfxDialogTest, UpdateDataMovesValuesBothWays) {
     dlg.value = 42;
     dlg.check = 1;
     Script s;
@@ -446,16 +420,15 @@ TEST_F(AfxDialogTest, UpdateDataMovesValuesBothWays)
 }
 
 // Saving a text that is not a whole int fails the exchange and keeps the value.
-TEST_F(AfxDialogTest, UpdateDataReadsOnlyWholeInts)
-{
+TEST_F(AfxDialogTest, UpdateDataReadsOnlyWholeInts) {
     struct Case {
         const char* text;
         bool ok;
         int value;
     };
     const Case cases[] = {
-        {"123", true, 123},   {" 45 ", true, 45},  {"-6", true, -6},  {"", false, 99},
-        {"12x", false, 99},   {"abc", false, 99},  {"99999999999", false, 99},
+        {"123", true, 123}, {" 45 ", true, 45}, {"-6", true, -6},           {"", false, 99},
+        {"12x", false, 99}, {"abc", false, 99}, {"99999999999", false, 99},
     };
     Script s;
     s.Do([&](Script&) {
@@ -472,27 +445,27 @@ TEST_F(AfxDialogTest, UpdateDataReadsOnlyWholeInts)
 // Notifications other than the common dialog's reach the map's WM_NOTIFY
 // entry, and its answer goes back to the sender; CDN_ codes stay with the
 // file dialog's overridables.
-TEST_F(AfxDialogTest, OtherNotificationsReachTheMapAndAnswer)
-{
+TEST_F(AfxDialogTest, OtherNotificationsReachTheMapAndAnswer) {
     Script s;
     s.Do([&](Script& sc) {
          NMHDR hdr;
          hdr.hwndFrom = sc.Find(IDC_TEST_EDIT);
          hdr.idFrom = IDC_TEST_EDIT;
          hdr.code = 4711;
-         LRESULT answer = ::SendMessageA(sc.Child(), WM_NOTIFY, IDC_TEST_EDIT, reinterpret_cast<LPARAM>(&hdr));
+         LRESULT answer =
+             ::SendMessageA(sc.Child(), WM_NOTIFY, IDC_TEST_EDIT, reinterpret_cast<LPARAM>(&hdr));
          EXPECT_EQ(answer, 815);
      })
         .ChooseType(1)
         .Cancel();
     Run(s);
-    EXPECT_NE(std::find(dlg.mapNotifyCodes.begin(), dlg.mapNotifyCodes.end(), 4711u), dlg.mapNotifyCodes.end());
+    EXPECT_NE(std::find(dlg.mapNotifyCodes.begin(), dlg.mapNotifyCodes.end(), 4711u),
+              dlg.mapNotifyCodes.end());
     for (UINT code : dlg.mapNotifyCodes)
         EXPECT_FALSE(code <= CDN_FIRST && code >= CDN_LAST) << static_cast<int>(code);
 }
 
-TEST_F(AfxDialogTest, TemporaryWrappersAreOneObjectPerWindowDuringADispatch)
-{
+TEST_F(AfxDialogTest, TemporaryWrappersAreOneObjectPerWindowDuringADispatch) {
     Script s;
     s.Do([&](Script& sc) {
          CWnd* a = CWnd::FromHandle(sc.Find(IDC_TEST_EDIT));
@@ -505,4 +478,4 @@ TEST_F(AfxDialogTest, TemporaryWrappersAreOneObjectPerWindowDuringADispatch)
     Run(s);
 }
 
-} // namespace
+}  // namespace

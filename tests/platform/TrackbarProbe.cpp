@@ -20,10 +20,12 @@ bool TrackbarClass(bool* global) {
 }  // namespace
 
 int main() {
-    probeio::WriteLine("controls_mapped_before", ::GetModuleHandleA("comctl32.dll") != NULL ? "1" : "0");
+    probeio::WriteLine("controls_mapped_before",
+                       ::GetModuleHandleA("comctl32.dll") != NULL ? "1" : "0");
     const HMODULE library = ::LoadLibraryA("afxlite.dll");
     probeio::WriteLine("library_loaded", library != NULL ? "1" : "0");
-    probeio::WriteLine("controls_mapped_after", ::GetModuleHandleA("comctl32.dll") != NULL ? "1" : "0");
+    probeio::WriteLine("controls_mapped_after",
+                       ::GetModuleHandleA("comctl32.dll") != NULL ? "1" : "0");
     bool global = false;
     probeio::WriteLine("class_after", TrackbarClass(&global) ? "1" : "0");
     probeio::WriteLine("class_global", global ? "1" : "0");

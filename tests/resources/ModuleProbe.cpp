@@ -14,14 +14,12 @@
 namespace {
 
 // The resource module that a new dialog object is given.
-HINSTANCE DialogResourceModule()
-{
+HINSTANCE DialogResourceModule() {
     CImageSaveExt dialog;
     return dialog.m_ofn.hInstance;
 }
 
-long ChainEntriesOf(HMODULE module)
-{
+long ChainEntriesOf(HMODULE module) {
     long n = 0;
     for (CDynLinkLibrary* p = AfxGetModuleState()->m_pLibraryList; p != NULL; p = p->m_pNextDLL)
         if (p->m_hModule == module) ++n;
@@ -30,10 +28,9 @@ long ChainEntriesOf(HMODULE module)
 
 DWORD WINAPI Idle(LPVOID) { return 0; }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     bool runSatelliteCode = argc > 1 && strcmp(argv[1], "--run-satellite-code") == 0;
     HMODULE library = ::GetModuleHandleA("imagesave.dll");
     probe::Report("library_loaded", library != NULL);
@@ -44,7 +41,8 @@ int main(int argc, char** argv)
     probe::Report("satellite_mapped", probe::FindSatelliteMapping());
     if (resource != library && resource != NULL) {
         // The satellite's own mapping (a data-file handle carries flags in its low bits).
-        const void* base = reinterpret_cast<const void*>(reinterpret_cast<ULONG_PTR>(resource) & ~static_cast<ULONG_PTR>(3));
+        const void* base = reinterpret_cast<const void*>(reinterpret_cast<ULONG_PTR>(resource) &
+                                                         ~static_cast<ULONG_PTR>(3));
         probe::Report("resource_file", probe::MappedFile(base));
     }
     probe::Report("library_chain_entries", ChainEntriesOf(library));
@@ -54,7 +52,8 @@ int main(int argc, char** argv)
     probe::Report("string_3605", restest::Narrow(std::wstring(text, n > 0 ? n : 0)));
     restest::DialogTemplate dialog;
     std::string error;
-    if (restest::LoadDialogTemplate(resource, IDD_IMAGESAVE_EXPLORER, dialog, error) && dialog.items.size() > 2)
+    if (restest::LoadDialogTemplate(resource, IDD_IMAGESAVE_EXPLORER, dialog, error) &&
+        dialog.items.size() > 2)
         probe::Report("template_129_depth_text", restest::Narrow(dialog.items[2].text.text));
     else
         probe::Report("template_129_depth_text", "error: " + error);
@@ -75,7 +74,8 @@ int main(int argc, char** argv)
     if (runSatelliteCode) {
         // Control of the trace itself: loading the satellite as code does leave it.
         HMODULE code = ::LoadLibraryA((restest::FolderOf(library) + "TavrinInt.dll").c_str());
-        probe::Report("satellite_code_ran_when_loaded_as_code", code != NULL && probe::SatelliteCodeRan());
+        probe::Report("satellite_code_ran_when_loaded_as_code",
+                      code != NULL && probe::SatelliteCodeRan());
     }
     return 0;
 }

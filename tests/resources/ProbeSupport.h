@@ -18,16 +18,14 @@ inline void Report(const char* key, bool value) { Report(key, std::string(value 
 inline void Report(const char* key, long value) { Report(key, std::to_string(value)); }
 
 // The file behind the mapping at address (the platform's device form of the path, UTF-8), or "".
-inline std::string MappedFile(const void* address)
-{
+inline std::string MappedFile(const void* address) {
     static wchar_t name[32768];
     DWORD n = ::GetMappedFileNameW(::GetCurrentProcess(), const_cast<void*>(address), name, 32768);
     return n ? probeio::Narrow(std::wstring(name, n), CP_UTF8) : std::string();
 }
 
 // Every mapping of a file named TavrinInt.dll in this process, by the mapped file's path ("" if none).
-inline std::string FindSatelliteMapping()
-{
+inline std::string FindSatelliteMapping() {
     std::string found;
     const BYTE* p = NULL;
     MEMORY_BASIC_INFORMATION info;
@@ -48,14 +46,14 @@ inline std::string FindSatelliteMapping()
 }
 
 // The trace that the test satellite's entry point leaves when its code runs in this process.
-inline bool SatelliteCodeRan()
-{
-    HANDLE event = ::OpenEventA(SYNCHRONIZE, FALSE, restest::TraceEventName(::GetCurrentProcessId()).c_str());
+inline bool SatelliteCodeRan() {
+    HANDLE event =
+        ::OpenEventA(SYNCHRONIZE, FALSE, restest::TraceEventName(::GetCurrentProcessId()).c_str());
     if (event == NULL) return false;
     ::CloseHandle(event);
     return true;
 }
 
-} // namespace probe
+}  // namespace probe
 
 #endif

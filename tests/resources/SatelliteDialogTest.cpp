@@ -18,15 +18,14 @@ namespace {
 
 struct Seen {
     bool initialised = false;
-    std::wstring fileNameLabel;      // text of stc3 (old style)
-    std::wstring depthButton;        // text of IDC_256_COLOR
+    std::wstring fileNameLabel;  // text of stc3 (old style)
+    std::wstring depthButton;    // text of IDC_256_COLOR
     bool hasTrackbar = false;
 };
 Seen g_seen;
 bool g_explorer = false;
 
-UINT_PTR CALLBACK Hook(HWND hdlg, UINT message, WPARAM, LPARAM)
-{
+UINT_PTR CALLBACK Hook(HWND hdlg, UINT message, WPARAM, LPARAM) {
     if (message != WM_INITDIALOG) return 0;
     g_seen.initialised = true;
     wchar_t text[256] = L"";
@@ -43,9 +42,8 @@ UINT_PTR CALLBACK Hook(HWND hdlg, UINT message, WPARAM, LPARAM)
 
 class SatelliteInCommonDialog : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        INITCOMMONCONTROLSEX icc = { sizeof(icc), ICC_BAR_CLASSES };
+    static void SetUpTestSuite() {
+        INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_BAR_CLASSES};
         ::InitCommonControlsEx(&icc);
         // A plain stand-in for the control library's class; global, as the template lives in another module.
         WNDCLASSW wc = {};
@@ -53,15 +51,14 @@ protected:
         wc.lpfnWndProc = ::DefWindowProcW;
         wc.hInstance = ::GetModuleHandleW(NULL);
         wc.lpszClassName = L"Bevel";
-        ::RegisterClassW(&wc);   // already there when the control library registered it: fine too
+        ::RegisterClassW(&wc);  // already there when the control library registered it: fine too
         s_satellite = ::LoadLibraryExA(restest::SampleSatellitePath().c_str(), NULL,
                                        LOAD_LIBRARY_AS_IMAGE_RESOURCE | LOAD_LIBRARY_AS_DATAFILE);
     }
     void SetUp() override { ASSERT_NE(nullptr, s_satellite) << restest::SampleSatellitePath(); }
 
     // Runs the save dialog on template id of the satellite; the hook cancels it at once.
-    void Run(WORD id, bool explorer)
-    {
+    void Run(WORD id, bool explorer) {
         g_seen = Seen();
         g_explorer = explorer;
         char file[MAX_PATH] = "";
@@ -73,7 +70,8 @@ protected:
         ofn.nMaxFile = MAX_PATH;
         ofn.lpTemplateName = MAKEINTRESOURCEA(id);
         ofn.lpfnHook = Hook;
-        ofn.Flags = OFN_ENABLETEMPLATE | OFN_ENABLEHOOK | OFN_HIDEREADONLY | (explorer ? OFN_EXPLORER : 0);
+        ofn.Flags =
+            OFN_ENABLETEMPLATE | OFN_ENABLEHOOK | OFN_HIDEREADONLY | (explorer ? OFN_EXPLORER : 0);
         BOOL ok = ::GetSaveFileNameA(&ofn);
         EXPECT_FALSE(ok);
         EXPECT_EQ(0u, ::CommDlgExtendedError()) << "cancelled, not failed";
@@ -85,18 +83,17 @@ HMODULE SatelliteInCommonDialog::s_satellite = NULL;
 // The explorer-style child templates and the old-style full ones. Only in the old style is the file name
 // label the template's (the explorer style's is the common dialog's own); the common dialog gives the
 // window its own title, so the template's caption does not show.
-TEST_F(SatelliteInCommonDialog, TemplatesShowTheTranslation)
-{
+TEST_F(SatelliteInCommonDialog, TemplatesShowTheTranslation) {
     const struct {
         WORD id;
         bool explorer;
-        const char* fileNameLabel;   // UTF-8; NULL where the template has none
+        const char* fileNameLabel;  // UTF-8; NULL where the template has none
         bool hasTrackbar;
     } cases[] = {
-        { IDD_IMAGESAVE_EXPLORER, true, NULL, false },
-        { IDD_IMAGESAVEEXT_EXPLORER, true, NULL, true },
-        { IDD_IMAGESAVE_OLD, false, "Datei&name:", false },
-        { IDD_IMAGESAVEEXT_OLD, false, "Datei&name:", true },
+        {IDD_IMAGESAVE_EXPLORER, true, NULL, false},
+        {IDD_IMAGESAVEEXT_EXPLORER, true, NULL, true},
+        {IDD_IMAGESAVE_OLD, false, "Datei&name:", false},
+        {IDD_IMAGESAVEEXT_OLD, false, "Datei&name:", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -110,4 +107,4 @@ TEST_F(SatelliteInCommonDialog, TemplatesShowTheTranslation)
     }
 }
 
-} // namespace
+}  // namespace

@@ -7,8 +7,7 @@
 
 #include "ProbeSupport.h"
 
-int main()
-{
+int main() {
     int argc = 0;
     wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
     if (argv == NULL || argc < 2) return 2;

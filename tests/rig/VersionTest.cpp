@@ -16,20 +16,26 @@ std::string ProgramStem() {
     return name.substr(0, name.rfind('.'));
 }
 
-struct Expected { const char* suffix; DWORD platform; DWORD major; DWORD minor; };
+struct Expected {
+    const char* suffix;
+    DWORD platform;
+    DWORD major;
+    DWORD minor;
+};
 
 TEST(WineRunner, VersionFollowsProgramName) {
     const Expected table[] = {
         {"-win95", VER_PLATFORM_WIN32_WINDOWS, 4, 0},
         {"-nt40", VER_PLATFORM_WIN32_NT, 4, 0},
         {"-nt351", VER_PLATFORM_WIN32_NT, 3, 51},
-        {"", VER_PLATFORM_WIN32_NT, 6, 1},   // the default: Windows 7
+        {"", VER_PLATFORM_WIN32_NT, 6, 1},  // the default: Windows 7
     };
     const std::string stem = ProgramStem();
     const Expected* expected = nullptr;
     for (const Expected& e : table) {
         const std::string suffix = e.suffix;
-        if (stem.size() >= suffix.size() && stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        if (stem.size() >= suffix.size() &&
+            stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0) {
             expected = &e;
             break;
         }

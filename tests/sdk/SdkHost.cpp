@@ -8,25 +8,24 @@
 namespace {
 
 struct Watch {
-    HWND dialog = NULL;          // the common dialog, once seen
-    bool attributes = false;     // the image width edit (id 1001) was in it
+    HWND dialog = NULL;       // the common dialog, once seen
+    bool attributes = false;  // the image width edit (id 1001) was in it
     int ticks = 0;
     int cancels = 0;
 };
 Watch g_watch;
 
-BOOL CALLBACK FindDialog(HWND hWnd, LPARAM lParam)
-{
+BOOL CALLBACK FindDialog(HWND hWnd, LPARAM lParam) {
     char name[16];
-    if (IsWindowVisible(hWnd) && GetClassNameA(hWnd, name, sizeof name) && lstrcmpA(name, "#32770") == 0) {
+    if (IsWindowVisible(hWnd) && GetClassNameA(hWnd, name, sizeof name) &&
+        lstrcmpA(name, "#32770") == 0) {
         *reinterpret_cast<HWND*>(lParam) = hWnd;
         return FALSE;
     }
     return TRUE;
 }
 
-BOOL CALLBACK FindWidthEdit(HWND hWnd, LPARAM lParam)
-{
+BOOL CALLBACK FindWidthEdit(HWND hWnd, LPARAM lParam) {
     if (GetDlgCtrlID(hWnd) == 1001) {
         *reinterpret_cast<bool*>(lParam) = true;
         return FALSE;
@@ -34,13 +33,11 @@ BOOL CALLBACK FindWidthEdit(HWND hWnd, LPARAM lParam)
     return TRUE;
 }
 
-void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD)
-{
+void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
     ++g_watch.ticks;
     HWND dialog = NULL;
     EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
-    if (!dialog)
-        return;
+    if (!dialog) return;
     if (!g_watch.dialog) {
         g_watch.dialog = dialog;
         EnumChildWindows(dialog, FindWidthEdit, reinterpret_cast<LPARAM>(&g_watch.attributes));
@@ -54,22 +51,20 @@ void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD)
 }
 
 int g_failures = 0;
-void Check(bool ok, const char* what)
-{
+void Check(bool ok, const char* what) {
     printf("%s: %s\n", ok ? "ok" : "FAILED", what);
-    if (!ok)
-        ++g_failures;
+    if (!ok) ++g_failures;
 }
 
-} // namespace
+}  // namespace
 
-int main()
-{
+int main() {
     CWinApp app("SDK host");
 
     static int fileTypes[] = {2, 6, 8};
     CImageSaveExt dlg(800, 600, 24, 0, "bmp", "picture.bmp", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                      "Windows Bitmap (*.bmp)|*.bmp|GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg||", fileTypes, NULL);
+                      "Windows Bitmap (*.bmp)|*.bmp|GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg||",
+                      fileTypes, NULL);
     dlg.SetAspectRatioFilter(4, 3);
     dlg.SetMaxSize(3000, 3000);
 

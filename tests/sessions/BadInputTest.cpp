@@ -24,8 +24,8 @@
 
 namespace {
 
-using dialogtest::ExplorerStyle;
 using dialogtest::ExpectedTemplate;
+using dialogtest::ExplorerStyle;
 using dialogtest::RunDialog;
 using dialogtest::SamePath;
 using dialogtest::TestImageSave;
@@ -99,24 +99,24 @@ void EmptyFilterList() {
 // the code and the name field (explorer style) after each type that is chosen, and the confirmed
 // name handed back.
 struct TypeChoice {
-    int index;              // the entry chosen
-    int code;               // the code it applies
-    const char* field;      // the name field after it, in the explorer style
-    std::function<void(TestImageSaveExt&)> more;   // further checks after it, or none
+    int index;                                    // the entry chosen
+    int code;                                     // the code it applies
+    const char* field;                            // the name field after it, in the explorer style
+    std::function<void(TestImageSaveExt&)> more;  // further checks after it, or none
 };
 struct ListRow {
     std::string list;
     std::vector<int> codes;
-    int compressed;                  // the compression flag given
-    bool extended;                   // the templates with the percentage and Transparent
-    int initialFilter;               // the filter the dialog opens on
-    int initialCode;                 // the code it applies
+    int compressed;     // the compression flag given
+    bool extended;      // the templates with the percentage and Transparent
+    int initialFilter;  // the filter the dialog opens on
+    int initialCode;    // the code it applies
     std::vector<std::string> entries;
     std::function<void(TestImageSaveExt&)> atOpen;  // further checks on the open dialog, or none
     std::vector<TypeChoice> choices;
-    const char* confirmed;           // the name confirmed last, in the scratch folder
-    int finalCode;                   // GetSelectedFileType afterwards
-    int finalCompress;               // GetImageCompress afterwards (INT_MIN: not read)
+    const char* confirmed;  // the name confirmed last, in the scratch folder
+    int finalCode;          // GetSelectedFileType afterwards
+    int finalCompress;      // GetImageCompress afterwards (INT_MIN: not read)
 };
 
 void RunListRow(const ListRow& row) {
@@ -155,10 +155,20 @@ void RunListRow(const ListRow& row) {
 
 // A list that does not end in "||": its last pattern ends where the text ends.
 void ListWithoutFinalBar() {
-    for (const char* text : {"Bitmap (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg|",
-                             "Bitmap (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg"}) {
-        RunListRow({text, {2, 8}, 1, true, 1, 8, {"Bitmap (*.bmp)", "JPEG (*.jpg)"}, {},
-                    {{0, 2, "photo.bmp", {}}, {1, 8, "photo.jpg", {}}}, "bar.jpg", 8, 100});
+    for (const char* text :
+         {"Bitmap (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg|", "Bitmap (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg"}) {
+        RunListRow({text,
+                    {2, 8},
+                    1,
+                    true,
+                    1,
+                    8,
+                    {"Bitmap (*.bmp)", "JPEG (*.jpg)"},
+                    {},
+                    {{0, 2, "photo.bmp", {}}, {1, 8, "photo.jpg", {}}},
+                    "bar.jpg",
+                    8,
+                    100});
     }
 }
 
@@ -166,24 +176,45 @@ void ListWithoutFinalBar() {
 // first, the plain templates serve, and an entry past the walk has no extension; the common dialog
 // still lists every entry, and each one's code is applied when it is chosen.
 void OneByteDescriptions() {
-    const auto noSecondEntry = [](TestImageSaveExt& dlg) { EXPECT_STREQ(dlg.FindFilterByIndex(1), ""); };
+    const auto noSecondEntry = [](TestImageSaveExt& dlg) {
+        EXPECT_STREQ(dlg.FindFilterByIndex(1), "");
+    };
     // The entry has no extension: the name keeps its stem only.
     const auto jpegChosen = [](TestImageSaveExt& dlg) {
         EXPECT_EQ(std::string(dlg.m_strFileType), "J");
         const Screen now = ReadScreen(dlg.m_hWnd);
-        EXPECT_TRUE(now.enabled[2] && now.checked[2]);   // code 8: 24 bit only
+        EXPECT_TRUE(now.enabled[2] && now.checked[2]);  // code 8: 24 bit only
         EXPECT_FALSE(now.enabled[0] || now.enabled[1] || now.enabled[3]);
     };
-    RunListRow({"B|*.bmp|J|*.jpg||", {2, 8}, 1, false, 0, 2, {"B", "J"}, noSecondEntry,
-                {{1, 8, "photo", jpegChosen}}, "one-byte.img", 8, INT_MIN});
+    RunListRow({"B|*.bmp|J|*.jpg||",
+                {2, 8},
+                1,
+                false,
+                0,
+                2,
+                {"B", "J"},
+                noSecondEntry,
+                {{1, 8, "photo", jpegChosen}},
+                "one-byte.img",
+                8,
+                INT_MIN});
 }
 
 // A pattern without '.' ends the walk too; choosing such an entry ("*", which matches any name)
 // leaves the name as it is and tells the common dialog no default extension.
 void PatternsWithoutDot() {
-    RunListRow({"All files|*|Bitmap|*.bmp|JPEG|*.jpg||", {1, 2, 8}, 0, false, 0, 1,
-                {"All files", "Bitmap", "JPEG"}, {},
-                {{1, 2, "photo.bmp", {}}, {0, 1, "photo.bmp", {}}}, "no-dot.img", 1, INT_MIN});
+    RunListRow({"All files|*|Bitmap|*.bmp|JPEG|*.jpg||",
+                {1, 2, 8},
+                0,
+                false,
+                0,
+                1,
+                {"All files", "Bitmap", "JPEG"},
+                {},
+                {{1, 2, "photo.bmp", {}}, {0, 1, "photo.bmp", {}}},
+                "no-dot.img",
+                1,
+                INT_MIN});
 }
 
 // No table: every type is without a code, in both classes; the sizes are never checked.
@@ -277,12 +308,13 @@ struct AspectCase {
     unsigned x, y;
     int edit;
     const char* typed;
-    int partner;   // the other edit's value afterwards; 0: unchanged
+    int partner;  // the other edit's value afterwards; 0: unchanged
 };
 
 void ExpectAspect(const std::vector<AspectCase>& cases) {
     int codes[] = {2, 2};
-    TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, dialogtest::kBmpTga, codes);
+    TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, dialogtest::kBmpTga,
+                         codes);
     Script s;
     for (const AspectCase& c : cases) {
         auto before = std::make_shared<std::string>();
@@ -296,7 +328,8 @@ void ExpectAspect(const std::vector<AspectCase>& cases) {
             SCOPED_TRACE(std::to_string(c.x) + ":" + std::to_string(c.y) + " typed " + c.typed);
             const std::string expected = c.partner == 0 ? *before : std::to_string(c.partner);
             EXPECT_EQ(TextOf(sc.Find(other)), expected);
-            EXPECT_EQ(other == IDC_IMAGE_WIDTH ? dlg.m_nImageWidth : dlg.m_nImageHeight, std::stoi(expected));
+            EXPECT_EQ(other == IDC_IMAGE_WIDTH ? dlg.m_nImageWidth : dlg.m_nImageHeight,
+                      std::stoi(expected));
             EXPECT_EQ(TextOf(sc.Find(c.edit)), c.typed);
             EXPECT_FALSE(dlg.m_bIgnoreSizeEdit);
         });
@@ -307,9 +340,9 @@ void ExpectAspect(const std::vector<AspectCase>& cases) {
 
 void AspectTermZero() {
     ExpectAspect({
-        {0, 4294967295u, IDC_IMAGE_WIDTH, "123", 0},   // no width term: no link
+        {0, 4294967295u, IDC_IMAGE_WIDTH, "123", 0},  // no width term: no link
         {0, 4294967295u, IDC_IMAGE_HEIGHT, "456", 0},
-        {4294967295u, 0, IDC_IMAGE_WIDTH, "789", 0},   // a height term of 0 gives 0: refused
+        {4294967295u, 0, IDC_IMAGE_WIDTH, "789", 0},  // a height term of 0 gives 0: refused
         {4294967295u, 0, IDC_IMAGE_HEIGHT, "321", 0},
     });
 }
@@ -317,8 +350,8 @@ void AspectTermZero() {
 void AspectTermMax() {
     ExpectAspect({
         {4294967295u, 4294967295u, IDC_IMAGE_WIDTH, "777", 777},
-        {4294967295u, 1, IDC_IMAGE_WIDTH, "9999", 0},             // 9999 / 4294967295: below 1
-        {4294967295u, 1, IDC_IMAGE_HEIGHT, "9999", INT_MAX},      // beyond the int range
+        {4294967295u, 1, IDC_IMAGE_WIDTH, "9999", 0},         // 9999 / 4294967295: below 1
+        {4294967295u, 1, IDC_IMAGE_HEIGHT, "9999", INT_MAX},  // beyond the int range
         {1, 4294967295u, IDC_IMAGE_WIDTH, "2", INT_MAX},
         {1, 4294967295u, IDC_IMAGE_HEIGHT, "9999", 0},
     });
@@ -328,9 +361,10 @@ void AspectTermMax() {
 // to 100 in the option, the edit and the slider; the flag is stored as it came and counts as on.
 void HostPercent(int value) {
     int codes[] = {2, 8};
-    TestImageSaveExt dlg(640, 480, 24, value, NULL, "photo.bmp", OFN_HIDEREADONLY, dialogtest::kBmpJpg, codes);
-    EXPECT_EQ(dlg.GetImageCompress(), value);   // code 2: the flag
-    dlg.SetCompressPercent(value);               // no window yet: stored within range
+    TestImageSaveExt dlg(640, 480, 24, value, NULL, "photo.bmp", OFN_HIDEREADONLY,
+                         dialogtest::kBmpJpg, codes);
+    EXPECT_EQ(dlg.GetImageCompress(), value);  // code 2: the flag
+    dlg.SetCompressPercent(value);             // no window yet: stored within range
     const int limited = value < 0 ? 0 : 100;
     EXPECT_EQ(dlg.GetCompressPercent(), limited);
     dlg.SetCompressPercent(50);
@@ -347,7 +381,7 @@ void HostPercent(int value) {
     s.Cancel();
     EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
     EXPECT_EQ(dlg.GetCompressPercent(), limited);
-    EXPECT_EQ(dlg.GetImageCompress(), limited);   // code 8: the percentage
+    EXPECT_EQ(dlg.GetImageCompress(), limited);  // code 8: the percentage
 }
 
 void PercentMinusOne() { HostPercent(-1); }
@@ -359,9 +393,13 @@ void PercentThousand() { HostPercent(1000); }
 // ended with; a third one after a confirmation as well.
 void SecondDoModal() {
     int codes[] = {2, 8};
-    TestImageSaveExt dlg(640, 480, 24, 1, NULL, "photo.bmp", OFN_HIDEREADONLY, dialogtest::kBmpJpg, codes);
+    TestImageSaveExt dlg(640, 480, 24, 1, NULL, "photo.bmp", OFN_HIDEREADONLY, dialogtest::kBmpJpg,
+                         codes);
     Script first;
-    first.ChooseType(1).Click(IDC_COMPRESSED).Click(IDC_COMPRESSED).Replace(IDC_COMPRESS_PERCENT, "42");
+    first.ChooseType(1)
+        .Click(IDC_COMPRESSED)
+        .Click(IDC_COMPRESSED)
+        .Replace(IDC_COMPRESS_PERCENT, "42");
     first.Replace(IDC_IMAGE_WIDTH, "123").Cancel();
     EXPECT_EQ(RunDialog(dlg, first), IDCANCEL);
     EXPECT_EQ(dlg.GetCompressPercent(), 42);
@@ -415,7 +453,8 @@ void LongPaths() {
                                                    : std::vector<size_t>{258, 259, 260, 1024, 2000};
     for (size_t length : confirmed) {
         SCOPED_TRACE(length);
-        TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, dialogtest::kBmpTga, NULL);
+        TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY,
+                             dialogtest::kBmpTga, NULL);
         const std::string path = PathOf(length);
         Script s;
         // Typed as far as a person would type; the longest pasted.
@@ -429,7 +468,8 @@ void LongPaths() {
         dialogtest::ExpectConfirmation(dlg, s, length > 259, path);
     }
     if (!explorer) return;
-    TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, dialogtest::kBmpTga, NULL);
+    TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, dialogtest::kBmpTga,
+                         NULL);
     Script s;
     for (size_t length : {1023u, 1024u, 2000u}) {
         // The field is read up to 1023 bytes, and the new name is cut to 1023 bytes.
@@ -459,14 +499,17 @@ const std::string kSo = "\x83\x5C";
 // that ends in 0x5C; the last '.' is searched the same way (no Shift-JIS trail byte is a '.').
 void DoubleByteFileNames() {
     if (!ShiftJis()) GTEST_SKIP() << "needs the Shift-JIS code page (LC_ALL=ja_JP.UTF-8)";
-    struct Row { std::string typed, stored; };
+    struct Row {
+        std::string typed, stored;
+    };
     const std::vector<Row> rows = {
         {FileIn("  " + kHyo + kSo + ".bmp"), FileIn(kHyo + kSo + ".bmp")},
         {FileIn(kHyo + kSo + "  .bmp  "), FileIn(kHyo + kSo + ".bmp")},
         {FileIn("a" + kSo + " b.bmp"), FileIn("a" + kSo + " b.bmp")},
     };
     for (const Row& row : rows) {
-        TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, dialogtest::kBmpTga, NULL);
+        TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY,
+                             dialogtest::kBmpTga, NULL);
         Script s;
         s.SetFileName(row.typed).Confirm();
         EXPECT_EQ(RunDialog(dlg, s), IDOK);
@@ -475,7 +518,9 @@ void DoubleByteFileNames() {
     // A type change puts the extension after the file name's last whole '.'; a name that ends in
     // a character with the trail byte 0x5C gets it appended.
     if (!ExplorerStyle()) return;
-    struct Field { std::string typed, shown; };
+    struct Field {
+        std::string typed, shown;
+    };
     const std::vector<Field> fields = {
         {"photo" + kSo + ".bmp", "photo" + kSo + ".tga"},
         {kHyo + kSo, kHyo + kSo + ".tga"},
@@ -484,11 +529,11 @@ void DoubleByteFileNames() {
         {"a.b" + kHyo + "c", "a.tga"},
     };
     for (const Field& f : fields) {
-        TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, dialogtest::kBmpTga, NULL);
+        TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY,
+                             dialogtest::kBmpTga, NULL);
         Script s;
-        s.SetFileName(f.typed).ChooseType(1).Do([f](Script& sc) {
-            EXPECT_EQ(TextOf(sc.FileNameField()), f.shown);
-        });
+        s.SetFileName(f.typed).ChooseType(1).Do(
+            [f](Script& sc) { EXPECT_EQ(TextOf(sc.FileNameField()), f.shown); });
         s.Cancel();
         EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
     }
@@ -497,11 +542,12 @@ void DoubleByteFileNames() {
 // A description whose second byte of a character is 0x7C, the byte of '|', is one description.
 void DoubleByteFilterDescriptions() {
     if (!ShiftJis()) GTEST_SKIP() << "needs the Shift-JIS code page (LC_ALL=ja_JP.UTF-8)";
-    const std::string po = "\x83\x7C";   // U+30DD, second byte '|'
+    const std::string po = "\x83\x7C";  // U+30DD, second byte '|'
     const std::string list = po + " (*.bmp)|*.bmp|JPEG " + po + "|*.jpg||";
     Guarded guard;
     int* table = guard.Table({2, 8});
-    TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.jpg", OFN_HIDEREADONLY, guard.Text(list), table);
+    TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.jpg", OFN_HIDEREADONLY, guard.Text(list),
+                         table);
     EXPECT_EQ(dlg.m_nFilterIndex, 1);
     Script s;
     s.Do([&po](Script& sc) {
@@ -528,13 +574,15 @@ Report RunProbe(const char* satellite) {
     if (!ExplorerStyle()) {
         HKEY key = NULL;
         const std::string path = "Software\\Wine\\AppDefaults\\" + probe;
-        if (::RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, NULL, 0, KEY_SET_VALUE, NULL, &key, NULL) ==
-            ERROR_SUCCESS) {
+        if (::RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, NULL, 0, KEY_SET_VALUE, NULL,
+                              &key, NULL) == ERROR_SUCCESS) {
             ::RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>("nt351"), 6);
             ::RegCloseKey(key);
         }
     }
-    const struct { std::string from, to; } files[] = {
+    const struct {
+        std::string from, to;
+    } files[] = {
         {bin + "imagesave.dll", "imagesave.dll"},
         {bin + "afxlite.dll", "afxlite.dll"},
         {bin + "orvane.dll", "orvane.dll"},
@@ -631,6 +679,8 @@ class BadInput : public ::testing::TestWithParam<Row> {};
 TEST_P(BadInput, HasADefinedOutcome) { GetParam().run(); }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadInput, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

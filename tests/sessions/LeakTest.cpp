@@ -24,11 +24,11 @@
 namespace {
 
 constexpr int kCycles = 100;
-constexpr int kWarmUpCycles = 4;   // one of each kind of cycle
+constexpr int kWarmUpCycles = 4;  // one of each kind of cycle
 
 // ---- Window classes registered by our modules ------------------------------------------------
 
-long g_classes = 0;   // registered minus unregistered, by our modules, while counting
+long g_classes = 0;  // registered minus unregistered, by our modules, while counting
 
 ATOM WINAPI CountRegisterClassA(const WNDCLASSA* wc) {
     const ATOM a = ::RegisterClassA(wc);
@@ -108,21 +108,27 @@ private:
     void Patch(HMODULE module, const char* function, void* hook) {
         BYTE* base = reinterpret_cast<BYTE*>(module);
         const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-        const IMAGE_NT_HEADERS* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-        const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        const IMAGE_NT_HEADERS* nt =
+            reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+        const IMAGE_DATA_DIRECTORY& dir =
+            nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
         if (dir.VirtualAddress == 0) return;
         for (const IMAGE_IMPORT_DESCRIPTOR* imp =
                  reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress);
              imp->Name != 0; ++imp) {
-            if (lstrcmpiA(reinterpret_cast<const char*>(base + imp->Name), "user32.dll") != 0) continue;
-            const DWORD namesRva = imp->OriginalFirstThunk != 0 ? imp->OriginalFirstThunk : imp->FirstThunk;
-            const IMAGE_THUNK_DATA* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + namesRva);
+            if (lstrcmpiA(reinterpret_cast<const char*>(base + imp->Name), "user32.dll") != 0)
+                continue;
+            const DWORD namesRva =
+                imp->OriginalFirstThunk != 0 ? imp->OriginalFirstThunk : imp->FirstThunk;
+            const IMAGE_THUNK_DATA* names =
+                reinterpret_cast<const IMAGE_THUNK_DATA*>(base + namesRva);
             IMAGE_THUNK_DATA* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->FirstThunk);
             for (; names->u1.AddressOfData != 0; ++names, ++slots) {
                 if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
                 const IMAGE_IMPORT_BY_NAME* byName =
                     reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-                if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) != 0) continue;
+                if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) != 0)
+                    continue;
                 ULONG_PTR* slot = reinterpret_cast<ULONG_PTR*>(&slots->u1.Function);
                 m_patched.push_back({slot, *slot});
                 Write(slot, reinterpret_cast<ULONG_PTR>(hook));
@@ -137,7 +143,8 @@ private:
 
 int CountTree(HWND w) {
     int n = 1;
-    for (HWND c = ::GetWindow(w, GW_CHILD); c != NULL; c = ::GetWindow(c, GW_HWNDNEXT)) n += CountTree(c);
+    for (HWND c = ::GetWindow(w, GW_CHILD); c != NULL; c = ::GetWindow(c, GW_HWNDNEXT))
+        n += CountTree(c);
     return n;
 }
 
@@ -189,7 +196,8 @@ Census Take() {
     c.userObjects = ::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS);
     c.gdiObjects = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
     c.processWindows = ProcessWindows();
-    ::EnumThreadWindows(::GetCurrentThreadId(), &AddThreadWindow, reinterpret_cast<LPARAM>(&c.threadWindows));
+    ::EnumThreadWindows(::GetCurrentThreadId(), &AddThreadWindow,
+                        reinterpret_cast<LPARAM>(&c.threadWindows));
     c.classes = g_classes;
     c.heapBytes = HeapBytesInUse();
     return c;
@@ -211,7 +219,8 @@ protected:
         const int result = Base::OnInitDialog();
         windowsOpen = ProcessWindows();
         HWND w = this->m_hWnd;
-        if (HWND depth = ::GetDlgItem(w, IDC_TRUE_COLOR); depth != NULL && ::IsWindowEnabled(depth)) {
+        if (HWND depth = ::GetDlgItem(w, IDC_TRUE_COLOR);
+            depth != NULL && ::IsWindowEnabled(depth)) {
             ::SendMessageA(depth, BM_CLICK, 0, 0);
         }
         // The common dialog: the dialog itself in the old style, its parent in the explorer style.
@@ -251,12 +260,14 @@ template <class Dlg>
 void ExpectNoLeaks() {
     const std::string folder = sessions::ScratchFolder();
     ClassCounter counter;
-    ASSERT_GT(counter.Imports(), 0u) << "the control library registers its class through its imports";
+    ASSERT_GT(counter.Imports(), 0u)
+        << "the control library registers its class through its imports";
     int windowsOpen[2] = {0, 0};
     for (int i = 0; i < kWarmUpCycles; ++i) Cycle<Dlg>(i, folder, windowsOpen);
     sessions::Pump();
     const Census before = Take();
-    for (int i = 0; i < kCycles && !::testing::Test::HasFailure(); ++i) Cycle<Dlg>(i, folder, windowsOpen);
+    for (int i = 0; i < kCycles && !::testing::Test::HasFailure(); ++i)
+        Cycle<Dlg>(i, folder, windowsOpen);
     sessions::Pump();
     const Census after = Take();
 
@@ -266,11 +277,12 @@ void ExpectNoLeaks() {
     EXPECT_EQ(after.threadWindows, before.threadWindows);
     EXPECT_EQ(after.classes, before.classes);
     EXPECT_EQ(after.heapBytes, before.heapBytes);
-    std::printf("%d cycles: %lu USER and %lu GDI objects, %d windows, %ld classes of ours, %lld heap "
-                "bytes before; %lu, %lu, %d, %ld, %lld after; %d and %d windows while open\n",
-                kCycles, before.userObjects, before.gdiObjects, before.processWindows,
-                before.classes, before.heapBytes, after.userObjects, after.gdiObjects,
-                after.processWindows, after.classes, after.heapBytes, windowsOpen[1], windowsOpen[0]);
+    std::printf(
+        "%d cycles: %lu USER and %lu GDI objects, %d windows, %ld classes of ours, %lld heap "
+        "bytes before; %lu, %lu, %d, %ld, %lld after; %d and %d windows while open\n",
+        kCycles, before.userObjects, before.gdiObjects, before.processWindows, before.classes,
+        before.heapBytes, after.userObjects, after.gdiObjects, after.processWindows, after.classes,
+        after.heapBytes, windowsOpen[1], windowsOpen[0]);
 }
 
 TEST(NoLeaks, ImageSaveExtOpenAndClose) { ExpectNoLeaks<CImageSaveExt>(); }

@@ -40,9 +40,9 @@ using uidriver::Script;
 
 constexpr int kDefaultActions = 3000;       // per session of CImageSaveExt
 constexpr int kDefaultPlainActions = 3000;  // per session of CImageSave
-constexpr int kActionsPerStep = 40;       // actions run in one step of the driver
-constexpr int kDialogBoundMs = 90000;     // a dialog of a session never stays open longer
-constexpr long long kTextLimit = 4;        // what the rules allow a size edit to take
+constexpr int kActionsPerStep = 40;         // actions run in one step of the driver
+constexpr int kDialogBoundMs = 90000;       // a dialog of a session never stays open longer
+constexpr long long kTextLimit = 4;         // what the rules allow a size edit to take
 
 // The dialog classes with every run of the file-type rules reported, with the states before and
 // after it.
@@ -78,7 +78,9 @@ struct Rng {
     int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
     bool Chance(int percent) { return Below(100) < percent; }
     template <class T, size_t N>
-    const T& Pick(const T (&items)[N]) { return items[Below(static_cast<int>(N))]; }
+    const T& Pick(const T (&items)[N]) {
+        return items[Below(static_cast<int>(N))];
+    }
 };
 
 // The filter lists the host offers, with the extension part of each pattern.
@@ -100,9 +102,7 @@ const FilterChoice& PickFilters(Rng& rng) {
     return rng.Pick(choices);
 }
 
-bool ChecksSizeLimits(int code) {
-    return code == 2 || code == 3 || (code >= 6 && code <= 10);
-}
+bool ChecksSizeLimits(int code) { return code == 2 || code == 3 || (code >= 6 && code <= 10); }
 
 // The attribute controls as the rules leave them, from the states they started with: the plain
 // variant's rule, or the result table of the file-type rule.
@@ -116,7 +116,8 @@ Screen AfterRules(bool plain, bool hasCode, int code, const Screen& before) {
             for (bool& b : e.percentEnabled) b = active;
         }
         // A type with depths has one checked: with none, the deepest.
-        if (active && !e.checked[0] && !e.checked[1] && !e.checked[2] && !e.checked[3]) e.checked[3] = true;
+        if (active && !e.checked[0] && !e.checked[1] && !e.checked[2] && !e.checked[3])
+            e.checked[3] = true;
         return e;
     }
     const ruletable::Expected r = ruletable::Expect(hasCode, code, before.checked);
@@ -145,16 +146,19 @@ public:
     static constexpr bool kPlain = std::is_base_of<CImageSave, Dlg>::value;
 
     Session(unsigned seed, int actions)
-        : m_seed(seed), m_rng{seed * 2654435761ULL + 1}, m_total(actions),
+        : m_seed(seed),
+          m_rng{seed * 2654435761ULL + 1},
+          m_total(actions),
           m_folder(sessions::ScratchFolder()) {}
 
     void Run() {
         while (m_done < m_total && !::testing::Test::HasFailure()) OpenDialog();
-        std::printf("session seed %u (%s, %s style): %d actions over %d dialogs, %d runs of the "
-                    "rules, %d confirmations (%d kept open by the warning), %d boxes\n",
-                    m_seed, kPlain ? "CImageSave" : "CImageSaveExt",
-                    dialogtest::ExplorerStyle() ? "explorer" : "old", m_done, m_dialogs, m_ruleRuns,
-                    m_confirms, m_keptOpen, m_boxes);
+        std::printf(
+            "session seed %u (%s, %s style): %d actions over %d dialogs, %d runs of the "
+            "rules, %d confirmations (%d kept open by the warning), %d boxes\n",
+            m_seed, kPlain ? "CImageSave" : "CImageSaveExt",
+            dialogtest::ExplorerStyle() ? "explorer" : "old", m_done, m_dialogs, m_ruleRuns,
+            m_confirms, m_keptOpen, m_boxes);
     }
 
 private:
@@ -191,23 +195,36 @@ private:
         }
         int width = 640, height = 480;
         switch (m_rng.Below(10)) {
-        case 0: width = height = 1; break;
-        case 1: width = height = 9999; break;
-        case 2: width = 3001; height = 2999; break;
-        case 3: case 4: case 5: width = 1 + m_rng.Below(9999); height = 1 + m_rng.Below(9999); break;
-        default: break;
+        case 0:
+            width = height = 1;
+            break;
+        case 1:
+            width = height = 9999;
+            break;
+        case 2:
+            width = 3001;
+            height = 2999;
+            break;
+        case 3:
+        case 4:
+        case 5:
+            width = 1 + m_rng.Below(9999);
+            height = 1 + m_rng.Below(9999);
+            break;
+        default:
+            break;
         }
         static const int depths[] = {8, 16, 24, 32, 8, 16, 24, 32, 12};
         const int depth = m_rng.Pick(depths);
         static const int flags[] = {0, 0, 1, 1, 1, 5};
         const int flag = m_rng.Pick(flags);
-        static const unsigned aspects[][2] = {{0, 0}, {0, 0}, {4, 3}, {4, 3}, {16, 9}, {3, 13},
-                                              {0, 9}, {5, 0}, {1, 1}, {7, 5}};
+        static const unsigned aspects[][2] = {{0, 0},  {0, 0}, {4, 3}, {4, 3}, {16, 9},
+                                              {3, 13}, {0, 9}, {5, 0}, {1, 1}, {7, 5}};
         const unsigned* aspect = m_rng.Pick(aspects);
         m_aspectX = aspect[0];
         m_aspectY = aspect[1];
-        static const unsigned limits[][2] = {{3000, 3000}, {3000, 3000}, {3000, 3000}, {0, 0},
-                                             {0, 100}, {5000, 200}};
+        static const unsigned limits[][2] = {{3000, 3000}, {3000, 3000}, {3000, 3000},
+                                             {0, 0},       {0, 100},     {5000, 200}};
         const unsigned* limit = m_rng.Pick(limits);
         m_maxWidth = limit[0];
         m_maxHeight = limit[1];
@@ -227,8 +244,8 @@ private:
         m_host = {width, height, depth, flag, transparent};
         m_initialFilter = 0;
         if (!file.empty()) {
-            const std::string ext = file.substr(file.find('.') == std::string::npos ? file.size()
-                                                                                    : file.find('.'));
+            const std::string ext =
+                file.substr(file.find('.') == std::string::npos ? file.size() : file.find('.'));
             for (int i = 1; i < m_entries; ++i) {
                 if (filters.extensions[static_cast<size_t>(i)] == ext) {
                     m_initialFilter = i;
@@ -267,8 +284,8 @@ private:
         EXPECT_EQ(dlg.GetCompressPercent(), m_model.percent) << Where();
         int code = 0;
         const bool hasCode = Code(m_model.filter, &code);
-        const int compress = m_model.flag == 0 ? 0 : (hasCode && code == 8 ? m_model.percent
-                                                                            : m_model.flag);
+        const int compress =
+            m_model.flag == 0 ? 0 : (hasCode && code == 8 ? m_model.percent : m_model.flag);
         EXPECT_EQ(dlg.GetImageCompress(), compress) << Where();
         EXPECT_EQ(dlg.GetTransparent(), m_model.transparent) << Where();
         EXPECT_EQ(dlg.GetSelectedFileType(), hasCode ? code : -1) << Where();
@@ -313,7 +330,9 @@ private:
         // Opening shows the host's size as it is, whatever the aspect link.
         EXPECT_EQ(dlg.m_nImageWidth, m_host.width) << Where();
         EXPECT_EQ(dlg.m_nImageHeight, m_host.height) << Where();
-        if (now.hasTransparent) { EXPECT_EQ(dlg.m_bTransparent, m_host.transparent) << Where(); }
+        if (now.hasTransparent) {
+            EXPECT_EQ(dlg.m_bTransparent, m_host.transparent) << Where();
+        }
 
         m_model.filter = dlg.m_nFilterIndex;
         m_model.width = dlg.m_nImageWidth;
@@ -334,8 +353,20 @@ private:
             int weight;
             int kind;
         };
-        enum { kWidth, kHeight, kPercent, kDepth, kCompressed, kTransparent, kSliderKey,
-               kSliderClick, kSliderDrag, kType, kConfirm, kCancel };
+        enum {
+            kWidth,
+            kHeight,
+            kPercent,
+            kDepth,
+            kCompressed,
+            kTransparent,
+            kSliderKey,
+            kSliderClick,
+            kSliderDrag,
+            kType,
+            kConfirm,
+            kCancel
+        };
         std::vector<Choice> choices;
         if (Usable(IDC_IMAGE_WIDTH)) choices.push_back({24, kWidth});
         if (Usable(IDC_IMAGE_HEIGHT)) choices.push_back({24, kHeight});
@@ -373,24 +404,45 @@ private:
         }
 
         switch (kind) {
-        case kWidth: TypeSize(s, IDC_IMAGE_WIDTH); return true;
-        case kHeight: TypeSize(s, IDC_IMAGE_HEIGHT); return true;
-        case kPercent: TypePercent(s); return true;
+        case kWidth:
+            TypeSize(s, IDC_IMAGE_WIDTH);
+            return true;
+        case kHeight:
+            TypeSize(s, IDC_IMAGE_HEIGHT);
+            return true;
+        case kPercent:
+            TypePercent(s);
+            return true;
         case kDepth: {
             std::vector<int> usable;
             for (int i = 0; i < 4; ++i) {
                 if (Usable(dialogtest::kButtonIds[i])) usable.push_back(i);
             }
-            ClickDepth(s, usable[static_cast<size_t>(m_rng.Below(static_cast<int>(usable.size())))]);
+            ClickDepth(s,
+                       usable[static_cast<size_t>(m_rng.Below(static_cast<int>(usable.size())))]);
             return true;
         }
-        case kCompressed: ClickCompressed(s); return true;
-        case kTransparent: ClickTransparent(s); return true;
-        case kSliderKey: SliderKey(s); return true;
-        case kSliderClick: SliderClick(s); return true;
-        case kSliderDrag: SliderDrag(s); return true;
-        case kType: ChooseType(s); return true;
-        case kConfirm: Confirm(s); return false;
+        case kCompressed:
+            ClickCompressed(s);
+            return true;
+        case kTransparent:
+            ClickTransparent(s);
+            return true;
+        case kSliderKey:
+            SliderKey(s);
+            return true;
+        case kSliderClick:
+            SliderClick(s);
+            return true;
+        case kSliderDrag:
+            SliderDrag(s);
+            return true;
+        case kType:
+            ChooseType(s);
+            return true;
+        case kConfirm:
+            Confirm(s);
+            return false;
         default:
             Begin("cancel");
             m_expectResult = IDCANCEL;
@@ -440,13 +492,16 @@ private:
         return '\b';
     }
 
-    static std::string KeyName(char c) { return c == '\b' ? std::string("Backspace") : std::string(1, c); }
+    static std::string KeyName(char c) {
+        return c == '\b' ? std::string("Backspace") : std::string(1, c);
+    }
 
     // The text an edit holds after the key, and whether the edit reports a change for it.
     static bool EditAfterKey(HWND edit, char c, std::string* text) {
         const std::string before = sessions::TextOf(edit);
         DWORD start = 0, end = 0;
-        ::SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        ::SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                       reinterpret_cast<LPARAM>(&end));
         start = std::min<DWORD>(start, static_cast<DWORD>(before.size()));
         end = std::min<DWORD>(std::max(start, end), static_cast<DWORD>(before.size()));
         const size_t limit = static_cast<size_t>(::SendMessageA(edit, EM_GETLIMITTEXT, 0, 0));
@@ -469,8 +524,8 @@ private:
         const bool width = id == IDC_IMAGE_WIDTH;
         HWND edit = Item(id);
         HWND partnerEdit = Item(width ? IDC_IMAGE_HEIGHT : IDC_IMAGE_WIDTH);
-        Begin(std::string("key ") + KeyName(c) + " in the " + (width ? "width" : "height") +
-              " \"" + sessions::TextOf(edit) + "\"");
+        Begin(std::string("key ") + KeyName(c) + " in the " + (width ? "width" : "height") + " \"" +
+              sessions::TextOf(edit) + "\"");
         ::SetFocus(edit);
         const std::string before = sessions::TextOf(edit);
         std::string typed;
@@ -496,10 +551,11 @@ private:
                     }
                 }
             } else if (stored >= 1) {
-                expectText = std::to_string(stored);   // refused: the last accepted value is back
+                expectText = std::to_string(stored);  // refused: the last accepted value is back
             }
         }
-        EXPECT_EQ(sessions::TextOf(edit), expectText) << Where() << "typed text \"" << typed << "\"";
+        EXPECT_EQ(sessions::TextOf(edit), expectText)
+            << Where() << "typed text \"" << typed << "\"";
         EXPECT_EQ(sessions::TextOf(partnerEdit), expectPartner) << Where();
         EXPECT_TRUE(m_runs.empty()) << Where() << "typing runs no rules";
         End(s);
@@ -512,7 +568,8 @@ private:
             ::SendMessageA(edit, EM_SETSEL, 0, -1);
         }
         const int keys = 1 + m_rng.Below(4);
-        for (int k = 0; k < keys && !::testing::Test::HasFailure() && Usable(IDC_COMPRESS_PERCENT); ++k) {
+        for (int k = 0; k < keys && !::testing::Test::HasFailure() && Usable(IDC_COMPRESS_PERCENT);
+             ++k) {
             const char c = RandomKey();
             Begin("key " + KeyName(c) + " in the percentage \"" + sessions::TextOf(edit) + "\"");
             ::SetFocus(edit);
@@ -552,9 +609,11 @@ private:
     // A click or type change must have run the rules, first from `expected`, after redisplaying
     // the options.
     void ExpectRulesFrom(const Screen& expected, bool required) {
-        if (required) { EXPECT_FALSE(m_runs.empty()) << Where() << "the action runs the rules"; }
+        if (required) {
+            EXPECT_FALSE(m_runs.empty()) << Where() << "the action runs the rules";
+        }
         ExpectRunsFrom(expected);
-        if (!m_runs.empty() && Slider()) m_model.slider = m_model.percent;   // redisplayed
+        if (!m_runs.empty() && Slider()) m_model.slider = m_model.percent;  // redisplayed
     }
 
     // Runs of the rules that a notification started (the trackbar tells its parent when it lets
@@ -611,8 +670,10 @@ private:
     }
 
     void SliderKey(Script& s) {
-        static const UINT keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END, VK_PRIOR, VK_NEXT};
-        static const char* names[] = {"Left", "Right", "Up", "Down", "Home", "End", "Page Up", "Page Down"};
+        static const UINT keys[] = {VK_LEFT, VK_RIGHT, VK_UP,    VK_DOWN,
+                                    VK_HOME, VK_END,   VK_PRIOR, VK_NEXT};
+        static const char* names[] = {"Left", "Right", "Up",      "Down",
+                                      "Home", "End",   "Page Up", "Page Down"};
         const int k = m_rng.Below(8);
         HWND tb = Slider();
         const int from = SliderPos();
@@ -648,7 +709,8 @@ private:
     void SliderClick(Script& s) {
         const bool right = m_rng.Chance(50);
         const int from = SliderPos();
-        Begin(std::string("slider click ") + (right ? "right" : "left") + " of " + std::to_string(from));
+        Begin(std::string("slider click ") + (right ? "right" : "left") + " of " +
+              std::to_string(from));
         const Screen shown = m_model.screen;
         const std::string text = sessions::TextOf(Item(IDC_COMPRESS_PERCENT));
         if (!sessions::ClickBesideThumb(Slider(), right)) {
@@ -676,8 +738,12 @@ private:
         const std::string text = sessions::TextOf(Item(IDC_COMPRESS_PERCENT));
         sessions::DragThumb(tb, dx, moves);
         const int pos = SliderPos();
-        if (dx > 0) { EXPECT_GE(pos, from) << Where(); }
-        if (dx < 0) { EXPECT_LE(pos, from) << Where(); }
+        if (dx > 0) {
+            EXPECT_GE(pos, from) << Where();
+        }
+        if (dx < 0) {
+            EXPECT_LE(pos, from) << Where();
+        }
         m_model.slider = pos;
         TakeSliderPosition(pos, from, text, true);
         ExpectRunsFrom(shown);
@@ -700,9 +766,11 @@ private:
         HWND parent = ::GetParent(list);
         const WORD ctl = static_cast<WORD>(::GetDlgCtrlID(list));
         if (s.GetStyle() == uidriver::Style::Explorer) {
-            ::SendMessageA(parent, WM_COMMAND, MAKEWPARAM(ctl, CBN_SELENDOK), reinterpret_cast<LPARAM>(list));
+            ::SendMessageA(parent, WM_COMMAND, MAKEWPARAM(ctl, CBN_SELENDOK),
+                           reinterpret_cast<LPARAM>(list));
         }
-        ::SendMessageA(parent, WM_COMMAND, MAKEWPARAM(ctl, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        ::SendMessageA(parent, WM_COMMAND, MAKEWPARAM(ctl, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(list));
 
         ExpectRulesFrom(expected, changes);
         EXPECT_EQ(std::string(m_dlg->m_strFileType), s.ComboText(cmb1, index)) << Where();
@@ -724,12 +792,14 @@ private:
         const bool closes = !(warns && answer == IDCANCEL);
         const std::string name = "s" + std::to_string(m_seed) + "-" + std::to_string(m_dialogs) +
                                  "-" + std::to_string(m_done);
-        const std::string typed = m_folder + "\\" + std::string(static_cast<size_t>(m_rng.Below(3)), ' ') +
-                                  name + std::string(static_cast<size_t>(m_rng.Below(3)), ' ') + ".img" +
+        const std::string typed = m_folder + "\\" +
+                                  std::string(static_cast<size_t>(m_rng.Below(3)), ' ') + name +
+                                  std::string(static_cast<size_t>(m_rng.Below(3)), ' ') + ".img" +
                                   std::string(static_cast<size_t>(m_rng.Below(3)), ' ');
         Begin("confirm " + std::to_string(width) + " x " + std::to_string(height) + ", code " +
               (hasCode ? std::to_string(code) : std::string("none")) +
-              (warns ? (answer == IDOK ? ", warning answered OK" : ", warning answered Cancel") : ""));
+              (warns ? (answer == IDOK ? ", warning answered OK" : ", warning answered Cancel")
+                     : ""));
         ++m_done;
 
         // The old-style OK button is the template's own: the options are read back from the
@@ -744,7 +814,8 @@ private:
                 if (now.checked[i]) m_model.depth = dialogtest::kDepthBits[i];
             }
             if (now.hasPercent) {
-                m_model.percent = sessions::LimitPercent(sessions::EditInt(Item(IDC_COMPRESS_PERCENT)));
+                m_model.percent =
+                    sessions::LimitPercent(sessions::EditInt(Item(IDC_COMPRESS_PERCENT)));
             }
         }
         if (!explorer) {
@@ -758,8 +829,8 @@ private:
                 found = found || (m_model.depth == dialogtest::kDepthBits[i] &&
                                   m_model.screen.checked[i] && m_model.screen.enabled[i]);
             }
-            EXPECT_TRUE(found) << Where() << "the depth " << m_model.depth << " is not a checked, enabled depth: "
-                               << m_model.screen.Describe();
+            EXPECT_TRUE(found) << Where() << "the depth " << m_model.depth
+                               << " is not a checked, enabled depth: " << m_model.screen.Describe();
         }
 
         const size_t boxes = s.Boxes().size();
@@ -797,19 +868,26 @@ private:
         int code = 0;
         const bool hasCode = Code(index, &code);
         Screen expected = AfterRules(kPlain, hasCode, code, before);
-        if (!kPlain && m_dlg->m_pCtrlParent == NULL) expected = before;   // not initialised yet
-        EXPECT_EQ(after, expected) << Where() << "rules for " << (hasCode ? "code " + std::to_string(code) : "no code")
-                                   << " from " << before.Describe() << " gave " << after.Describe()
-                                   << " instead of " << expected.Describe();
+        if (!kPlain && m_dlg->m_pCtrlParent == NULL) expected = before;  // not initialised yet
+        EXPECT_EQ(after, expected)
+            << Where() << "rules for " << (hasCode ? "code " + std::to_string(code) : "no code")
+            << " from " << before.Describe() << " gave " << after.Describe() << " instead of "
+            << expected.Describe();
         if (!kPlain) {
-            EXPECT_EQ(static_cast<long long>(::SendMessageA(Item(IDC_IMAGE_WIDTH), EM_GETLIMITTEXT, 0, 0)), kTextLimit) << Where();
-            EXPECT_EQ(static_cast<long long>(::SendMessageA(Item(IDC_IMAGE_HEIGHT), EM_GETLIMITTEXT, 0, 0)), kTextLimit) << Where();
+            EXPECT_EQ(static_cast<long long>(
+                          ::SendMessageA(Item(IDC_IMAGE_WIDTH), EM_GETLIMITTEXT, 0, 0)),
+                      kTextLimit)
+                << Where();
+            EXPECT_EQ(static_cast<long long>(
+                          ::SendMessageA(Item(IDC_IMAGE_HEIGHT), EM_GETLIMITTEXT, 0, 0)),
+                      kTextLimit)
+                << Where();
         }
         m_lastAfter = after;
         if (!m_ready) return;
         m_model.screen = after;
         if (!kPlain) {
-            if (!after.checked[4]) m_model.flag = 0;   // Compressed ended unchecked
+            if (!after.checked[4]) m_model.flag = 0;  // Compressed ended unchecked
             if (after.hasTransparent) {
                 // The rules end by reading the controls back.
                 m_model.transparent =
@@ -824,8 +902,10 @@ private:
     void ReadBackSizes() {
         if (Item(IDC_TRANSPARENT) == NULL) return;
         int value = 0;
-        if (sessions::ReadWholeInt(sessions::TextOf(Item(IDC_IMAGE_WIDTH)), &value)) m_model.width = value;
-        if (sessions::ReadWholeInt(sessions::TextOf(Item(IDC_IMAGE_HEIGHT)), &value)) m_model.height = value;
+        if (sessions::ReadWholeInt(sessions::TextOf(Item(IDC_IMAGE_WIDTH)), &value))
+            m_model.width = value;
+        if (sessions::ReadWholeInt(sessions::TextOf(Item(IDC_IMAGE_HEIGHT)), &value))
+            m_model.height = value;
     }
 
     // ---- Invariants -----------------------------------------------------------------------------
@@ -838,26 +918,29 @@ private:
         EXPECT_EQ(dlg.m_nCompressPercent, m_model.percent) << Where();
         // The percentage edit, the slider and the option agree.
         if (HWND percent = Item(IDC_COMPRESS_PERCENT)) {
-            EXPECT_EQ(sessions::LimitPercent(sessions::EditInt(percent)), dlg.m_nCompressPercent) << Where();
+            EXPECT_EQ(sessions::LimitPercent(sessions::EditInt(percent)), dlg.m_nCompressPercent)
+                << Where();
         }
         if (Slider()) {
             const int pos = SliderPos();
             EXPECT_GE(pos, 0) << Where();
             EXPECT_LE(pos, 100) << Where();
             EXPECT_EQ(pos, m_model.slider) << Where();
-            EXPECT_EQ(pos, dlg.m_nCompressPercent) << Where() << "the slider and the percentage agree";
+            EXPECT_EQ(pos, dlg.m_nCompressPercent)
+                << Where() << "the slider and the percentage agree";
         }
         EXPECT_EQ(dlg.m_nImageWidth, m_model.width) << Where();
         EXPECT_EQ(dlg.m_nImageHeight, m_model.height) << Where();
         EXPECT_EQ(dlg.m_nBitDepth, m_model.depth) << Where();
         EXPECT_EQ(dlg.m_bCompressed, m_model.flag) << Where();
         const Screen now = sessions::ReadScreen(W());
-        EXPECT_EQ(now, m_model.screen) << Where() << "shows " << now.Describe() << " instead of "
-                                       << m_model.screen.Describe();
+        EXPECT_EQ(now, m_model.screen)
+            << Where() << "shows " << now.Describe() << " instead of " << m_model.screen.Describe();
         EXPECT_EQ(dlg.m_bCompressed != 0, now.checked[4]) << Where();
         if (HWND transparent = Item(IDC_TRANSPARENT)) {
             EXPECT_EQ(dlg.m_bTransparent, m_model.transparent) << Where();
-            EXPECT_EQ(::SendMessageA(transparent, BM_GETCHECK, 0, 0) == BST_CHECKED, m_model.transparent != 0)
+            EXPECT_EQ(::SendMessageA(transparent, BM_GETCHECK, 0, 0) == BST_CHECKED,
+                      m_model.transparent != 0)
                 << Where();
         }
         EXPECT_EQ(dlg.m_nFilterIndex, m_model.filter) << Where();
@@ -884,8 +967,9 @@ private:
     int SliderPos() const { return static_cast<int>(::SendMessageA(Slider(), TBM_GETPOS, 0, 0)); }
 
     std::string Where() const {
-        std::string w = "\nsession seed " + std::to_string(m_seed) + " (replay: IMAGESAVE_SESSION_SEED=" +
-                        std::to_string(m_seed) + "), dialog " + std::to_string(m_dialogs) + ", action " +
+        std::string w = "\nsession seed " + std::to_string(m_seed) +
+                        " (replay: IMAGESAVE_SESSION_SEED=" + std::to_string(m_seed) +
+                        "), dialog " + std::to_string(m_dialogs) + ", action " +
                         std::to_string(m_done + 1) + ": " + m_action + "\n  earlier:";
         for (const std::string& a : m_log) w += "\n    " + a;
         return w + "\n";
@@ -910,12 +994,14 @@ private:
     int m_initialFilter = 0;
     unsigned m_aspectX = 0, m_aspectY = 0;
     unsigned m_maxWidth = 0, m_maxHeight = 0;
-    struct Host { int width, height, depth, flag, transparent; } m_host = {};
+    struct Host {
+        int width, height, depth, flag, transparent;
+    } m_host = {};
 
     bool m_ready = false;
     Model m_model;
     Screen m_lastAfter;
-    std::vector<Screen> m_runs;   // the states each run of the rules started from, this action
+    std::vector<Screen> m_runs;  // the states each run of the rules started from, this action
     int m_runsThisDialog = 0;
     int m_expectResult = IDCANCEL;
     std::string m_expectPath;
@@ -931,7 +1017,8 @@ unsigned DefaultSeed(unsigned base) {
 
 template <class Dlg>
 void RunSession(unsigned base, int defaultActions) {
-    const unsigned seed = static_cast<unsigned>(EnvInt("IMAGESAVE_SESSION_SEED", static_cast<int>(DefaultSeed(base))));
+    const unsigned seed = static_cast<unsigned>(
+        EnvInt("IMAGESAVE_SESSION_SEED", static_cast<int>(DefaultSeed(base))));
     const int actions = EnvInt("IMAGESAVE_SESSION_ACTIONS", defaultActions);
     ::testing::Test::RecordProperty("seed", std::to_string(seed));
     Session<Dlg> session(seed, actions);

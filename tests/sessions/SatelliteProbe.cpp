@@ -58,7 +58,8 @@ void ReportBox(const std::string& name, const uidriver::Script& s, size_t index)
     WriteLine(name + "_shown", "1");
     WriteLine(name + "_text", box.text);
     WriteLine(name + "_caption", box.caption);
-    WriteLine(name + "_buttons", std::string(box.hasOk ? "OK" : "") + (box.hasCancel ? "Cancel" : ""));
+    WriteLine(name + "_buttons",
+              std::string(box.hasOk ? "OK" : "") + (box.hasCancel ? "Cancel" : ""));
 }
 
 }  // namespace
@@ -68,7 +69,8 @@ int main(int argc, char** argv) {
     OSVERSIONINFOA info = {};
     info.dwOSVersionInfoSize = sizeof info;
     ::GetVersionExA(&info);
-    const bool explorer = info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS || info.dwMajorVersion >= 4;
+    const bool explorer =
+        info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS || info.dwMajorVersion >= 4;
     WriteLine("explorer", explorer ? "1" : "0");
 
     // The templates without and with the percentage and Transparent.

@@ -36,15 +36,16 @@ namespace uidriver {
 enum class Style { Explorer, Old };
 
 struct MessageBoxRecord {
-  std::string text;     // the box's message (the static 0xFFFF)
-  std::string caption;  // its window title
-  bool hasOk = false;
-  bool hasCancel = false;
-  bool hasIcon = false;
-  HWND owner = nullptr;  // GW_OWNER of the box (a top-level window: the system never owns by a child)
-  bool dialogEnabled = false;  // the common dialog still took input while the box was up
-  int answer = 0;        // the button the driver pressed (IDOK, IDCANCEL, ...)
-  bool unexpected = false;  // no answer was queued for it, or the queued one had no button
+    std::string text;     // the box's message (the static 0xFFFF)
+    std::string caption;  // its window title
+    bool hasOk = false;
+    bool hasCancel = false;
+    bool hasIcon = false;
+    HWND owner =
+        nullptr;  // GW_OWNER of the box (a top-level window: the system never owns by a child)
+    bool dialogEnabled = false;  // the common dialog still took input while the box was up
+    int answer = 0;              // the button the driver pressed (IDOK, IDCANCEL, ...)
+    bool unexpected = false;     // no answer was queued for it, or the queued one had no button
 };
 
 // The edit that takes the keyboard for a control: the control itself, or the edit of a combo box
@@ -52,131 +53,132 @@ struct MessageBoxRecord {
 HWND EditOf(HWND w);
 
 class Script {
- public:
-  Script();
-  ~Script();  // stops the timer and unhooks
-  Script(const Script&) = delete;
-  Script& operator=(const Script&) = delete;
+public:
+    Script();
+    ~Script();  // stops the timer and unhooks
+    Script(const Script&) = delete;
+    Script& operator=(const Script&) = delete;
 
-  // ---- actions, queued; each runs when the one before it has finished, all on the UI thread ----
-  // Focuses the control and sends WM_CHAR per byte (to a combo box's edit), so that the text limit
-  // and ES_LOWERCASE apply; a double-byte character of the active code page goes as one
-  // character. Typing at the caret: what is selected is replaced.
-  Script& Type(int id, const std::string& chars);
-  // Selects the whole text (EM_SETSEL 0, -1), then types; "" deletes the text (the Delete key).
-  Script& Replace(int id, const std::string& chars);
-  // Focuses the control, then WM_KEYDOWN and WM_KEYUP of the virtual key (to a combo box's edit).
-  Script& Key(int id, UINT vk);
-  // BM_CLICK: automatic radio buttons and check boxes behave as on a mouse click.
-  Script& Click(int id);
-  // Grabs the thumb of a trackbar (which must be at fromPos; a negative fromPos takes it where it
-  // is), moves the mouse toward toPos, releases it. Real mouse messages in the trackbar's client
-  // coordinates, so the trackbar sends TB_THUMBTRACK, TB_THUMBPOSITION and TB_ENDTRACK itself.
-  // The thumb ends at the position nearest to toPos that a mouse can reach (read SliderPos): on a
-  // trackbar with fewer pixels than positions (the image dialog's slider, about 78 pixels for
-  // 0..100) that can be one next to it. A toPos outside the range is taken as its end.
-  Script& DragSlider(int id, int fromPos, int toPos);
-  // A mouse click on the channel beside the thumb: right (or below) pages down, left pages up.
-  Script& ClickSlider(int id, bool right);
-  // Selects entry `index` of the file-type list cmb1 and sends what the dialog of this style acts
-  // on: explorer CBN_SELENDOK then CBN_SELCHANGE, as the combo box does; old style CBN_SELCHANGE.
-  Script& ChooseType(int index);
-  // Replaces the text of the file name field: explorer cmb13 (1148), else edt1 (1152); old edt1.
-  Script& SetFileName(const std::string& name);
-  Script& Confirm();  // clicks the common dialog's own OK button (IDOK)
-  Script& Cancel();   // clicks its IDCANCEL button
-  // Answers for the next message boxes, in order (IDOK, IDCANCEL, ...); appended when the step
-  // runs. A box without a queued answer is answered IDCANCEL and recorded as unexpected.
-  Script& AnswerBoxes(std::vector<int> answers);
-  // Any check or action at this point (GoogleTest EXPECTs are fine).
-  Script& Do(std::function<void(Script&)> step);
-  Script& Wait(int ms);
+    // ---- actions, queued; each runs when the one before it has finished, all on the UI thread ----
+    // Focuses the control and sends WM_CHAR per byte (to a combo box's edit), so that the text limit
+    // and ES_LOWERCASE apply; a double-byte character of the active code page goes as one
+    // character. Typing at the caret: what is selected is replaced.
+    Script& Type(int id, const std::string& chars);
+    // Selects the whole text (EM_SETSEL 0, -1), then types; "" deletes the text (the Delete key).
+    Script& Replace(int id, const std::string& chars);
+    // Focuses the control, then WM_KEYDOWN and WM_KEYUP of the virtual key (to a combo box's edit).
+    Script& Key(int id, UINT vk);
+    // BM_CLICK: automatic radio buttons and check boxes behave as on a mouse click.
+    Script& Click(int id);
+    // Grabs the thumb of a trackbar (which must be at fromPos; a negative fromPos takes it where it
+    // is), moves the mouse toward toPos, releases it. Real mouse messages in the trackbar's client
+    // coordinates, so the trackbar sends TB_THUMBTRACK, TB_THUMBPOSITION and TB_ENDTRACK itself.
+    // The thumb ends at the position nearest to toPos that a mouse can reach (read SliderPos): on a
+    // trackbar with fewer pixels than positions (the image dialog's slider, about 78 pixels for
+    // 0..100) that can be one next to it. A toPos outside the range is taken as its end.
+    Script& DragSlider(int id, int fromPos, int toPos);
+    // A mouse click on the channel beside the thumb: right (or below) pages down, left pages up.
+    Script& ClickSlider(int id, bool right);
+    // Selects entry `index` of the file-type list cmb1 and sends what the dialog of this style acts
+    // on: explorer CBN_SELENDOK then CBN_SELCHANGE, as the combo box does; old style CBN_SELCHANGE.
+    Script& ChooseType(int index);
+    // Replaces the text of the file name field: explorer cmb13 (1148), else edt1 (1152); old edt1.
+    Script& SetFileName(const std::string& name);
+    Script& Confirm();  // clicks the common dialog's own OK button (IDOK)
+    Script& Cancel();   // clicks its IDCANCEL button
+    // Answers for the next message boxes, in order (IDOK, IDCANCEL, ...); appended when the step
+    // runs. A box without a queued answer is answered IDCANCEL and recorded as unexpected.
+    Script& AnswerBoxes(std::vector<int> answers);
+    // Any check or action at this point (GoogleTest EXPECTs are fine).
+    Script& Do(std::function<void(Script&)> step);
+    Script& Wait(int ms);
 
-  // Starts the timer and the hook; call it right before DoModal. The first step runs once the
-  // dialog is shown and initialised. After timeoutMs the dialog is cancelled and Failed() is true.
-  void Start(int timeoutMs = 15000);
+    // Starts the timer and the hook; call it right before DoModal. The first step runs once the
+    // dialog is shown and initialised. After timeoutMs the dialog is cancelled and Failed() is true.
+    void Start(int timeoutMs = 15000);
 
-  // After DoModal has returned, Failed() is also true when not all steps ran.
-  bool Failed() const;
-  std::string FailReason() const;
-  bool Finished() const;  // all steps ran
-  const std::vector<MessageBoxRecord>& Boxes() const;  // every message box seen, in order
-  int UnexpectedBoxes() const;                          // how many of them had no queued answer
+    // After DoModal has returned, Failed() is also true when not all steps ran.
+    bool Failed() const;
+    std::string FailReason() const;
+    bool Finished() const;                               // all steps ran
+    const std::vector<MessageBoxRecord>& Boxes() const;  // every message box seen, in order
+    int UnexpectedBoxes() const;                         // how many of them had no queued answer
 
-  // ---- readers, valid inside Do() steps: an id is looked up in the template child first, then
-  // in the common dialog; absent controls read as -1, "" or false ----
-  HWND Dialog() const;  // the common dialog (top-level #32770)
-  HWND Child() const;   // the explorer-style child made from the template (== Dialog() in the old style)
-  Style GetStyle() const;
-  HWND Find(int id) const;  // NULL when absent
-  bool Exists(int id) const;
-  bool IsEnabled(int id) const;
-  bool IsVisible(int id) const;  // the WS_VISIBLE style bit
-  int Checked(int id) const;     // BM_GETCHECK
-  std::string Text(int id) const;  // a combo box: the text of its edit
-  int SliderPos(int id) const;
-  int ComboSel(int id) const;
-  std::string ComboText(int id, int index) const;
-  int TextLimit(int id) const;  // EM_GETLIMITTEXT of the edit (a combo box: its edit)
-  // The file name field of the common dialog (cmb13 or edt1), NULL when absent.
-  HWND FileNameField() const;
+    // ---- readers, valid inside Do() steps: an id is looked up in the template child first, then
+    // in the common dialog; absent controls read as -1, "" or false ----
+    HWND Dialog() const;  // the common dialog (top-level #32770)
+    HWND Child()
+        const;  // the explorer-style child made from the template (== Dialog() in the old style)
+    Style GetStyle() const;
+    HWND Find(int id) const;  // NULL when absent
+    bool Exists(int id) const;
+    bool IsEnabled(int id) const;
+    bool IsVisible(int id) const;    // the WS_VISIBLE style bit
+    int Checked(int id) const;       // BM_GETCHECK
+    std::string Text(int id) const;  // a combo box: the text of its edit
+    int SliderPos(int id) const;
+    int ComboSel(int id) const;
+    std::string ComboText(int id, int index) const;
+    int TextLimit(int id) const;  // EM_GETLIMITTEXT of the edit (a combo box: its edit)
+    // The file name field of the common dialog (cmb13 or edt1), NULL when absent.
+    HWND FileNameField() const;
 
- private:
-  struct Step {
-    std::string what;
-    std::function<bool(Script&)> run;  // true when the step has finished
-    bool traced = false;
-  };
+private:
+    struct Step {
+        std::string what;
+        std::function<bool(Script&)> run;  // true when the step has finished
+        bool traced = false;
+    };
 
-  Script& Add(std::string what, std::function<bool(Script&)> run);
-  // Queues a click on the common dialog's button `id` (OK, Cancel), named `label` in failures.
-  Script& PressButton(int id, const char* action, const char* label);
-  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
-  static LRESULT CALLBACK OnCbt(int code, WPARAM wp, LPARAM lp);
-  void Tick();
-  bool LookForDialog();
-  void CheckTimeout();
-  void Fail(const std::string& reason);
-  void Abort();
-  void Escalate();
-  void Stop();
-  void OnActivate(HWND w);
-  void OnDestroy(HWND w);
-  // The control for an action: found, visible and enabled, else the script fails.
-  HWND Usable(int id, const char* action);
-  bool UsableWindow(HWND w, const std::string& name, const char* action);
-  bool TypeInto(HWND field, const std::string& chars, bool replace, const std::string& name);
-  bool DoDrag(HWND tb, int fromPos, int toPos);
-  bool DoPageClick(HWND tb, bool right);
+    Script& Add(std::string what, std::function<bool(Script&)> run);
+    // Queues a click on the common dialog's button `id` (OK, Cancel), named `label` in failures.
+    Script& PressButton(int id, const char* action, const char* label);
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
+    static LRESULT CALLBACK OnCbt(int code, WPARAM wp, LPARAM lp);
+    void Tick();
+    bool LookForDialog();
+    void CheckTimeout();
+    void Fail(const std::string& reason);
+    void Abort();
+    void Escalate();
+    void Stop();
+    void OnActivate(HWND w);
+    void OnDestroy(HWND w);
+    // The control for an action: found, visible and enabled, else the script fails.
+    HWND Usable(int id, const char* action);
+    bool UsableWindow(HWND w, const std::string& name, const char* action);
+    bool TypeInto(HWND field, const std::string& chars, bool replace, const std::string& name);
+    bool DoDrag(HWND tb, int fromPos, int toPos);
+    bool DoPageClick(HWND tb, bool right);
 
-  std::deque<Step> steps_;  // a deque: a Do() step may queue more steps while it runs
-  size_t next_ = 0;
-  bool inStep_ = false;
-  bool inTick_ = false;
+    std::deque<Step> steps_;  // a deque: a Do() step may queue more steps while it runs
+    size_t next_ = 0;
+    bool inStep_ = false;
+    bool inTick_ = false;
 
-  std::vector<MessageBoxRecord> boxes_;
-  std::vector<int> answers_;       // queued answers not yet used
-  std::vector<HWND> answered_;     // boxes already answered and still alive
+    std::vector<MessageBoxRecord> boxes_;
+    std::vector<int> answers_;    // queued answers not yet used
+    std::vector<HWND> answered_;  // boxes already answered and still alive
 
-  HWND dialog_ = nullptr;
-  HWND child_ = nullptr;
-  Style style_ = Style::Explorer;
-  int readyWaitTicks_ = 0;  // ticks seen with an explorer dialog that has no child yet
-  bool dialogClosed_ = false;
+    HWND dialog_ = nullptr;
+    HWND child_ = nullptr;
+    Style style_ = Style::Explorer;
+    int readyWaitTicks_ = 0;  // ticks seen with an explorer dialog that has no child yet
+    bool dialogClosed_ = false;
 
-  bool started_ = false;
-  bool stopped_ = false;
-  UINT_PTR timer_ = 0;
-  HHOOK hook_ = nullptr;
-  DWORD thread_ = 0;
-  DWORD startTick_ = 0;
-  DWORD timeoutMs_ = 0;
-  DWORD abortTick_ = 0;
-  bool aborting_ = false;
-  bool escalated_ = false;
+    bool started_ = false;
+    bool stopped_ = false;
+    UINT_PTR timer_ = 0;
+    HHOOK hook_ = nullptr;
+    DWORD thread_ = 0;
+    DWORD startTick_ = 0;
+    DWORD timeoutMs_ = 0;
+    DWORD abortTick_ = 0;
+    bool aborting_ = false;
+    bool escalated_ = false;
 
-  bool failed_ = false;
-  std::string reason_;
+    bool failed_ = false;
+    std::string reason_;
 };
 
 }  // namespace uidriver

@@ -25,600 +25,615 @@ using uidriver::Style;
 // Controls the hook adds.
 constexpr int kLowerEdit = 3001;  // ES_LOWERCASE, text limit 5
 constexpr int kPlainEdit = 3002;
-constexpr int kCheck = 3003;      // automatic check box
-constexpr int kRadioA = 3004;     // automatic radio buttons, A checked at start
+constexpr int kCheck = 3003;   // automatic check box
+constexpr int kRadioA = 3004;  // automatic radio buttons, A checked at start
 constexpr int kRadioB = 3005;
-constexpr int kSlider = 3006;     // trackbar 0..100 at 40, wide enough for every position
+constexpr int kSlider = 3006;        // trackbar 0..100 at 40, wide enough for every position
 constexpr int kNarrowSlider = 3009;  // the same, as narrow as the image dialog's slider
-constexpr int kDisabled = 3007;   // a disabled check box
-constexpr int kHidden = 3008;     // an edit without WS_VISIBLE
+constexpr int kDisabled = 3007;      // a disabled check box
+constexpr int kHidden = 3008;        // an edit without WS_VISIBLE
 constexpr int kMissing = 3999;
 
 constexpr int kTypeList = 1136;
 constexpr int kPlainEditLength = 300;
 
 struct HookState {
-  // What the hook does.
-  bool ask = false;  // on confirmation: a message box; IDCANCEL rejects the name
-  UINT askStyle = MB_OKCANCEL | MB_ICONQUESTION;
-  // What it saw.
-  HWND window = nullptr;  // the hook's window: the child dialog (explorer) or the dialog (old)
-  std::vector<int> scrollCodes;
-  std::vector<int> scrollPositions;
-  int lowerEditChanges = 0;
-  int typeChanges = 0;  // CDN_TYPECHANGE
-  std::vector<int> boxResults;
+    // What the hook does.
+    bool ask = false;  // on confirmation: a message box; IDCANCEL rejects the name
+    UINT askStyle = MB_OKCANCEL | MB_ICONQUESTION;
+    // What it saw.
+    HWND window = nullptr;  // the hook's window: the child dialog (explorer) or the dialog (old)
+    std::vector<int> scrollCodes;
+    std::vector<int> scrollPositions;
+    int lowerEditChanges = 0;
+    int typeChanges = 0;  // CDN_TYPECHANGE
+    std::vector<int> boxResults;
 };
 
 HookState g_hook;
 
 HWND AddControl(HWND parent, const char* cls, DWORD style, int id, int x, int y, int w, int h,
                 const char* text = "") {
-  return CreateWindowExA(0, cls, text, WS_CHILD | style, x, y, w, h, parent,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
-                         nullptr);
+    return CreateWindowExA(0, cls, text, WS_CHILD | style, x, y, w, h, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           GetModuleHandleA(nullptr), nullptr);
 }
 
 void AddTestControls(HWND parent) {
-  HWND lower = AddControl(parent, "Edit", WS_VISIBLE | WS_BORDER | ES_LOWERCASE | ES_AUTOHSCROLL,
-                          kLowerEdit, 4, 4, 80, 20);
-  SendMessageA(lower, EM_LIMITTEXT, 5, 0);
-  HWND plain = AddControl(parent, "Edit", WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, kPlainEdit, 90, 4,
-                          80, 20);
-  SendMessageA(plain, EM_LIMITTEXT, kPlainEditLength, 0);
-  AddControl(parent, "Button", WS_VISIBLE | BS_AUTOCHECKBOX, kCheck, 4, 28, 80, 16, "Check");
-  HWND a = AddControl(parent, "Button", WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, kRadioA, 90, 28,
-                      60, 16, "A");
-  AddControl(parent, "Button", WS_VISIBLE | BS_AUTORADIOBUTTON, kRadioB, 150, 28, 60, 16, "B");
-  SendMessageA(a, BM_SETCHECK, BST_CHECKED, 0);
-  HWND tb = AddControl(parent, TRACKBAR_CLASSA, WS_VISIBLE | TBS_HORZ | TBS_BOTTOM, kSlider, 4, 48,
-                       160, 28);
-  HWND narrow = AddControl(parent, TRACKBAR_CLASSA, WS_VISIBLE | TBS_HORZ | TBS_BOTTOM, kNarrowSlider,
-                           4, 80, 78, 18);
-  for (HWND t : {tb, narrow}) {
-    SendMessageA(t, TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
-    SendMessageA(t, TBM_SETPOS, TRUE, 40);
-  }
-  HWND off = AddControl(parent, "Button", WS_VISIBLE | BS_AUTOCHECKBOX | WS_GROUP, kDisabled, 170,
-                        48, 60, 16, "Off");
-  EnableWindow(off, FALSE);
-  AddControl(parent, "Edit", WS_BORDER, kHidden, 170, 66, 60, 20);
+    HWND lower = AddControl(parent, "Edit", WS_VISIBLE | WS_BORDER | ES_LOWERCASE | ES_AUTOHSCROLL,
+                            kLowerEdit, 4, 4, 80, 20);
+    SendMessageA(lower, EM_LIMITTEXT, 5, 0);
+    HWND plain = AddControl(parent, "Edit", WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, kPlainEdit, 90,
+                            4, 80, 20);
+    SendMessageA(plain, EM_LIMITTEXT, kPlainEditLength, 0);
+    AddControl(parent, "Button", WS_VISIBLE | BS_AUTOCHECKBOX, kCheck, 4, 28, 80, 16, "Check");
+    HWND a = AddControl(parent, "Button", WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, kRadioA, 90,
+                        28, 60, 16, "A");
+    AddControl(parent, "Button", WS_VISIBLE | BS_AUTORADIOBUTTON, kRadioB, 150, 28, 60, 16, "B");
+    SendMessageA(a, BM_SETCHECK, BST_CHECKED, 0);
+    HWND tb = AddControl(parent, TRACKBAR_CLASSA, WS_VISIBLE | TBS_HORZ | TBS_BOTTOM, kSlider, 4,
+                         48, 160, 28);
+    HWND narrow = AddControl(parent, TRACKBAR_CLASSA, WS_VISIBLE | TBS_HORZ | TBS_BOTTOM,
+                             kNarrowSlider, 4, 80, 78, 18);
+    for (HWND t : {tb, narrow}) {
+        SendMessageA(t, TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
+        SendMessageA(t, TBM_SETPOS, TRUE, 40);
+    }
+    HWND off = AddControl(parent, "Button", WS_VISIBLE | BS_AUTOCHECKBOX | WS_GROUP, kDisabled, 170,
+                          48, 60, 16, "Off");
+    EnableWindow(off, FALSE);
+    AddControl(parent, "Edit", WS_BORDER, kHidden, 170, 66, 60, 20);
 }
 
 UINT FileOkMessage() {
-  static UINT msg = RegisterWindowMessageA(FILEOKSTRINGA);
-  return msg;
+    static UINT msg = RegisterWindowMessageA(FILEOKSTRINGA);
+    return msg;
 }
 
 // Rejects the name when the question is answered with Cancel.
 INT_PTR Ask(HWND w) {
-  if (!g_hook.ask) return 0;
-  int r = MessageBoxA(w, "Save the picture?", "Picture", g_hook.askStyle);
-  g_hook.boxResults.push_back(r);
-  if (r != IDCANCEL) return 0;
-  SetWindowLongPtrA(w, DWLP_MSGRESULT, 1);
-  return 1;
+    if (!g_hook.ask) return 0;
+    int r = MessageBoxA(w, "Save the picture?", "Picture", g_hook.askStyle);
+    g_hook.boxResults.push_back(r);
+    if (r != IDCANCEL) return 0;
+    SetWindowLongPtrA(w, DWLP_MSGRESULT, 1);
+    return 1;
 }
 
 UINT_PTR CALLBACK Hook(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-  switch (msg) {
+    switch (msg) {
     case WM_INITDIALOG:
-      g_hook.window = w;
-      AddTestControls(w);
-      return 0;
+        g_hook.window = w;
+        AddTestControls(w);
+        return 0;
     case WM_HSCROLL:
-      if (HWND tb = reinterpret_cast<HWND>(lp); tb == GetDlgItem(w, kSlider) || tb == GetDlgItem(w, kNarrowSlider)) {
-        g_hook.scrollCodes.push_back(LOWORD(wp));
-        g_hook.scrollPositions.push_back(static_cast<int>(SendMessageA(tb, TBM_GETPOS, 0, 0)));
-      }
-      return 0;
+        if (HWND tb = reinterpret_cast<HWND>(lp);
+            tb == GetDlgItem(w, kSlider) || tb == GetDlgItem(w, kNarrowSlider)) {
+            g_hook.scrollCodes.push_back(LOWORD(wp));
+            g_hook.scrollPositions.push_back(static_cast<int>(SendMessageA(tb, TBM_GETPOS, 0, 0)));
+        }
+        return 0;
     case WM_COMMAND:
-      if (LOWORD(wp) == kLowerEdit && HIWORD(wp) == EN_CHANGE) ++g_hook.lowerEditChanges;
-      return 0;
+        if (LOWORD(wp) == kLowerEdit && HIWORD(wp) == EN_CHANGE) ++g_hook.lowerEditChanges;
+        return 0;
     case WM_NOTIFY: {
-      const NMHDR* n = reinterpret_cast<const NMHDR*>(lp);
-      if (n->code == CDN_TYPECHANGE) ++g_hook.typeChanges;
-      if (n->code == CDN_FILEOK) return Ask(w);
-      return 0;
+        const NMHDR* n = reinterpret_cast<const NMHDR*>(lp);
+        if (n->code == CDN_TYPECHANGE) ++g_hook.typeChanges;
+        if (n->code == CDN_FILEOK) return Ask(w);
+        return 0;
     }
     default:
-      // The old-style dialog asks its hook with the registered message; the explorer style
-      // sends it too, after CDN_FILEOK, which has asked already.
-      if (msg == FileOkMessage() && !(GetWindowLongPtrA(w, GWL_STYLE) & WS_CHILD)) return Ask(w);
-      return 0;
-  }
+        // The old-style dialog asks its hook with the registered message; the explorer style
+        // sends it too, after CDN_FILEOK, which has asked already.
+        if (msg == FileOkMessage() && !(GetWindowLongPtrA(w, GWL_STYLE) & WS_CHILD)) return Ask(w);
+        return 0;
+    }
 }
 
 struct Result {
-  BOOL ok = FALSE;
-  std::string file;
-  DWORD filterIndex = 0;
-  DWORD error = 0;
+    BOOL ok = FALSE;
+    std::string file;
+    DWORD filterIndex = 0;
+    DWORD error = 0;
 };
 
 std::string TempFolder() {
-  char buf[MAX_PATH] = "";
-  GetTempPathA(sizeof buf, buf);
-  return buf;
+    char buf[MAX_PATH] = "";
+    GetTempPathA(sizeof buf, buf);
+    return buf;
 }
 
 // The record of a save dialog on `file` that opens on the first filter in `folder`; `flags` are
 // added to OFN_NOCHANGEDIR | OFN_HIDEREADONLY.
-OPENFILENAMEA SaveRecord(char* file, DWORD size, const std::string& folder, const char* filter, DWORD flags) {
-  OPENFILENAMEA o{};
-  o.lStructSize = sizeof o;
-  o.lpstrFilter = filter;
-  o.nFilterIndex = 1;
-  o.lpstrFile = file;
-  o.nMaxFile = size;
-  o.lpstrInitialDir = folder.c_str();
-  o.Flags = OFN_NOCHANGEDIR | OFN_HIDEREADONLY | flags;
-  return o;
+OPENFILENAMEA SaveRecord(char* file, DWORD size, const std::string& folder, const char* filter,
+                         DWORD flags) {
+    OPENFILENAMEA o{};
+    o.lStructSize = sizeof o;
+    o.lpstrFilter = filter;
+    o.nFilterIndex = 1;
+    o.lpstrFile = file;
+    o.nMaxFile = size;
+    o.lpstrInitialDir = folder.c_str();
+    o.Flags = OFN_NOCHANGEDIR | OFN_HIDEREADONLY | flags;
+    return o;
 }
 
 struct Variant {
-  const char* name;
-  bool explorer;  // OFN_EXPLORER
+    const char* name;
+    bool explorer;  // OFN_EXPLORER
 };
 
 class DriverTest : public ::testing::TestWithParam<Variant> {
- protected:
-  void SetUp() override {
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
-    InitCommonControlsEx(&icc);
-    g_hook = HookState();
-  }
+protected:
+    void SetUp() override {
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
+        InitCommonControlsEx(&icc);
+        g_hook = HookState();
+    }
 
-  // The system's version does not choose the style: OFN_EXPLORER does, for a hooked dialog.
-  Style ExpectedStyle() const { return GetParam().explorer ? Style::Explorer : Style::Old; }
+    // The system's version does not choose the style: OFN_EXPLORER does, for a hooked dialog.
+    Style ExpectedStyle() const { return GetParam().explorer ? Style::Explorer : Style::Old; }
 
-  Result Run(Script& s, const char* initialName = "", int timeoutMs = 15000) {
-    char file[MAX_PATH] = "";
-    lstrcpynA(file, initialName, sizeof file);
-    std::string folder = TempFolder();
-    OPENFILENAMEA o = SaveRecord(file, sizeof file, folder, "Text\0*.txt\0Bitmap\0*.bmp\0All files\0*.*\0",
-                                 OFN_ENABLEHOOK | (GetParam().explorer ? OFN_EXPLORER : 0));
-    o.lpfnHook = Hook;
-    s.Start(timeoutMs);
-    Result r;
-    r.ok = GetSaveFileNameA(&o);
-    r.error = CommDlgExtendedError();
-    r.file = file;
-    r.filterIndex = o.nFilterIndex;
-    return r;
-  }
+    Result Run(Script& s, const char* initialName = "", int timeoutMs = 15000) {
+        char file[MAX_PATH] = "";
+        lstrcpynA(file, initialName, sizeof file);
+        std::string folder = TempFolder();
+        OPENFILENAMEA o =
+            SaveRecord(file, sizeof file, folder, "Text\0*.txt\0Bitmap\0*.bmp\0All files\0*.*\0",
+                       OFN_ENABLEHOOK | (GetParam().explorer ? OFN_EXPLORER : 0));
+        o.lpfnHook = Hook;
+        s.Start(timeoutMs);
+        Result r;
+        r.ok = GetSaveFileNameA(&o);
+        r.error = CommDlgExtendedError();
+        r.file = file;
+        r.filterIndex = o.nFilterIndex;
+        return r;
+    }
 
-  static std::string BaseName(const std::string& path) {
-    size_t slash = path.find_last_of('\\');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-  }
+    static std::string BaseName(const std::string& path) {
+        size_t slash = path.find_last_of('\\');
+        return slash == std::string::npos ? path : path.substr(slash + 1);
+    }
 };
 
 // ---- finding the dialog, confirming and cancelling ----
 
 TEST_P(DriverTest, FirstStepSeesTheInitialisedDialog) {
-  Script s;
-  s.Do([&](Script& d) {
-    ASSERT_NE(d.Dialog(), nullptr);
-    char cls[16] = "";
-    GetClassNameA(d.Dialog(), cls, sizeof cls);
-    EXPECT_STREQ(cls, "#32770");
-    EXPECT_TRUE(IsWindowVisible(d.Dialog()));
-    EXPECT_FALSE(GetWindowLongPtrA(d.Dialog(), GWL_STYLE) & WS_CHILD);
-    EXPECT_EQ(d.GetStyle(), ExpectedStyle());
-    // The hook's window is the child made for the hook, or the dialog itself.
-    EXPECT_EQ(d.Child(), g_hook.window);
-    if (d.GetStyle() == Style::Explorer)
-      EXPECT_EQ(GetParent(d.Child()), d.Dialog());
-    else
-      EXPECT_EQ(d.Child(), d.Dialog());
-    // Controls made at WM_INITDIALOG are there for the first step, and the lookup reaches
-    // both the hook's controls and the common dialog's own.
-    EXPECT_TRUE(d.Exists(kLowerEdit));
-    EXPECT_TRUE(d.Exists(kTypeList));
-    EXPECT_FALSE(d.Exists(kMissing));
-    EXPECT_NE(d.FileNameField(), nullptr);
-  }).Cancel();
-  Result r = Run(s);
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.error, 0u);
-  EXPECT_TRUE(s.Finished());
-  EXPECT_FALSE(s.Failed()) << s.FailReason();
-  EXPECT_TRUE(s.Boxes().empty());
+    Script s;
+    s.Do([&](Script& d) {
+         ASSERT_NE(d.Dialog(), nullptr);
+         char cls[16] = "";
+         GetClassNameA(d.Dialog(), cls, sizeof cls);
+         EXPECT_STREQ(cls, "#32770");
+         EXPECT_TRUE(IsWindowVisible(d.Dialog()));
+         EXPECT_FALSE(GetWindowLongPtrA(d.Dialog(), GWL_STYLE) & WS_CHILD);
+         EXPECT_EQ(d.GetStyle(), ExpectedStyle());
+         // The hook's window is the child made for the hook, or the dialog itself.
+         EXPECT_EQ(d.Child(), g_hook.window);
+         if (d.GetStyle() == Style::Explorer)
+             EXPECT_EQ(GetParent(d.Child()), d.Dialog());
+         else
+             EXPECT_EQ(d.Child(), d.Dialog());
+         // Controls made at WM_INITDIALOG are there for the first step, and the lookup reaches
+         // both the hook's controls and the common dialog's own.
+         EXPECT_TRUE(d.Exists(kLowerEdit));
+         EXPECT_TRUE(d.Exists(kTypeList));
+         EXPECT_FALSE(d.Exists(kMissing));
+         EXPECT_NE(d.FileNameField(), nullptr);
+     }).Cancel();
+    Result r = Run(s);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, 0u);
+    EXPECT_TRUE(s.Finished());
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
+    EXPECT_TRUE(s.Boxes().empty());
 }
 
 TEST_P(DriverTest, ConfirmReturnsTheTypedName) {
-  Script s;
-  s.SetFileName("picture.txt")
-      .Do([](Script& d) { EXPECT_EQ(d.Text(GetDlgCtrlID(d.FileNameField())), "picture.txt"); })
-      .Confirm();
-  Result r = Run(s, "previous.txt");
-  ASSERT_TRUE(r.ok) << "error " << r.error;
-  EXPECT_EQ(BaseName(r.file), "picture.txt");  // the whole earlier name was replaced
-  EXPECT_EQ(r.filterIndex, 1u);
-  EXPECT_FALSE(s.Failed()) << s.FailReason();
-  EXPECT_TRUE(s.Finished());
+    Script s;
+    s.SetFileName("picture.txt")
+        .Do([](Script& d) { EXPECT_EQ(d.Text(GetDlgCtrlID(d.FileNameField())), "picture.txt"); })
+        .Confirm();
+    Result r = Run(s, "previous.txt");
+    ASSERT_TRUE(r.ok) << "error " << r.error;
+    EXPECT_EQ(BaseName(r.file), "picture.txt");  // the whole earlier name was replaced
+    EXPECT_EQ(r.filterIndex, 1u);
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
+    EXPECT_TRUE(s.Finished());
 }
 
 TEST_P(DriverTest, ChosenTypeReachesTheDialog) {
-  Script s;
-  s.ChooseType(1)
-      .Do([](Script& d) {
-        EXPECT_EQ(d.ComboSel(kTypeList), 1);
-        EXPECT_EQ(d.ComboText(kTypeList, 1), "Bitmap");
-        if (d.GetStyle() == Style::Explorer)
-          EXPECT_EQ(g_hook.typeChanges, 1);  // CDN_TYPECHANGE, once
-        else
-          EXPECT_EQ(d.Text(1152), "*.bmp");  // the old dialog shows the new pattern
-      })
-      .SetFileName("picture.bmp")
-      .Confirm();
-  Result r = Run(s);
-  ASSERT_TRUE(r.ok) << "error " << r.error;
-  EXPECT_EQ(r.filterIndex, 2u);
-  EXPECT_EQ(BaseName(r.file), "picture.bmp");
-  EXPECT_FALSE(s.Failed()) << s.FailReason();
+    Script s;
+    s.ChooseType(1)
+        .Do([](Script& d) {
+            EXPECT_EQ(d.ComboSel(kTypeList), 1);
+            EXPECT_EQ(d.ComboText(kTypeList, 1), "Bitmap");
+            if (d.GetStyle() == Style::Explorer)
+                EXPECT_EQ(g_hook.typeChanges, 1);  // CDN_TYPECHANGE, once
+            else
+                EXPECT_EQ(d.Text(1152), "*.bmp");  // the old dialog shows the new pattern
+        })
+        .SetFileName("picture.bmp")
+        .Confirm();
+    Result r = Run(s);
+    ASSERT_TRUE(r.ok) << "error " << r.error;
+    EXPECT_EQ(r.filterIndex, 2u);
+    EXPECT_EQ(BaseName(r.file), "picture.bmp");
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
 }
 
 // ---- typing and clicking ----
 
 TEST_P(DriverTest, TypingGoesThroughTheEditAsKeystrokes) {
-  Script s;
-  s.Type(kLowerEdit, "ABCdefgh")
-      .Do([](Script& d) {
-        EXPECT_EQ(d.Text(kLowerEdit), "abcde");  // ES_LOWERCASE and the limit of 5 apply
-        EXPECT_EQ(d.TextLimit(kLowerEdit), 5);
-        EXPECT_EQ(GetFocus(), d.Find(kLowerEdit));
-        EXPECT_GT(g_hook.lowerEditChanges, 0);
-      })
-      .Replace(kLowerEdit, "XY")
-      .Do([](Script& d) { EXPECT_EQ(d.Text(kLowerEdit), "xy"); })
-      .Do([](Script&) { g_hook.lowerEditChanges = 0; })
-      .Replace(kLowerEdit, "")
-      .Do([](Script& d) {
-        EXPECT_EQ(d.Text(kLowerEdit), "");
-        EXPECT_EQ(g_hook.lowerEditChanges, 1);
-      })
-      .Replace(kPlainEdit, "ab")
-      .Type(kPlainEdit, "cd")  // typed at the caret, after the text
-      .Do([](Script& d) { EXPECT_EQ(d.Text(kPlainEdit), "abcd"); })
-      .Replace(kPlainEdit, std::string(kPlainEditLength + 20, 'x'))
-      .Do([](Script& d) { EXPECT_EQ(d.Text(kPlainEdit).size(), static_cast<size_t>(kPlainEditLength)); })
-      .Cancel();
-  Run(s);
-  EXPECT_FALSE(s.Failed()) << s.FailReason();
-  EXPECT_TRUE(s.Finished());
+    Script s;
+    s.Type(kLowerEdit, "ABCdefgh")
+        .Do([](Script& d) {
+            EXPECT_EQ(d.Text(kLowerEdit), "abcde");  // ES_LOWERCASE and the limit of 5 apply
+            EXPECT_EQ(d.TextLimit(kLowerEdit), 5);
+            EXPECT_EQ(GetFocus(), d.Find(kLowerEdit));
+            EXPECT_GT(g_hook.lowerEditChanges, 0);
+        })
+        .Replace(kLowerEdit, "XY")
+        .Do([](Script& d) { EXPECT_EQ(d.Text(kLowerEdit), "xy"); })
+        .Do([](Script&) { g_hook.lowerEditChanges = 0; })
+        .Replace(kLowerEdit, "")
+        .Do([](Script& d) {
+            EXPECT_EQ(d.Text(kLowerEdit), "");
+            EXPECT_EQ(g_hook.lowerEditChanges, 1);
+        })
+        .Replace(kPlainEdit, "ab")
+        .Type(kPlainEdit, "cd")  // typed at the caret, after the text
+        .Do([](Script& d) { EXPECT_EQ(d.Text(kPlainEdit), "abcd"); })
+        .Replace(kPlainEdit, std::string(kPlainEditLength + 20, 'x'))
+        .Do([](Script& d) {
+            EXPECT_EQ(d.Text(kPlainEdit).size(), static_cast<size_t>(kPlainEditLength));
+        })
+        .Cancel();
+    Run(s);
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
+    EXPECT_TRUE(s.Finished());
 }
 
 // Runs with the code page 932 (Shift-JIS) only: the trail bytes 0x5C ('\\') and 0x61 ('a') of
 // these characters must not arrive as characters of their own.
 TEST_P(DriverTest, DoubleByteCharactersArriveWhole) {
-  if (GetACP() != 932) GTEST_SKIP() << "needs the code page 932";
-  const std::string name = "\x83\x5c\x89\x61x.txt";  // two double-byte characters, then x.txt
-  Script s;
-  s.Type(kPlainEdit, "a\x83\x5c" "b")
-      .Do([](Script& d) { EXPECT_EQ(d.Text(kPlainEdit), "a\x83\x5c" "b"); })
-      .SetFileName(name)
-      .Do([name](Script& d) { EXPECT_EQ(d.Text(GetDlgCtrlID(d.FileNameField())), name); })
-      .Confirm();
-  Result r = Run(s);
-  ASSERT_TRUE(r.ok) << "error " << r.error;
-  EXPECT_EQ(r.file.substr(r.file.size() - std::min(r.file.size(), name.size())), name) << r.file;
-  EXPECT_FALSE(s.Failed()) << s.FailReason();
+    if (GetACP() != 932) GTEST_SKIP() << "needs the code page 932";
+    const std::string name = "\x83\x5c\x89\x61x.txt";  // two double-byte characters, then x.txt
+    Script s;
+    s.Type(kPlainEdit,
+           "a\x83\x5c"
+           "b")
+        .Do([](Script& d) {
+            EXPECT_EQ(d.Text(kPlainEdit),
+                      "a\x83\x5c"
+                      "b");
+        })
+        .SetFileName(name)
+        .Do([name](Script& d) { EXPECT_EQ(d.Text(GetDlgCtrlID(d.FileNameField())), name); })
+        .Confirm();
+    Result r = Run(s);
+    ASSERT_TRUE(r.ok) << "error " << r.error;
+    EXPECT_EQ(r.file.substr(r.file.size() - std::min(r.file.size(), name.size())), name) << r.file;
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
 }
 
 TEST_P(DriverTest, ClicksToggleCheckBoxesAndMoveTheRadioCheck) {
-  Script s;
-  s.Do([](Script& d) {
-     EXPECT_EQ(d.Checked(kCheck), BST_UNCHECKED);
-     EXPECT_EQ(d.Checked(kRadioA), BST_CHECKED);
-     EXPECT_EQ(d.Checked(kMissing), -1);
-   })
-      .Click(kCheck)
-      .Do([](Script& d) { EXPECT_EQ(d.Checked(kCheck), BST_CHECKED); })
-      .Click(kCheck)
-      .Click(kRadioB)
-      .Do([](Script& d) {
-        EXPECT_EQ(d.Checked(kCheck), BST_UNCHECKED);
-        EXPECT_EQ(d.Checked(kRadioB), BST_CHECKED);
-        EXPECT_EQ(d.Checked(kRadioA), BST_UNCHECKED);
-        EXPECT_FALSE(d.IsEnabled(kDisabled));
-        EXPECT_FALSE(d.IsVisible(kHidden));
-        EXPECT_TRUE(d.IsVisible(kCheck));
-      })
-      .Cancel();
-  Run(s);
-  EXPECT_FALSE(s.Failed()) << s.FailReason();
+    Script s;
+    s.Do([](Script& d) {
+         EXPECT_EQ(d.Checked(kCheck), BST_UNCHECKED);
+         EXPECT_EQ(d.Checked(kRadioA), BST_CHECKED);
+         EXPECT_EQ(d.Checked(kMissing), -1);
+     })
+        .Click(kCheck)
+        .Do([](Script& d) { EXPECT_EQ(d.Checked(kCheck), BST_CHECKED); })
+        .Click(kCheck)
+        .Click(kRadioB)
+        .Do([](Script& d) {
+            EXPECT_EQ(d.Checked(kCheck), BST_UNCHECKED);
+            EXPECT_EQ(d.Checked(kRadioB), BST_CHECKED);
+            EXPECT_EQ(d.Checked(kRadioA), BST_UNCHECKED);
+            EXPECT_FALSE(d.IsEnabled(kDisabled));
+            EXPECT_FALSE(d.IsVisible(kHidden));
+            EXPECT_TRUE(d.IsVisible(kCheck));
+        })
+        .Cancel();
+    Run(s);
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
 }
 
 // An action that a person could not take fails the script; the rest does not run and the
 // dialog is cancelled.
 struct Refusal {
-  const char* name;
-  std::function<void(Script&)> action;
-  const char* reason;
+    const char* name;
+    std::function<void(Script&)> action;
+    const char* reason;
 };
 
 TEST_P(DriverTest, ActionsAPersonCouldNotTakeFailTheScript) {
-  const Refusal refusals[] = {
-      {"missing control", [](Script& s) { s.Type(kMissing, "a"); }, "no control 3999"},
-      {"disabled control", [](Script& s) { s.Click(kDisabled); }, "disabled"},
-      {"hidden control", [](Script& s) { s.Replace(kHidden, "a"); }, "hidden"},
-      {"type out of range", [](Script& s) { s.ChooseType(3); }, "3 entries"},
-      {"negative type", [](Script& s) { s.ChooseType(-1); }, "3 entries"},
-      {"thumb elsewhere", [](Script& s) { s.DragSlider(kSlider, 10, 70); }, "at 40, not at 10"},
-      {"no edit to replace in", [](Script& s) { s.Replace(kCheck, "a"); }, "has no edit"},
-  };
-  for (const Refusal& c : refusals) {
-    SCOPED_TRACE(c.name);
-    g_hook = HookState();
-    Script s;
-    bool after = false;
-    c.action(s);
-    s.Do([&](Script&) { after = true; }).Confirm();
-    Result r = Run(s);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(s.Failed());
-    EXPECT_NE(s.FailReason().find(c.reason), std::string::npos) << s.FailReason();
-    EXPECT_FALSE(after);
-    EXPECT_FALSE(s.Finished());
-  }
+    const Refusal refusals[] = {
+        {"missing control", [](Script& s) { s.Type(kMissing, "a"); }, "no control 3999"},
+        {"disabled control", [](Script& s) { s.Click(kDisabled); }, "disabled"},
+        {"hidden control", [](Script& s) { s.Replace(kHidden, "a"); }, "hidden"},
+        {"type out of range", [](Script& s) { s.ChooseType(3); }, "3 entries"},
+        {"negative type", [](Script& s) { s.ChooseType(-1); }, "3 entries"},
+        {"thumb elsewhere", [](Script& s) { s.DragSlider(kSlider, 10, 70); }, "at 40, not at 10"},
+        {"no edit to replace in", [](Script& s) { s.Replace(kCheck, "a"); }, "has no edit"},
+    };
+    for (const Refusal& c : refusals) {
+        SCOPED_TRACE(c.name);
+        g_hook = HookState();
+        Script s;
+        bool after = false;
+        c.action(s);
+        s.Do([&](Script&) { after = true; }).Confirm();
+        Result r = Run(s);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(s.Failed());
+        EXPECT_NE(s.FailReason().find(c.reason), std::string::npos) << s.FailReason();
+        EXPECT_FALSE(after);
+        EXPECT_FALSE(s.Finished());
+    }
 }
 
 // ---- message boxes ----
 
 TEST_P(DriverTest, AnswersTheBoxesInTheirOrder) {
-  g_hook.ask = true;
-  Script s;
-  bool stayedOpen = false;
-  s.SetFileName("picture.txt")
-      .AnswerBoxes({IDCANCEL})
-      .Confirm()
-      .Do([&](Script& d) {
-        stayedOpen = IsWindowVisible(d.Dialog()) != FALSE;
-        ASSERT_EQ(d.Boxes().size(), 1u);
-      })
-      .AnswerBoxes({IDOK})
-      .Confirm();
-  Result r = Run(s);
-  EXPECT_TRUE(stayedOpen);
-  ASSERT_TRUE(r.ok) << "error " << r.error;
-  EXPECT_EQ(BaseName(r.file), "picture.txt");
-  EXPECT_FALSE(s.Failed()) << s.FailReason();
-  ASSERT_EQ(s.Boxes().size(), 2u);
-  EXPECT_EQ(g_hook.boxResults, (std::vector<int>{IDCANCEL, IDOK}));
-  for (const MessageBoxRecord& b : s.Boxes()) {
-    EXPECT_EQ(b.text, "Save the picture?");
-    EXPECT_EQ(b.caption, "Picture");
-    EXPECT_TRUE(b.hasOk);
-    EXPECT_TRUE(b.hasCancel);
-    EXPECT_TRUE(b.hasIcon);
-    EXPECT_FALSE(b.unexpected);
-    EXPECT_EQ(b.owner, s.Dialog());  // owned by the top-level dialog, also when asked from the child
-  }
-  EXPECT_EQ(s.Boxes()[0].answer, IDCANCEL);
-  EXPECT_EQ(s.Boxes()[1].answer, IDOK);
-  EXPECT_EQ(s.UnexpectedBoxes(), 0);
+    g_hook.ask = true;
+    Script s;
+    bool stayedOpen = false;
+    s.SetFileName("picture.txt")
+        .AnswerBoxes({IDCANCEL})
+        .Confirm()
+        .Do([&](Script& d) {
+            stayedOpen = IsWindowVisible(d.Dialog()) != FALSE;
+            ASSERT_EQ(d.Boxes().size(), 1u);
+        })
+        .AnswerBoxes({IDOK})
+        .Confirm();
+    Result r = Run(s);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_TRUE(r.ok) << "error " << r.error;
+    EXPECT_EQ(BaseName(r.file), "picture.txt");
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
+    ASSERT_EQ(s.Boxes().size(), 2u);
+    EXPECT_EQ(g_hook.boxResults, (std::vector<int>{IDCANCEL, IDOK}));
+    for (const MessageBoxRecord& b : s.Boxes()) {
+        EXPECT_EQ(b.text, "Save the picture?");
+        EXPECT_EQ(b.caption, "Picture");
+        EXPECT_TRUE(b.hasOk);
+        EXPECT_TRUE(b.hasCancel);
+        EXPECT_TRUE(b.hasIcon);
+        EXPECT_FALSE(b.unexpected);
+        EXPECT_EQ(b.owner,
+                  s.Dialog());  // owned by the top-level dialog, also when asked from the child
+    }
+    EXPECT_EQ(s.Boxes()[0].answer, IDCANCEL);
+    EXPECT_EQ(s.Boxes()[1].answer, IDOK);
+    EXPECT_EQ(s.UnexpectedBoxes(), 0);
 }
 
 TEST_P(DriverTest, BoxWithoutQueuedAnswerIsCancelledAndMarked) {
-  g_hook.ask = true;
-  Script s;
-  s.SetFileName("picture.txt").Confirm().Cancel();
-  Result r = Run(s);
-  EXPECT_FALSE(r.ok);  // the name was rejected, then the dialog cancelled
-  EXPECT_FALSE(s.Failed()) << s.FailReason();
-  ASSERT_EQ(s.Boxes().size(), 1u);
-  EXPECT_TRUE(s.Boxes()[0].unexpected);
-  EXPECT_EQ(s.Boxes()[0].answer, IDCANCEL);
-  EXPECT_EQ(g_hook.boxResults, std::vector<int>{IDCANCEL});
-  EXPECT_EQ(s.UnexpectedBoxes(), 1);
+    g_hook.ask = true;
+    Script s;
+    s.SetFileName("picture.txt").Confirm().Cancel();
+    Result r = Run(s);
+    EXPECT_FALSE(r.ok);  // the name was rejected, then the dialog cancelled
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
+    ASSERT_EQ(s.Boxes().size(), 1u);
+    EXPECT_TRUE(s.Boxes()[0].unexpected);
+    EXPECT_EQ(s.Boxes()[0].answer, IDCANCEL);
+    EXPECT_EQ(g_hook.boxResults, std::vector<int>{IDCANCEL});
+    EXPECT_EQ(s.UnexpectedBoxes(), 1);
 }
 
 TEST_P(DriverTest, CancelOnABoxWithOnlyOkIsEscape) {
-  g_hook.ask = true;
-  g_hook.askStyle = MB_OK;
-  Script s;
-  s.SetFileName("picture.txt").AnswerBoxes({IDCANCEL}).Confirm();
-  Result r = Run(s);
-  ASSERT_TRUE(r.ok) << "error " << r.error;
-  ASSERT_EQ(s.Boxes().size(), 1u);
-  const MessageBoxRecord& b = s.Boxes()[0];
-  EXPECT_TRUE(b.hasOk);
-  EXPECT_FALSE(b.hasCancel);
-  EXPECT_FALSE(b.hasIcon);
-  EXPECT_EQ(b.answer, IDOK);
-  EXPECT_FALSE(b.unexpected);
-  EXPECT_EQ(g_hook.boxResults, std::vector<int>{IDOK});
+    g_hook.ask = true;
+    g_hook.askStyle = MB_OK;
+    Script s;
+    s.SetFileName("picture.txt").AnswerBoxes({IDCANCEL}).Confirm();
+    Result r = Run(s);
+    ASSERT_TRUE(r.ok) << "error " << r.error;
+    ASSERT_EQ(s.Boxes().size(), 1u);
+    const MessageBoxRecord& b = s.Boxes()[0];
+    EXPECT_TRUE(b.hasOk);
+    EXPECT_FALSE(b.hasCancel);
+    EXPECT_FALSE(b.hasIcon);
+    EXPECT_EQ(b.answer, IDOK);
+    EXPECT_FALSE(b.unexpected);
+    EXPECT_EQ(g_hook.boxResults, std::vector<int>{IDOK});
 }
 
 // ---- bounds ----
 
 TEST_P(DriverTest, FailsafeCancelsADialogTheScriptLeavesOpen) {
-  Script s;
-  bool ran = false;
-  s.Do([&](Script&) { ran = true; });
-  Result r = Run(s, "", 300);
-  EXPECT_TRUE(ran);
-  EXPECT_FALSE(r.ok);
-  EXPECT_TRUE(s.Failed());
-  EXPECT_NE(s.FailReason().find("still open"), std::string::npos) << s.FailReason();
+    Script s;
+    bool ran = false;
+    s.Do([&](Script&) { ran = true; });
+    Result r = Run(s, "", 300);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(s.Failed());
+    EXPECT_NE(s.FailReason().find("still open"), std::string::npos) << s.FailReason();
 }
 
 TEST_P(DriverTest, FailsafeEndsAStepThatDoesNotFinish) {
-  Script s;
-  s.Wait(60000).Confirm();
-  Result r = Run(s, "", 300);
-  EXPECT_FALSE(r.ok);
-  EXPECT_TRUE(s.Failed());
-  EXPECT_NE(s.FailReason().find("Wait(60000)"), std::string::npos) << s.FailReason();
+    Script s;
+    s.Wait(60000).Confirm();
+    Result r = Run(s, "", 300);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(s.Failed());
+    EXPECT_NE(s.FailReason().find("Wait(60000)"), std::string::npos) << s.FailReason();
 }
 
 INT_PTR CALLBACK DeafDialog(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
 
 TEST_P(DriverTest, FailsafeEndsAModalLoopInsideAStep) {
-  // A step opens a dialog of its own that ignores Cancel: the bound still ends it all.
-  struct {
-    DLGTEMPLATE t;
-    WORD menu, cls, title, pad;
-  } tpl{};
-  tpl.t.style = WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_MODALFRAME;
-  tpl.t.cx = 80;
-  tpl.t.cy = 40;
-  Script s;
-  INT_PTR nested = 0;
-  s.Do([&](Script& d) {
-     nested = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), &tpl.t, d.Dialog(), DeafDialog, 0);
-   }).Confirm();
-  Result r = Run(s, "", 300);
-  EXPECT_EQ(nested, IDCANCEL);
-  EXPECT_FALSE(r.ok);
-  EXPECT_TRUE(s.Failed());
-  EXPECT_NE(s.FailReason().find("step 1 (Do())"), std::string::npos) << s.FailReason();
+    // A step opens a dialog of its own that ignores Cancel: the bound still ends it all.
+    struct {
+        DLGTEMPLATE t;
+        WORD menu, cls, title, pad;
+    } tpl{};
+    tpl.t.style = WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_MODALFRAME;
+    tpl.t.cx = 80;
+    tpl.t.cy = 40;
+    Script s;
+    INT_PTR nested = 0;
+    s.Do([&](Script& d) {
+         nested =
+             DialogBoxIndirectParamA(GetModuleHandleA(nullptr), &tpl.t, d.Dialog(), DeafDialog, 0);
+     }).Confirm();
+    Result r = Run(s, "", 300);
+    EXPECT_EQ(nested, IDCANCEL);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(s.Failed());
+    EXPECT_NE(s.FailReason().find("step 1 (Do())"), std::string::npos) << s.FailReason();
 }
 
 TEST_P(DriverTest, DialogClosingEarlyFailsTheScript) {
-  Script s;
-  bool after = false;
-  s.Cancel().Do([&](Script&) { after = true; });
-  Result r = Run(s);
-  EXPECT_FALSE(r.ok);
-  EXPECT_FALSE(after);
-  EXPECT_TRUE(s.Failed());
-  EXPECT_NE(s.FailReason().find("closed before step 2"), std::string::npos) << s.FailReason();
+    Script s;
+    bool after = false;
+    s.Cancel().Do([&](Script&) { after = true; });
+    Result r = Run(s);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(after);
+    EXPECT_TRUE(s.Failed());
+    EXPECT_NE(s.FailReason().find("closed before step 2"), std::string::npos) << s.FailReason();
 }
 
 TEST_P(DriverTest, ThrowingStepFailsTheScript) {
-  Script s;
-  s.Do([](Script&) { throw std::runtime_error("broken check"); }).Confirm();
-  Result r = Run(s);
-  EXPECT_FALSE(r.ok);
-  EXPECT_TRUE(s.Failed());
-  EXPECT_NE(s.FailReason().find("broken check"), std::string::npos) << s.FailReason();
+    Script s;
+    s.Do([](Script&) { throw std::runtime_error("broken check"); }).Confirm();
+    Result r = Run(s);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(s.Failed());
+    EXPECT_NE(s.FailReason().find("broken check"), std::string::npos) << s.FailReason();
 }
 
 // ---- the trackbar ----
 
 struct SliderKey {
-  UINT vk;
-  int code;  // the scroll code before TB_ENDTRACK
-  int pos;   // from 40, page 20, line 1
+    UINT vk;
+    int code;  // the scroll code before TB_ENDTRACK
+    int pos;   // from 40, page 20, line 1
 };
 
 TEST_P(DriverTest, SliderKeysScrollAsTheTrackbarDoes) {
-  const SliderKey keys[] = {
-      {VK_NEXT, TB_PAGEDOWN, 60}, {VK_PRIOR, TB_PAGEUP, 20},  {VK_RIGHT, TB_LINEDOWN, 41},
-      {VK_LEFT, TB_LINEUP, 39},   {VK_HOME, TB_TOP, 0},       {VK_END, TB_BOTTOM, 100},
-  };
-  Script s;
-  for (const SliderKey& k : keys) {
-    s.Do([](Script& d) {
-       SendMessageA(d.Find(kSlider), TBM_SETPOS, TRUE, 40);
-       g_hook.scrollCodes.clear();
-     })
-        .Key(kSlider, k.vk)
-        .Do([k](Script& d) {
-          SCOPED_TRACE(k.vk);
-          EXPECT_EQ(d.SliderPos(kSlider), k.pos);
-          EXPECT_EQ(g_hook.scrollCodes, (std::vector<int>{k.code, TB_ENDTRACK}));
-          EXPECT_EQ(GetFocus(), d.Find(kSlider));
-        });
-  }
-  s.Cancel();
-  Run(s);
-  EXPECT_FALSE(s.Failed()) << s.FailReason();
+    const SliderKey keys[] = {
+        {VK_NEXT, TB_PAGEDOWN, 60}, {VK_PRIOR, TB_PAGEUP, 20}, {VK_RIGHT, TB_LINEDOWN, 41},
+        {VK_LEFT, TB_LINEUP, 39},   {VK_HOME, TB_TOP, 0},      {VK_END, TB_BOTTOM, 100},
+    };
+    Script s;
+    for (const SliderKey& k : keys) {
+        s.Do([](Script& d) {
+             SendMessageA(d.Find(kSlider), TBM_SETPOS, TRUE, 40);
+             g_hook.scrollCodes.clear();
+         })
+            .Key(kSlider, k.vk)
+            .Do([k](Script& d) {
+                SCOPED_TRACE(k.vk);
+                EXPECT_EQ(d.SliderPos(kSlider), k.pos);
+                EXPECT_EQ(g_hook.scrollCodes, (std::vector<int>{k.code, TB_ENDTRACK}));
+                EXPECT_EQ(GetFocus(), d.Find(kSlider));
+            });
+    }
+    s.Cancel();
+    Run(s);
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
 }
 
 // The codes of one gesture up to its TB_ENDTRACK: the trackbar sends that on the button's
 // release (and Wine once more when the mouse capture goes), so the ends are cut off here.
 std::vector<int> Gesture() {
-  std::vector<int> c = g_hook.scrollCodes;
-  EXPECT_FALSE(c.empty() || c.back() != TB_ENDTRACK) << "no TB_ENDTRACK at the end";
-  while (!c.empty() && c.back() == TB_ENDTRACK) c.pop_back();
-  g_hook.scrollCodes.clear();
-  return c;
+    std::vector<int> c = g_hook.scrollCodes;
+    EXPECT_FALSE(c.empty() || c.back() != TB_ENDTRACK) << "no TB_ENDTRACK at the end";
+    while (!c.empty() && c.back() == TB_ENDTRACK) c.pop_back();
+    g_hook.scrollCodes.clear();
+    return c;
 }
 
 TEST_P(DriverTest, ClickBesideTheThumbPages) {
-  Script s;
-  s.ClickSlider(kSlider, true)
-      .Do([](Script& d) {
-        EXPECT_EQ(d.SliderPos(kSlider), 60);
-        EXPECT_EQ(Gesture(), std::vector<int>{TB_PAGEDOWN});
-      })
-      .ClickSlider(kSlider, false)
-      .Do([](Script& d) {
-        EXPECT_EQ(d.SliderPos(kSlider), 40);
-        EXPECT_EQ(Gesture(), std::vector<int>{TB_PAGEUP});
-        EXPECT_EQ(GetFocus(), d.Find(kSlider));
-        SendMessageA(d.Find(kSlider), TBM_SETPOS, TRUE, 100);
-      })
-      .ClickSlider(kSlider, true)  // no channel right of a thumb at the end
-      .Cancel();
-  Run(s);
-  EXPECT_TRUE(s.Failed());
-  EXPECT_NE(s.FailReason().find("no room beside the thumb"), std::string::npos) << s.FailReason();
+    Script s;
+    s.ClickSlider(kSlider, true)
+        .Do([](Script& d) {
+            EXPECT_EQ(d.SliderPos(kSlider), 60);
+            EXPECT_EQ(Gesture(), std::vector<int>{TB_PAGEDOWN});
+        })
+        .ClickSlider(kSlider, false)
+        .Do([](Script& d) {
+            EXPECT_EQ(d.SliderPos(kSlider), 40);
+            EXPECT_EQ(Gesture(), std::vector<int>{TB_PAGEUP});
+            EXPECT_EQ(GetFocus(), d.Find(kSlider));
+            SendMessageA(d.Find(kSlider), TBM_SETPOS, TRUE, 100);
+        })
+        .ClickSlider(kSlider, true)  // no channel right of a thumb at the end
+        .Cancel();
+    Run(s);
+    EXPECT_TRUE(s.Failed());
+    EXPECT_NE(s.FailReason().find("no room beside the thumb"), std::string::npos) << s.FailReason();
 }
 
 // On a wide trackbar every position is reached; on one as narrow as the image dialog's, with fewer
 // pixels than positions, the thumb ends next to the wanted one.
 TEST_P(DriverTest, DraggingTheThumbTracksAndReleases) {
-  struct Drag {
-    int slider, from, to, slack;
-  };
-  const Drag drags[] = {
-      {kSlider, 40, 70, 0},        {kSlider, -1, 25, 0},        {kSlider, -1, 0, 0},
-      {kSlider, -1, 100, 0},       {kSlider, -1, -20, 0},       {kSlider, -1, 33, 0},
-      {kNarrowSlider, 40, 70, 1},  {kNarrowSlider, -1, 1, 1},   {kNarrowSlider, -1, 99, 1},
-      {kNarrowSlider, -1, 100, 0}, {kNarrowSlider, -1, 0, 0},
-  };
-  Script s;
-  for (const Drag& g : drags) {
-    s.Do([](Script&) {
-       g_hook.scrollCodes.clear();
-       g_hook.scrollPositions.clear();
-     })
-        .DragSlider(g.slider, g.from, g.to)
-        .Do([g](Script& d) {
-          SCOPED_TRACE(std::to_string(g.slider) + " to " + std::to_string(g.to));
-          int pos = d.SliderPos(g.slider);
-          EXPECT_LE(std::abs(pos - std::max(g.to, 0)), g.slack) << "at " << pos;
-          std::vector<int> c = Gesture();
-          ASSERT_FALSE(c.empty());
-          EXPECT_EQ(c.back(), TB_THUMBPOSITION);
-          c.pop_back();
-          // Only tracking while the thumb moves.
-          EXPECT_FALSE(c.empty());
-          EXPECT_EQ(std::count(c.begin(), c.end(), TB_THUMBTRACK), static_cast<long>(c.size()));
-          ASSERT_GT(g_hook.scrollPositions.size(), c.size());
-          EXPECT_EQ(g_hook.scrollPositions[c.size()], pos);  // TB_THUMBPOSITION at the final place
-        });
-  }
-  s.Cancel();
-  Run(s);
-  EXPECT_FALSE(s.Failed()) << s.FailReason();
+    struct Drag {
+        int slider, from, to, slack;
+    };
+    const Drag drags[] = {
+        {kSlider, 40, 70, 0},        {kSlider, -1, 25, 0},      {kSlider, -1, 0, 0},
+        {kSlider, -1, 100, 0},       {kSlider, -1, -20, 0},     {kSlider, -1, 33, 0},
+        {kNarrowSlider, 40, 70, 1},  {kNarrowSlider, -1, 1, 1}, {kNarrowSlider, -1, 99, 1},
+        {kNarrowSlider, -1, 100, 0}, {kNarrowSlider, -1, 0, 0},
+    };
+    Script s;
+    for (const Drag& g : drags) {
+        s.Do([](Script&) {
+             g_hook.scrollCodes.clear();
+             g_hook.scrollPositions.clear();
+         })
+            .DragSlider(g.slider, g.from, g.to)
+            .Do([g](Script& d) {
+                SCOPED_TRACE(std::to_string(g.slider) + " to " + std::to_string(g.to));
+                int pos = d.SliderPos(g.slider);
+                EXPECT_LE(std::abs(pos - std::max(g.to, 0)), g.slack) << "at " << pos;
+                std::vector<int> c = Gesture();
+                ASSERT_FALSE(c.empty());
+                EXPECT_EQ(c.back(), TB_THUMBPOSITION);
+                c.pop_back();
+                // Only tracking while the thumb moves.
+                EXPECT_FALSE(c.empty());
+                EXPECT_EQ(std::count(c.begin(), c.end(), TB_THUMBTRACK),
+                          static_cast<long>(c.size()));
+                ASSERT_GT(g_hook.scrollPositions.size(), c.size());
+                EXPECT_EQ(g_hook.scrollPositions[c.size()],
+                          pos);  // TB_THUMBPOSITION at the final place
+            });
+    }
+    s.Cancel();
+    Run(s);
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
 }
 
 // Without a hook or a template the platform shows the explorer style without a child dialog;
 // the driver then starts after a short grace and looks controls up in the dialog itself.
 TEST(PlainDialogTest, DrivesADialogWithoutHook) {
-  char file[MAX_PATH] = "";
-  std::string folder = TempFolder();
-  OPENFILENAMEA o = SaveRecord(file, sizeof file, folder, "Text\0*.txt\0Bitmap\0*.bmp\0", 0);
-  Script s;
-  s.Do([](Script& d) {
-     EXPECT_EQ(d.GetStyle(), Style::Explorer);
-     EXPECT_EQ(d.Child(), d.Dialog());
-     EXPECT_TRUE(d.Exists(kTypeList));
-   })
-      .ChooseType(1)
-      .SetFileName("plain.bmp")
-      .Confirm();
-  s.Start();
-  ASSERT_TRUE(GetSaveFileNameA(&o)) << CommDlgExtendedError();
-  EXPECT_EQ(o.nFilterIndex, 2u);
-  EXPECT_NE(std::string(file).find("plain.bmp"), std::string::npos) << file;
-  EXPECT_FALSE(s.Failed()) << s.FailReason();
+    char file[MAX_PATH] = "";
+    std::string folder = TempFolder();
+    OPENFILENAMEA o = SaveRecord(file, sizeof file, folder, "Text\0*.txt\0Bitmap\0*.bmp\0", 0);
+    Script s;
+    s.Do([](Script& d) {
+         EXPECT_EQ(d.GetStyle(), Style::Explorer);
+         EXPECT_EQ(d.Child(), d.Dialog());
+         EXPECT_TRUE(d.Exists(kTypeList));
+     })
+        .ChooseType(1)
+        .SetFileName("plain.bmp")
+        .Confirm();
+    s.Start();
+    ASSERT_TRUE(GetSaveFileNameA(&o)) << CommDlgExtendedError();
+    EXPECT_EQ(o.nFilterIndex, 2u);
+    EXPECT_NE(std::string(file).find("plain.bmp"), std::string::npos) << file;
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, DriverTest,

@@ -7,11 +7,12 @@
 
 class AFXLITE_API CSliderCtrl : public CWnd {
 public:
-    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);   // "msctls_trackbar32"
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                UINT nID);  // "msctls_trackbar32"
     void SetRange(int nMin, int nMax, BOOL bRedraw = FALSE);
     void SetPos(int nPos);
     int GetRangeMin() const;
     int GetRangeMax() const;
 };
 
-#endif // AFXLITE_AFXCMN_H
+#endif  // AFXLITE_AFXCMN_H

@@ -13,8 +13,8 @@ public:
     DECLARE_MESSAGE_MAP()
 
 protected:
-    virtual void OnOK();       // lets the common dialog finish its own OK processing
-    virtual void OnCancel();   // the same for Cancel
+    virtual void OnOK();      // lets the common dialog finish its own OK processing
+    virtual void OnCancel();  // the same for Cancel
 };
 
 class AFXLITE_API CFileDialog : public CCommonDialog {
@@ -29,22 +29,22 @@ public:
     DECLARE_MESSAGE_MAP()
 
 public:
-    virtual int DoModal();     // IDOK or IDCANCEL
+    virtual int DoModal();  // IDOK or IDCANCEL
 
-    CString GetPathName() const;   // the full path; also while the dialog is open
-    CString GetFileName() const;   // the part after the last '\'
-    CString GetFileExt() const;    // the part after the last '.' of the file name
+    CString GetPathName() const;  // the full path; also while the dialog is open
+    CString GetFileName() const;  // the part after the last '\'
+    CString GetFileExt() const;   // the part after the last '.' of the file name
 
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
 protected:
     BOOL m_bOpenFileDialog;
-    CString m_strFilter;       // the filter text with each '|' made NUL
+    CString m_strFilter;  // the filter text with each '|' made NUL
     char m_szFileTitle[64];
-    char m_szFileName[260];    // m_ofn.lpstrFile
+    char m_szFileName[260];  // m_ofn.lpstrFile
 
     virtual UINT OnShareViolation(LPCSTR lpszPathName);
-    virtual BOOL OnFileNameOK();   // FALSE accepts the name, anything else keeps the dialog open
+    virtual BOOL OnFileNameOK();  // FALSE accepts the name, anything else keeps the dialog open
     virtual void OnLBSelChangedNotify(UINT nIDBox, UINT iCurSel, UINT nCode);
     virtual void OnInitDone();
     virtual void OnFileNameChange();
@@ -57,14 +57,15 @@ private:
     BOOL RunFileNameOK(BOOL bExplorerNotify, LRESULT* pResult);
     BOOL CallFileNameOK();
 
-    int m_nFileOKPending;      // explorer style: the second message of one confirmation is due
+    int m_nFileOKPending;  // explorer style: the second message of one confirmation is due
     BOOL m_bFileOKResult;
     BOOL m_bSawComboSelNotify;
-    int m_nInFileNameOK;       // OnFileNameOK is running: the dialog has filled the file buffer
-    CString m_strFileBuffer;   // the file buffer of a modal run, also for paths longer than m_szFileName
-    CString m_strLongPath;     // the chosen path when it was longer than m_szFileName holds
+    int m_nInFileNameOK;  // OnFileNameOK is running: the dialog has filled the file buffer
+    CString
+        m_strFileBuffer;  // the file buffer of a modal run, also for paths longer than m_szFileName
+    CString m_strLongPath;  // the chosen path when it was longer than m_szFileName holds
 
     friend struct AfxRouting;
 };
 
-#endif // AFXLITE_AFXDLGS_H
+#endif  // AFXLITE_AFXDLGS_H

@@ -25,4 +25,4 @@ public:
     CDynLinkLibrary* m_pNextDLL;
 };
 
-#endif // AFXLITE_AFXEXT_H
+#endif  // AFXLITE_AFXEXT_H

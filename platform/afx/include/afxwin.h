@@ -28,8 +28,8 @@ class AFXLITE_API CString {
 public:
     CString();
     CString(const CString& src);
-    CString(const char* psz);                 // NULL gives the empty text
-    CString(const char* pch, int nLength);    // may contain NULs
+    CString(const char* psz);               // NULL gives the empty text
+    CString(const char* pch, int nLength);  // may contain NULs
     ~CString();
 
     const CString& operator=(const CString& src);
@@ -59,13 +59,13 @@ public:
     void TrimLeft();
     void TrimRight();
 
-    int Delete(int nIndex, int nCount = 1);   // returns the new length
+    int Delete(int nIndex, int nCount = 1);  // returns the new length
 
     char* GetBuffer(int nMinBufLength);
     void ReleaseBuffer(int nNewLength = -1);
     char* GetBufferSetLength(int nNewLength);
 
-    BOOL LoadString(UINT nID);                // from AfxGetResourceHandle()
+    BOOL LoadString(UINT nID);  // from AfxGetResourceHandle()
     void Format(const char* pszFormat, ...);
 
 private:
@@ -84,29 +84,72 @@ inline bool operator==(const char* a, const CString& b) { return strcmp(a ? a : 
 inline bool operator!=(const CString& a, const CString& b) { return !(a == b); }
 inline bool operator!=(const CString& a, const char* b) { return !(a == b); }
 inline bool operator!=(const char* a, const CString& b) { return !(a == b); }
-inline CString operator+(const CString& a, const CString& b) { CString r(a); r += b; return r; }
-inline CString operator+(const CString& a, const char* b) { CString r(a); r += b; return r; }
-inline CString operator+(const char* a, const CString& b) { CString r(a); r += b; return r; }
-inline CString operator+(const CString& a, char b) { CString r(a); r += b; return r; }
-inline CString operator+(char a, const CString& b) { CString r; r += a; r += b; return r; }
+inline CString operator+(const CString& a, const CString& b) {
+    CString r(a);
+    r += b;
+    return r;
+}
+inline CString operator+(const CString& a, const char* b) {
+    CString r(a);
+    r += b;
+    return r;
+}
+inline CString operator+(const char* a, const CString& b) {
+    CString r(a);
+    r += b;
+    return r;
+}
+inline CString operator+(const CString& a, char b) {
+    CString r(a);
+    r += b;
+    return r;
+}
+inline CString operator+(char a, const CString& b) {
+    CString r;
+    r += a;
+    r += b;
+    return r;
+}
 
 // ---------------------------------------------------------------------------
 // Geometry
 
 struct CSize : public SIZE {
-    CSize() { cx = 0; cy = 0; }
-    CSize(int initCX, int initCY) { cx = initCX; cy = initCY; }
+    CSize() {
+        cx = 0;
+        cy = 0;
+    }
+    CSize(int initCX, int initCY) {
+        cx = initCX;
+        cy = initCY;
+    }
 };
 
 struct CPoint : public POINT {
-    CPoint() { x = 0; y = 0; }
-    CPoint(int initX, int initY) { x = initX; y = initY; }
+    CPoint() {
+        x = 0;
+        y = 0;
+    }
+    CPoint(int initX, int initY) {
+        x = initX;
+        y = initY;
+    }
 };
 
 struct CRect : public RECT {
     CRect() { left = top = right = bottom = 0; }
-    CRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
-    CRect(const RECT& src) { left = src.left; top = src.top; right = src.right; bottom = src.bottom; }
+    CRect(int l, int t, int r, int b) {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
+    CRect(const RECT& src) {
+        left = src.left;
+        top = src.top;
+        right = src.right;
+        bottom = src.bottom;
+    }
     operator LPRECT() { return this; }
     operator LPCRECT() const { return this; }
 };
@@ -118,9 +161,9 @@ typedef void (CWnd::*AFX_PMSG)();
 
 enum AfxSig {
     AfxSig_end = 0,
-    AfxSig_vv,      // void f()
-    AfxSig_lwl,     // LRESULT f(WPARAM, LPARAM)
-    AfxSig_vwwW     // void f(UINT nSBCode, UINT nPos, CScrollBar*)
+    AfxSig_vv,   // void f()
+    AfxSig_lwl,  // LRESULT f(WPARAM, LPARAM)
+    AfxSig_vwwW  // void f(UINT nSBCode, UINT nPos, CScrollBar*)
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -133,51 +176,65 @@ struct AFX_MSGMAP_ENTRY {
 };
 
 struct AFX_MSGMAP {
-    const AFX_MSGMAP* (PASCAL* pfnGetBaseMap)();
+    const AFX_MSGMAP*(PASCAL* pfnGetBaseMap)();
     const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
 // ThisClass names the declaring class inside its own entry table, so that the
 // entry macros can take a handler's plain name.
-#define DECLARE_MESSAGE_MAP() \
-private: \
-    typedef auto _afxThisClassFn() -> std::remove_reference<decltype(*this)>::type; \
-    typedef decltype(((_afxThisClassFn*)0)()) ThisClass; \
-    static const AFX_MSGMAP_ENTRY _messageEntries[]; \
-protected: \
-    static const AFX_MSGMAP messageMap; \
-    static const AFX_MSGMAP* PASCAL _GetBaseMessageMap(); \
+#define DECLARE_MESSAGE_MAP()                                                     \
+private:                                                                          \
+    typedef auto _afxThisClassFn()->std::remove_reference<decltype(*this)>::type; \
+    typedef decltype(((_afxThisClassFn*)0)()) ThisClass;                          \
+    static const AFX_MSGMAP_ENTRY _messageEntries[];                              \
+                                                                                  \
+protected:                                                                        \
+    static const AFX_MSGMAP messageMap;                                           \
+    static const AFX_MSGMAP* PASCAL _GetBaseMessageMap();                         \
     virtual const AFX_MSGMAP* GetMessageMap() const;
 
 // Handler pointers of other signatures are stored as AFX_PMSG and cast back by
 // signature when called; the table is constant data.
-#define BEGIN_MESSAGE_MAP(theClass, baseClass) \
-    _Pragma("GCC diagnostic push") \
-    _Pragma("GCC diagnostic ignored \"-Wcast-function-type\"") \
-    const AFX_MSGMAP* PASCAL theClass::_GetBaseMessageMap() { return &baseClass::messageMap; } \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return &theClass::messageMap; } \
-    const AFX_MSGMAP theClass::messageMap = { &theClass::_GetBaseMessageMap, &theClass::_messageEntries[0] }; \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wcast-function-type\"") \
+        const AFX_MSGMAP* PASCAL                                                              \
+        theClass::_GetBaseMessageMap() {                                                      \
+        return &baseClass::messageMap;                                                        \
+    }                                                                                         \
+    const AFX_MSGMAP* theClass::GetMessageMap() const { return &theClass::messageMap; }       \
+    const AFX_MSGMAP theClass::messageMap = {&theClass::_GetBaseMessageMap,                   \
+                                             &theClass::_messageEntries[0]};                  \
     const AFX_MSGMAP_ENTRY theClass::_messageEntries[] = {
-
-#define END_MESSAGE_MAP() \
-        { 0, 0, 0, 0, AfxSig_end, (AFX_PMSG)0 } \
-    }; \
+#define END_MESSAGE_MAP()                   \
+    { 0, 0, 0, 0, AfxSig_end, (AFX_PMSG)0 } \
+    }                                       \
+    ;                                       \
     _Pragma("GCC diagnostic pop")
 
 #define ON_MESSAGE(message, memberFxn) \
-    { (UINT)(message), 0, 0, 0, AfxSig_lwl, \
-      reinterpret_cast<AFX_PMSG>(static_cast<LRESULT (AFX_MSG_CALL CWnd::*)(WPARAM, LPARAM)>(&ThisClass::memberFxn)) },
+    {(UINT)(message),                  \
+     0,                                \
+     0,                                \
+     0,                                \
+     AfxSig_lwl,                       \
+     reinterpret_cast<AFX_PMSG>(       \
+         static_cast<LRESULT (AFX_MSG_CALL CWnd::*)(WPARAM, LPARAM)>(&ThisClass::memberFxn))},
 
-#define ON_WM_PAINT() \
-    { WM_PAINT, 0, 0, 0, AfxSig_vv, static_cast<AFX_PMSG>(&ThisClass::OnPaint) },
+#define ON_WM_PAINT() {WM_PAINT, 0, 0, 0, AfxSig_vv, static_cast<AFX_PMSG>(&ThisClass::OnPaint)},
 
-#define ON_WM_HSCROLL() \
-    { WM_HSCROLL, 0, 0, 0, AfxSig_vwwW, \
-      reinterpret_cast<AFX_PMSG>(static_cast<void (AFX_MSG_CALL CWnd::*)(UINT, UINT, CScrollBar*)>(&ThisClass::OnHScroll)) },
+#define ON_WM_HSCROLL()                                                                            \
+    {WM_HSCROLL,                                                                                   \
+     0,                                                                                            \
+     0,                                                                                            \
+     0,                                                                                            \
+     AfxSig_vwwW,                                                                                  \
+     reinterpret_cast<AFX_PMSG>(static_cast<void (AFX_MSG_CALL CWnd::*)(UINT, UINT, CScrollBar*)>( \
+         &ThisClass::OnHScroll))},
 
-#define ON_CONTROL(wNotifyCode, id, memberFxn) \
-    { WM_COMMAND, (UINT)(WORD)(wNotifyCode), (UINT)(WORD)(id), (UINT)(WORD)(id), AfxSig_vv, \
-      static_cast<AFX_PMSG>(&ThisClass::memberFxn) },
+#define ON_CONTROL(wNotifyCode, id, memberFxn)    \
+    {WM_COMMAND,       (UINT)(WORD)(wNotifyCode), \
+     (UINT)(WORD)(id), (UINT)(WORD)(id),          \
+     AfxSig_vv,        static_cast<AFX_PMSG>(&ThisClass::memberFxn)},
 
 #define ON_COMMAND(id, memberFxn) ON_CONTROL(0, id, memberFxn)
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
@@ -191,7 +248,7 @@ public:
     HWND m_hWnd;
 
     CWnd();
-    virtual ~CWnd();          // detaches; the window itself is not destroyed
+    virtual ~CWnd();  // detaches; the window itself is not destroyed
 
     DECLARE_MESSAGE_MAP()
 
@@ -216,7 +273,7 @@ public:
 
     int GetWindowText(LPSTR lpszStringBuf, int nMaxCount) const;
     void GetWindowText(CString& rString) const;
-    void SetWindowText(LPCSTR lpszString);    // always writes
+    void SetWindowText(LPCSTR lpszString);  // always writes
 
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
@@ -241,7 +298,7 @@ public:
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = NULL, UINT nType = MB_OK);
 
-    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);   // FALSE when an exchange failed
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);  // FALSE when an exchange failed
     void Invalidate(BOOL bErase = TRUE);
     void UpdateWindow();
 
@@ -255,7 +312,7 @@ protected:
     virtual void DoDataExchange(CDataExchange* pDX);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
-    LRESULT Default();        // default processing of the message being handled
+    LRESULT Default();  // default processing of the message being handled
 
     afx_msg void OnPaint();
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
@@ -276,17 +333,17 @@ public:
     DECLARE_MESSAGE_MAP()
 
 public:
-    virtual int DoModal();    // template from AfxGetResourceHandle()
+    virtual int DoModal();  // template from AfxGetResourceHandle()
     void EndDialog(int nResult);
 
 protected:
-    virtual BOOL OnInitDialog();   // returns TRUE
-    virtual void OnOK();           // UpdateData(TRUE), then EndDialog(IDOK)
-    virtual void OnCancel();       // EndDialog(IDCANCEL)
+    virtual BOOL OnInitDialog();  // returns TRUE
+    virtual void OnOK();          // UpdateData(TRUE), then EndDialog(IDOK)
+    virtual void OnCancel();      // EndDialog(IDCANCEL)
 
     afx_msg LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
 
-    HWND OwnerWindow() const;      // of a modal run: the parent, else AfxGetMainWnd()'s window
+    HWND OwnerWindow() const;  // of a modal run: the parent, else AfxGetMainWnd()'s window
 
     UINT m_nIDHelp;
     UINT m_nIDTemplate;
@@ -311,20 +368,19 @@ public:
     int GetLBTextLen(int nIndex) const;
 };
 
-class AFXLITE_API CScrollBar : public CWnd {
-};
+class AFXLITE_API CScrollBar : public CWnd {};
 
 // ---------------------------------------------------------------------------
 // Value exchange
 
 class AFXLITE_API CDataExchange {
 public:
-    BOOL m_bSaveAndValidate;   // TRUE: controls to members
+    BOOL m_bSaveAndValidate;  // TRUE: controls to members
     CWnd* m_pDlgWnd;
-    BOOL m_bFailed;            // set by Fail(); the exchange goes on with the next item
+    BOOL m_bFailed;  // set by Fail(); the exchange goes on with the next item
 
     CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate);
-    HWND PrepareCtrl(int nIDC);    // the control, or NULL after Fail()
+    HWND PrepareCtrl(int nIDC);  // the control, or NULL after Fail()
     void Fail();
 };
 
@@ -354,10 +410,10 @@ class CDynLinkLibrary;
 struct AFX_MODULE_STATE {
     HINSTANCE m_hCurrentInstanceHandle;
     HINSTANCE m_hCurrentResourceHandle;
-    CDynLinkLibrary* m_pLibraryList;      // extension modules, newest first
+    CDynLinkLibrary* m_pLibraryList;  // extension modules, newest first
 };
 
-AFXLITE_API CWinThread* AfxGetThread();   // NULL without an application object
+AFXLITE_API CWinThread* AfxGetThread();  // NULL without an application object
 AFXLITE_API CWinApp* AfxGetApp();
 AFXLITE_API CWnd* AfxGetMainWnd();
 AFXLITE_API AFX_MODULE_STATE* AfxGetModuleState();
@@ -365,4 +421,4 @@ AFXLITE_API HINSTANCE AfxGetResourceHandle();
 AFXLITE_API void AfxSetResourceHandle(HINSTANCE hInstResource);
 AFXLITE_API HINSTANCE AfxGetInstanceHandle();
 
-#endif // AFXLITE_AFXWIN_H
+#endif  // AFXLITE_AFXWIN_H

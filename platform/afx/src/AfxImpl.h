@@ -6,15 +6,13 @@
 #include "afxwin.h"
 
 // A blank: a single-byte white-space character (space \t \n \v \f \r).
-inline bool IsBlank(char ch)
-{
+inline bool IsBlank(char ch) {
     return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
 }
 
 // Length in bytes of the character that starts at p (1 or 2); a lead byte
 // directly before the end counts as a single byte.
-inline int CharLength(const char* p, const char* end)
-{
+inline int CharLength(const char* p, const char* end) {
     return p + 1 < end && IsDBCSLeadByte(static_cast<BYTE>(*p)) ? 2 : 1;
 }
 
@@ -25,7 +23,8 @@ struct AfxRouting {
     // message goes through the object's WindowProc; default processing runs
     // inside Default() (the dialog manager and, for a common dialog, its own
     // procedure), so the answer here says "handled".
-    static INT_PTR DialogMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, CWnd* pAttach);
+    static INT_PTR DialogMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                 CWnd* pAttach);
 
     // Default processing of a message to a routed window, from within its handler.
     static bool IsRouted(HWND hWnd);
@@ -45,4 +44,4 @@ struct AfxRouting {
     static void EndModalRun(CWnd* pDialog);
 };
 
-#endif // AFXLITE_AFXIMPL_H
+#endif  // AFXLITE_AFXIMPL_H

@@ -9,8 +9,7 @@ namespace {
 
 CWinApp* g_pApp = nullptr;
 
-AFX_MODULE_STATE& ModuleState()
-{
+AFX_MODULE_STATE& ModuleState() {
     // The host's state: its resources are those of the program's own module
     // until someone chooses another.
     static AFX_MODULE_STATE state = {GetModuleHandleA(nullptr), GetModuleHandleA(nullptr), nullptr};
@@ -20,8 +19,7 @@ AFX_MODULE_STATE& ModuleState()
 // Templates may hold a trackbar ("msctls_trackbar32"): the class is registered
 // when this library is loaded.
 struct CommonControlsInit {
-    CommonControlsInit()
-    {
+    CommonControlsInit() {
         INITCOMMONCONTROLSEX icc;
         icc.dwSize = sizeof(icc);
         icc.dwICC = ICC_BAR_CLASSES;
@@ -29,39 +27,34 @@ struct CommonControlsInit {
     }
 } g_commonControlsInit;
 
-} // namespace
+}  // namespace
 
 CWinThread::CWinThread() : m_pMainWnd(nullptr) {}
 CWinThread::~CWinThread() {}
 CWnd* CWinThread::GetMainWnd() { return m_pMainWnd; }
 
-CWinApp::CWinApp(LPCSTR)
-{
-    g_pApp = this;
-}
+CWinApp::CWinApp(LPCSTR) { g_pApp = this; }
 
-CWinApp::~CWinApp()
-{
-    if (g_pApp == this)
-        g_pApp = nullptr;
+CWinApp::~CWinApp() {
+    if (g_pApp == this) g_pApp = nullptr;
 }
 
 CWinThread* AfxGetThread() { return g_pApp; }
 CWinApp* AfxGetApp() { return g_pApp; }
 
-CWnd* AfxGetMainWnd()
-{
+CWnd* AfxGetMainWnd() {
     CWinThread* pThread = AfxGetThread();
     return pThread ? pThread->GetMainWnd() : nullptr;
 }
 
 AFX_MODULE_STATE* AfxGetModuleState() { return &ModuleState(); }
 HINSTANCE AfxGetResourceHandle() { return ModuleState().m_hCurrentResourceHandle; }
-void AfxSetResourceHandle(HINSTANCE hInstResource) { ModuleState().m_hCurrentResourceHandle = hInstResource; }
+void AfxSetResourceHandle(HINSTANCE hInstResource) {
+    ModuleState().m_hCurrentResourceHandle = hInstResource;
+}
 HINSTANCE AfxGetInstanceHandle() { return ModuleState().m_hCurrentInstanceHandle; }
 
-BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule)
-{
+BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule) {
     if (!state.bInitialized) {
         state.hModule = hModule;
         state.hResource = hModule;
@@ -71,15 +64,13 @@ BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule)
 }
 
 CDynLinkLibrary::CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL bSystem)
-    : m_hModule(state.hModule), m_bSystem(bSystem), m_pNextDLL(nullptr)
-{
+    : m_hModule(state.hModule), m_bSystem(bSystem), m_pNextDLL(nullptr) {
     AFX_MODULE_STATE& ms = ModuleState();
     m_pNextDLL = ms.m_pLibraryList;
     ms.m_pLibraryList = this;
 }
 
-CDynLinkLibrary::~CDynLinkLibrary()
-{
+CDynLinkLibrary::~CDynLinkLibrary() {
     for (CDynLinkLibrary** pp = &ModuleState().m_pLibraryList; *pp; pp = &(*pp)->m_pNextDLL) {
         if (*pp == this) {
             *pp = m_pNextDLL;

@@ -14,53 +14,59 @@ namespace {
 // small) without asking OnFileNameOK, and the buffer is overwritten.
 const int kFileBufferSize = 32768;
 
-UINT FileOkMessage() { static UINT m = RegisterWindowMessageA(FILEOKSTRINGA); return m; }
-UINT SelChangeMessage() { static UINT m = RegisterWindowMessageA(LBSELCHSTRINGA); return m; }
-UINT ShareViolationMessage() { static UINT m = RegisterWindowMessageA(SHAREVISTRINGA); return m; }
+UINT FileOkMessage() {
+    static UINT m = RegisterWindowMessageA(FILEOKSTRINGA);
+    return m;
+}
+UINT SelChangeMessage() {
+    static UINT m = RegisterWindowMessageA(LBSELCHSTRINGA);
+    return m;
+}
+UINT ShareViolationMessage() {
+    static UINT m = RegisterWindowMessageA(SHAREVISTRINGA);
+    return m;
+}
 // Posted at a confirmation: by the time it arrives, that confirmation is over.
-UINT ConfirmationDoneMessage() { static UINT m = RegisterWindowMessageA("afxlite.FileOkDone"); return m; }
+UINT ConfirmationDoneMessage() {
+    static UINT m = RegisterWindowMessageA("afxlite.FileOkDone");
+    return m;
+}
 
-std::vector<CFileDialog*>& Running()
-{
+std::vector<CFileDialog*>& Running() {
     static std::vector<CFileDialog*> running;
     return running;
 }
 
-UINT_PTR CALLBACK FileDialogHook(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+UINT_PTR CALLBACK FileDialogHook(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* pAttach = nullptr;
-    if (message == WM_INITDIALOG && !Running().empty())
-        pAttach = Running().back();
+    if (message == WM_INITDIALOG && !Running().empty()) pAttach = Running().back();
     return static_cast<UINT_PTR>(AfxRouting::DialogMessage(hWnd, message, wParam, lParam, pAttach));
 }
 
 // Copies at most nMax - 1 bytes, never splitting a double-byte character.
-void CopyText(char* dest, size_t nMax, const char* src)
-{
+void CopyText(char* dest, size_t nMax, const char* src) {
     size_t n = 0;
     if (src) {
         const char* end = src + strlen(src);
-        while (src + n < end && n + CharLength(src + n, end) < nMax)
-            n += CharLength(src + n, end);
+        while (src + n < end && n + CharLength(src + n, end) < nMax) n += CharLength(src + n, end);
         memcpy(dest, src, n);
     }
     dest[n] = 0;
 }
 
-} // namespace
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CFileDialog, CCommonDialog)
 END_MESSAGE_MAP()
 
-CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFileName, DWORD dwFlags,
-                         LPCSTR lpszFilter, CWnd* pParentWnd)
+CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFileName,
+                         DWORD dwFlags, LPCSTR lpszFilter, CWnd* pParentWnd)
     : CCommonDialog(pParentWnd),
       m_bOpenFileDialog(bOpenFileDialog),
       m_nFileOKPending(0),
       m_bFileOKResult(FALSE),
       m_bSawComboSelNotify(FALSE),
-      m_nInFileNameOK(0)
-{
+      m_nInFileNameOK(0) {
     memset(&m_ofn, 0, sizeof(m_ofn));
     memset(m_szFileTitle, 0, sizeof(m_szFileTitle));
     memset(m_szFileName, 0, sizeof(m_szFileName));
@@ -74,8 +80,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFil
         char* p = m_strFilter.GetBufferSetLength(n);
         memcpy(p, lpszFilter, static_cast<size_t>(n));
         for (char* q = p; q < p + n; q += CharLength(q, p + n)) {
-            if (*q == '|')
-                *q = 0;
+            if (*q == '|') *q = 0;
         }
     }
 
@@ -94,8 +99,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFil
 
 CFileDialog::~CFileDialog() {}
 
-int CFileDialog::DoModal()
-{
+int CFileDialog::DoModal() {
     m_ofn.hwndOwner = OwnerWindow();
     m_ofn.Flags |= OFN_ENABLEHOOK;
     m_ofn.lpfnHook = FileDialogHook;
@@ -103,7 +107,8 @@ int CFileDialog::DoModal()
     m_nFileOKPending = 0;
     m_strLongPath.Empty();
 
-    const bool bOwnBuffer = m_ofn.lpstrFile == m_szFileName && m_ofn.nMaxFile == sizeof(m_szFileName);
+    const bool bOwnBuffer =
+        m_ofn.lpstrFile == m_szFileName && m_ofn.nMaxFile == sizeof(m_szFileName);
     if (bOwnBuffer) {
         char* buf = m_strFileBuffer.GetBufferSetLength(kFileBufferSize);
         memset(buf, 0, kFileBufferSize);
@@ -118,9 +123,8 @@ int CFileDialog::DoModal()
 
     if (bOwnBuffer) {
         const char* buf = m_ofn.lpstrFile;
-        if (ok && strlen(buf) >= sizeof(m_szFileName))
-            m_strLongPath = buf;
-        memcpy(m_szFileName, buf, sizeof(m_szFileName) - 1);   // a list of names stays a list
+        if (ok && strlen(buf) >= sizeof(m_szFileName)) m_strLongPath = buf;
+        memcpy(m_szFileName, buf, sizeof(m_szFileName) - 1);  // a list of names stays a list
         m_szFileName[sizeof(m_szFileName) - 1] = 0;
         m_ofn.lpstrFile = m_szFileName;
         m_ofn.nMaxFile = sizeof(m_szFileName);
@@ -131,13 +135,11 @@ int CFileDialog::DoModal()
     return ok ? IDOK : IDCANCEL;
 }
 
-CString CFileDialog::GetPathName() const
-{
+CString CFileDialog::GetPathName() const {
     // While the name is being confirmed the dialog has put the full path (with
     // the default extension) into the file buffer; CDM_GETFILEPATH would give
     // the current folder joined with the typed text, also for a typed full path.
-    if (m_nInFileNameOK > 0)
-        return CString(m_ofn.lpstrFile);
+    if (m_nInFileNameOK > 0) return CString(m_ofn.lpstrFile);
     if ((m_ofn.Flags & OFN_EXPLORER) && m_hWnd && IsWindow(m_hWnd)) {
         HWND hDialog = ::GetParent(m_hWnd);
         CString path;
@@ -147,30 +149,27 @@ CString CFileDialog::GetPathName() const
             buf[0] = 0;
             LRESULT n = ::SendMessageA(hDialog, CDM_GETFILEPATH, static_cast<WPARAM>(nSize + 1),
                                        reinterpret_cast<LPARAM>(buf));
-            if (n <= 0)
-                break;
+            if (n <= 0) break;
             if (n <= nSize + 1) {
                 path.ReleaseBuffer();
                 return path;
             }
-            nSize = static_cast<int>(n);   // the size the dialog asks for
+            nSize = static_cast<int>(n);  // the size the dialog asks for
         }
     }
     if (!m_strLongPath.IsEmpty() && m_ofn.lpstrFile == m_szFileName &&
         strncmp(m_strLongPath, m_szFileName, strlen(m_szFileName)) == 0)
-        return m_strLongPath;   // m_szFileName holds its beginning only
+        return m_strLongPath;  // m_szFileName holds its beginning only
     return CString(m_ofn.lpstrFile);
 }
 
-CString CFileDialog::GetFileName() const
-{
+CString CFileDialog::GetFileName() const {
     CString path = GetPathName();
     int slash = path.ReverseFind('\\');
     return slash < 0 ? path : path.Mid(slash + 1);
 }
 
-CString CFileDialog::GetFileExt() const
-{
+CString CFileDialog::GetFileExt() const {
     CString name = GetFileName();
     int dot = name.ReverseFind('.');
     return dot < 0 ? CString() : name.Mid(dot + 1);
@@ -184,8 +183,7 @@ void CFileDialog::OnFileNameChange() {}
 void CFileDialog::OnFolderChange() {}
 void CFileDialog::OnTypeChange() {}
 
-BOOL CFileDialog::CallFileNameOK()
-{
+BOOL CFileDialog::CallFileNameOK() {
     // m_szFileName shows the path as far as it fits; a path written into it by
     // the override becomes the dialog's answer.
     char* buf = m_ofn.lpstrFile;
@@ -203,8 +201,7 @@ BOOL CFileDialog::CallFileNameOK()
     return result;
 }
 
-BOOL CFileDialog::RunFileNameOK(BOOL bExplorerNotify, LRESULT* pResult)
-{
+BOOL CFileDialog::RunFileNameOK(BOOL bExplorerNotify, LRESULT* pResult) {
     if (!(m_ofn.Flags & OFN_EXPLORER)) {
         *pResult = CallFileNameOK();
         return TRUE;
@@ -219,17 +216,14 @@ BOOL CFileDialog::RunFileNameOK(BOOL bExplorerNotify, LRESULT* pResult)
     }
     m_bFileOKResult = CallFileNameOK();
     m_nFileOKPending = mine;
-    if (m_hWnd)
-        ::PostMessageA(m_hWnd, ConfirmationDoneMessage(), 0, 0);
+    if (m_hWnd) ::PostMessageA(m_hWnd, ConfirmationDoneMessage(), 0, 0);
     *pResult = m_bFileOKResult;
     return TRUE;
 }
 
-BOOL CFileDialog::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
-{
+BOOL CFileDialog::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
     const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
-    if (!hdr)
-        return FALSE;
+    if (!hdr) return FALSE;
     const OFNOTIFYA* notify = reinterpret_cast<const OFNOTIFYA*>(lParam);
     switch (hdr->code) {
     case CDN_INITDONE:
@@ -257,14 +251,12 @@ BOOL CFileDialog::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
     return TRUE;
 }
 
-BOOL CFileDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
-{
+BOOL CFileDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     LRESULT result = 0;
     if (message == FileOkMessage()) {
         RunFileNameOK(FALSE, &result);
     } else if (message == SelChangeMessage()) {
-        if (wParam == cmb1)
-            m_bSawComboSelNotify = TRUE;
+        if (wParam == cmb1) m_bSawComboSelNotify = TRUE;
         OnLBSelChangedNotify(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
     } else if (message == ShareViolationMessage()) {
         result = OnShareViolation(m_ofn.lpstrFile);
@@ -276,17 +268,16 @@ BOOL CFileDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         // it once the dialog has processed it, unless the dialog reported it itself.
         BOOL bSawBefore = m_bSawComboSelNotify;
         m_bSawComboSelNotify = FALSE;
-        if (!CCommonDialog::OnWndMsg(message, wParam, lParam, &result))
-            result = Default();
+        if (!CCommonDialog::OnWndMsg(message, wParam, lParam, &result)) result = Default();
         if (!m_bSawComboSelNotify) {
-            int sel = static_cast<int>(::SendMessageA(reinterpret_cast<HWND>(lParam), CB_GETCURSEL, 0, 0));
+            int sel = static_cast<int>(
+                ::SendMessageA(reinterpret_cast<HWND>(lParam), CB_GETCURSEL, 0, 0));
             OnLBSelChangedNotify(cmb1, static_cast<UINT>(sel), CD_LBSELCHANGE);
         }
         m_bSawComboSelNotify = bSawBefore;
     } else {
         return CCommonDialog::OnWndMsg(message, wParam, lParam, pResult);
     }
-    if (pResult)
-        *pResult = result;
+    if (pResult) *pResult = result;
     return TRUE;
 }

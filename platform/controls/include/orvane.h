@@ -39,4 +39,4 @@ public:
 // again is harmless.
 ORVANE_API int RegisterAllControls();
 
-#endif // ORVANE_ORVANE_H
+#endif  // ORVANE_ORVANE_H

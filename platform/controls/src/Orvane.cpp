@@ -9,17 +9,16 @@ namespace {
 const char kBevelClass[] = "Bevel";
 const char* const kClassList[] = {kBevelClass};
 
-HMODULE ThisModule()
-{
+HMODULE ThisModule() {
     HMODULE hModule = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&ThisModule), &hModule);
+    GetModuleHandleExA(
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        reinterpret_cast<LPCSTR>(&ThisModule), &hModule);
     return hModule;
 }
 
 // An etched line, two pixels high, across the whole width, centred vertically.
-LRESULT CALLBACK BevelProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK BevelProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_PAINT) {
         PAINTSTRUCT ps;
         HDC hdc = BeginPaint(hWnd, &ps);
@@ -33,22 +32,21 @@ LRESULT CALLBACK BevelProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     }
     if (message == WM_NCHITTEST)
-        return HTTRANSPARENT;   // a decoration: clicks go to what lies below
+        return HTTRANSPARENT;  // a decoration: clicks go to what lies below
     return DefWindowProcA(hWnd, message, wParam, lParam);
 }
 
-bool RegisterBevel()
-{
+bool RegisterBevel() {
     HMODULE hModule = ThisModule();
     WNDCLASSEXA wc;
     wc.cbSize = sizeof(wc);
-    wc.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;   // templates live in other modules
+    wc.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;  // templates live in other modules
     wc.lpfnWndProc = BevelProc;
     wc.cbClsExtra = 0;
     wc.cbWndExtra = 0;
     wc.hInstance = hModule;
     wc.hIcon = nullptr;
-    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));   // IDC_ARROW
+    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
     wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     wc.lpszMenuName = nullptr;
     wc.lpszClassName = kBevelClass;
@@ -57,27 +55,24 @@ bool RegisterBevel()
     return RegisterClassExA(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-} // namespace
+}  // namespace
 
 CCustomBaseEnum::CCustomBaseEnum() : m_ppszClasses(nullptr), m_nClasses(0) {}
 
 CCustomBaseEnum::~CCustomBaseEnum() {}
 
-void CCustomBaseEnum::InitClassList()
-{
+void CCustomBaseEnum::InitClassList() {
     m_ppszClasses = kClassList;
     m_nClasses = static_cast<int>(sizeof(kClassList) / sizeof(kClassList[0]));
 }
 
-const char* CCustomBaseEnum::ClassNameAt(int nIndex) const
-{
+const char* CCustomBaseEnum::ClassNameAt(int nIndex) const {
     return (m_ppszClasses && nIndex >= 0 && nIndex < m_nClasses) ? m_ppszClasses[nIndex] : nullptr;
 }
 
 CBevelEnum::~CBevelEnum() {}
 
-int RegisterAllControls()
-{
+int RegisterAllControls() {
     INITCOMMONCONTROLSEX icc;
     icc.dwSize = sizeof(icc);
     icc.dwICC = ICC_BAR_CLASSES;

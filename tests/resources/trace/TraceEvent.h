@@ -8,11 +8,10 @@
 
 namespace restest {
 
-inline std::string TraceEventName(DWORD processId)
-{
+inline std::string TraceEventName(DWORD processId) {
     return "ImageSaveTraceSatellite-" + std::to_string(processId);
 }
 
-} // namespace restest
+}  // namespace restest
 
 #endif

@@ -4,8 +4,7 @@
 
 #include "TraceEvent.h"
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
-{
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH)
         ::CreateEventA(NULL, TRUE, TRUE, restest::TraceEventName(::GetCurrentProcessId()).c_str());
     return TRUE;
