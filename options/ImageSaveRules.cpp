@@ -160,19 +160,6 @@ int FilterEntryCount(const char* list) {
     return n;
 }
 
-const char* FindFilterByIndex(const char* list, int index, LeadByteFn isLead) {
-    if (list == nullptr || index < 0) return kEmptyText;
-    const char* p = list;
-    for (int counter = 0; *p != '\0' && p[1] != '\0'; ++counter) {
-        const char* pattern = p + std::strlen(p) + 1;
-        if (*pattern == '\0') return kEmptyText;  // the list's terminator, not a pattern
-        if (counter == index) return NextChar(pattern, isLead);
-        p = pattern + std::strlen(pattern) + 1;
-    }
-    return kEmptyText;
-}
-
-// The walk of FindFilterByIndex, giving the pattern whole.
 const char* FindPatternByIndex(const char* list, int index, LeadByteFn /*isLead*/) {
     if (list == nullptr || index < 0) return kEmptyText;
     const char* p = list;
@@ -183,6 +170,11 @@ const char* FindPatternByIndex(const char* list, int index, LeadByteFn /*isLead*
         p = pattern + std::strlen(pattern) + 1;
     }
     return kEmptyText;
+}
+
+// The pattern without its first character; the empty text stays itself.
+const char* FindFilterByIndex(const char* list, int index, LeadByteFn isLead) {
+    return NextChar(FindPatternByIndex(list, index, isLead), isLead);
 }
 
 const char* FileNameExtension(const char* fileName, LeadByteFn isLead) {
