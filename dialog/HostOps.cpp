@@ -343,6 +343,15 @@ CWnd* NameEntry(const CWnd& dlg, bool explorer, bool* combo) {
     return pField;
 }
 
+void FocusAndSelectAll(CWnd* field, bool combo) {
+    Focus(field);
+    if (combo) {
+        SelectAllInCombo(field);
+    } else {
+        SelectAll(field);
+    }
+}
+
 void CaretToStart(CWnd* field, bool combo) {
     if (combo) {
         SelectInCombo(field, 0, 0);

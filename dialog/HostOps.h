@@ -161,6 +161,9 @@ void SelectAllInCombo(CWnd* combo);
 // The field that holds the typed name: edt1 of the dialog or its parent; in the explorer style
 // (`explorer`) without one, cmb13. `*combo` tells which (may be NULL). NULL when neither exists.
 CWnd* NameEntry(const CWnd& dlg, bool explorer, bool* combo);
+// Focuses the name field and selects its whole text (the combo box's edit as in
+// SelectAllInCombo).
+void FocusAndSelectAll(CWnd* field, bool combo);
 // Puts the caret at the start of the name field's text, nothing selected (the combo box's edit
 // as in SelectAllInCombo).
 void CaretToStart(CWnd* field, bool combo);

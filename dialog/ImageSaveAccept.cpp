@@ -85,12 +85,7 @@ int CImageSaveExt::OnFileNameOK() {
             bool bCombo = false;
             CWnd* pField = hostops::NameEntry(*this, hostops::ExplorerStyle(m_ofn), &bCombo);
             hostops::SetText(pField, clean.c_str());
-            hostops::Focus(pField);
-            if (bCombo) {
-                hostops::SelectAllInCombo(pField);
-            } else {
-                hostops::SelectAll(pField);
-            }
+            hostops::FocusAndSelectAll(pField, bCombo);
             return 1;
         }
     }

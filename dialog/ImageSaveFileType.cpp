@@ -70,12 +70,7 @@ void CImageSaveExt::UpdateFilenameEditField() {
 
     hostops::SetText(pField, name.c_str());
     if (edit == imagesave::FieldEdit::SetTextAndSelect) {
-        hostops::Focus(pField);
-        if (bCombo) {
-            hostops::SelectAllInCombo(pField);
-        } else {
-            hostops::SelectAll(pField);
-        }
+        hostops::FocusAndSelectAll(pField, bCombo);
     } else {
         // A bare extension: the name typed next comes before it.
         hostops::CaretToStart(pField, bCombo);
