@@ -170,7 +170,7 @@ void CMainFrame::RunSaveDialog(bool bFixedSize) {
     dlg->SetTransparent(m_picture.transparent);
     if (!m_strFolder.empty()) dlg->m_ofn.lpstrInitialDir = m_strFolder.c_str();
 
-    if (m_pSession) m_pSession->BeforeModal(m_hWnd);
+    if (m_pSession) m_pSession->BeforeModal();
     const int result = dlg->DoModal();
 
     SaveOutcome outcome;

@@ -27,7 +27,7 @@ inline constexpr char kSaveAsFixedName[] = "Save As (fixed size)...";
 class SaveSession {
 public:
     virtual ~SaveSession() = default;
-    virtual void BeforeModal(HWND mainWnd) = 0;  // right before DoModal
+    virtual void BeforeModal() = 0;  // right before DoModal
     // After the dialog and, when it was confirmed, the save: `file` is NULL after a cancel.
     virtual void AfterModal(const SaveOutcome& outcome, const WrittenFile* file) = 0;
 };

@@ -27,7 +27,6 @@ ScriptedSession::ScriptedSession(Kind kind, std::string shotFile, std::string fo
     : m_kind(kind),
       m_strShotFile(std::move(shotFile)),
       m_strFolder(std::move(folder)),
-      m_hMainWnd(nullptr),
       m_bRan(false) {}
 
 ScriptedSession::~ScriptedSession() = default;
@@ -186,8 +185,7 @@ UINT ScriptedSession::Command() const {
     return m_kind == Kind::Fixed ? ID_FILE_SAVE_AS_FIXED : ID_FILE_SAVE_AS;
 }
 
-void ScriptedSession::BeforeModal(HWND mainWnd) {
-    m_hMainWnd = mainWnd;
+void ScriptedSession::BeforeModal() {
     m_script.reset(new uidriver::Script);
     if (m_kind == Kind::Explorer)
         BuildExplorer(*m_script);

@@ -25,7 +25,7 @@ public:
     ScriptedSession(Kind kind, std::string shotFile, std::string folder);
     ~ScriptedSession() override;
 
-    void BeforeModal(HWND mainWnd) override;
+    void BeforeModal() override;
     void AfterModal(const SaveOutcome& outcome, const WrittenFile* file) override;
 
     // The menu command that the session opens.
@@ -49,7 +49,6 @@ private:
     Kind m_kind;
     std::string m_strShotFile;
     std::string m_strFolder;
-    HWND m_hMainWnd;
     bool m_bRan;
     std::unique_ptr<uidriver::Script> m_script;
     std::vector<std::string> m_problems;
