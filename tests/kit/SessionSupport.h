@@ -142,32 +142,10 @@ inline int LimitPercent(int p) { return p < 0 ? 0 : (p > 100 ? 100 : p); }
 
 // ---- Acting on controls ------------------------------------------------------------------------
 
-inline LPARAM KeyLParam(UINT vk, bool up) {
-    const UINT scan = ::MapVirtualKeyA(vk, MAPVK_VK_TO_VSC);
-    LPARAM lp = 1 | (static_cast<LPARAM>(scan & 0xFF) << 16);
-    switch (vk) {
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_END:
-    case VK_HOME:
-    case VK_LEFT:
-    case VK_UP:
-    case VK_RIGHT:
-    case VK_DOWN:
-    case VK_DELETE:
-        lp |= 1 << 24;
-        break;
-    default:
-        break;
-    }
-    if (up) lp |= static_cast<LPARAM>(3u << 30);
-    return lp;
-}
-
 inline void PressKey(HWND w, UINT vk) {
     ::SetFocus(w);
-    ::SendMessageA(w, WM_KEYDOWN, vk, KeyLParam(vk, false));
-    ::SendMessageA(w, WM_KEYUP, vk, KeyLParam(vk, true));
+    ::SendMessageA(w, WM_KEYDOWN, vk, uidriver::KeyLParam(vk, false));
+    ::SendMessageA(w, WM_KEYUP, vk, uidriver::KeyLParam(vk, true));
 }
 
 inline LPARAM MousePoint(int x, int y) {

@@ -75,6 +75,31 @@ HWND EditOf(HWND w) {
     return nullptr;
 }
 
+LPARAM KeyLParam(UINT vk, bool up) {
+    UINT scan = MapVirtualKeyA(vk, MAPVK_VK_TO_VSC);
+    bool extended = false;
+    switch (vk) {
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_INSERT:
+    case VK_DELETE:
+        extended = true;
+        break;
+    default:
+        break;
+    }
+    LPARAM lp = 1 | (static_cast<LPARAM>(scan & 0xFF) << 16);
+    if (extended) lp |= 1 << 24;
+    if (up) lp |= static_cast<LPARAM>(3u << 30);
+    return lp;
+}
+
 namespace {
 
 // A common file dialog, of either style, holds the file-type list or a file name field.
@@ -113,31 +138,6 @@ std::vector<HWND> TopLevelWindows(DWORD thread) {
     ThreadWindows tw;
     EnumThreadWindows(thread, &ThreadWindows::Collect, reinterpret_cast<LPARAM>(&tw));
     return tw.windows;
-}
-
-LPARAM KeyLParam(UINT vk, bool up) {
-    UINT scan = MapVirtualKeyA(vk, MAPVK_VK_TO_VSC);
-    bool extended = false;
-    switch (vk) {
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_END:
-    case VK_HOME:
-    case VK_LEFT:
-    case VK_UP:
-    case VK_RIGHT:
-    case VK_DOWN:
-    case VK_INSERT:
-    case VK_DELETE:
-        extended = true;
-        break;
-    default:
-        break;
-    }
-    LPARAM lp = 1 | (static_cast<LPARAM>(scan & 0xFF) << 16);
-    if (extended) lp |= 1 << 24;
-    if (up) lp |= static_cast<LPARAM>(3u << 30);
-    return lp;
 }
 
 void PressKey(HWND w, UINT vk) {

@@ -52,6 +52,10 @@ struct MessageBoxRecord {
 // (also of the explorer style's ComboBoxEx32 file name field); NULL for any other control.
 HWND EditOf(HWND w);
 
+// The lParam of WM_KEYDOWN (`up` false) or WM_KEYUP for the virtual key: repeat count 1, its scan
+// code, the extended-key bit for the navigation keys.
+LPARAM KeyLParam(UINT vk, bool up);
+
 class Script {
 public:
     Script();
