@@ -3,8 +3,6 @@
 // slider follow each other; the two size edits follow each other through the aspect link.
 #include "ImageSaveExt.h"
 
-#include <cstdio>
-
 #include "HostOps.h"
 #include "ImageSaveIds.h"
 #include "ImageSaveRules.h"
@@ -27,10 +25,8 @@ namespace {
 
 // Writes `value` into the edit `id` as the dialog's own write: its change is not passed on.
 void WriteOwnSize(CWnd& dlg, int id, int value, BOOL& ignore) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
     ignore = TRUE;
-    hostops::SetText(dlg, id, text);
+    hostops::SetInt(dlg, id, value, true);
 }
 
 // One size edit's change. `stored` is the edit's option, `numerator`/`denominator` the aspect
