@@ -30,24 +30,31 @@ function(imagesave_add_gtest target)
 endfunction()
 
 # imagesave_add_wine_test(TARGET [STYLES default win95 nt351 ...] [TIMEOUT seconds] [LABELS ...] [ARGS ...]
-#                         [SUFFIX -name] [ENV NAME=value ...])
+#                         [SUFFIX -name] [ENV NAME=value ...] [SHARDS n])
 # Registers a cross-built test program with ctest, run under scripts/wine-run. Each style
 # but "default" is a copy named TARGET-<style>.exe, for which the runner sets that
 # Windows version (win95: explorer style as on Windows 95; nt40: explorer style as on Windows NT 4.0;
 # nt351: the old style).
 # SUFFIX names further entries of the same program (TARGET[-style]SUFFIX), e.g. with a
 # --gtest_filter in ARGS; ENV adds to the program's environment (e.g. the locale that gives
-# it a double-byte code page).
+# it a double-byte code page). SHARDS n registers n entries (NAME-1of<n> ...), each running
+# one shard of the program's tests (GoogleTest's own sharding).
+# Every run is alone: its own display and Wine server, in a private copy of the build tree's
+# prefix (WINE_RUN_PRIVATE), so that entries run side by side under ctest -j.
 function(imagesave_add_wine_test target)
-  cmake_parse_arguments(ARG "" "TIMEOUT;SUFFIX" "STYLES;LABELS;ARGS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;SUFFIX;SHARDS" "STYLES;LABELS;ARGS;ENV" ${ARGN})
   if(NOT ARG_STYLES)
     set(ARG_STYLES default)
   endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
   # The runner's own bound ends a hung program a little before ctest would.
   math(EXPR runner_timeout "${ARG_TIMEOUT} - 10")
+  math(EXPR last_shard "${ARG_SHARDS} - 1")
   foreach(style IN LISTS ARG_STYLES)
     if(style STREQUAL "default")
       set(name ${target}${ARG_SUFFIX})
@@ -64,13 +71,20 @@ function(imagesave_add_wine_test target)
         set_property(GLOBAL PROPERTY imagesave_style_copy_${target}_${style} TRUE)
       endif()
     endif()
-    add_test(NAME ${name}
-      COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run ${exe} --gtest_brief=1 ${ARG_ARGS})
-    set_tests_properties(${name} PROPERTIES
-      TIMEOUT ${ARG_TIMEOUT}
-      ENVIRONMENT "WINE_RUN_TIMEOUT=${runner_timeout};${ARG_ENV}"
-      LABELS "wine;${ARG_LABELS}"
-      # Dialogs of different programs on one display would fight over activation.
-      RESOURCE_LOCK wine_display)
+    foreach(shard RANGE ${last_shard})
+      set(entry ${name})
+      set(shard_env "")
+      if(ARG_SHARDS GREATER 1)
+        math(EXPR number "${shard} + 1")
+        set(entry ${name}-${number}of${ARG_SHARDS})
+        set(shard_env "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+      endif()
+      add_test(NAME ${entry}
+        COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run ${exe} --gtest_brief=1 ${ARG_ARGS})
+      set_tests_properties(${entry} PROPERTIES
+        TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT "WINE_RUN_PRIVATE=1;WINE_RUN_TIMEOUT=${runner_timeout};${shard_env};${ARG_ENV}"
+        LABELS "wine;${ARG_LABELS}")
+    endforeach()
   endforeach()
 endfunction()

@@ -16,6 +16,7 @@
 
 #include "ImageSaveIds.h"
 #include "LibraryTexts.h"
+#include "TestFolder.h"
 #include "UiDriver.h"
 
 namespace dialogtest {
@@ -133,14 +134,9 @@ inline int ExpectedTemplate(bool extended) {
 
 // ---- Files and the host's window -----------------------------------------------------------
 
-// The folder of the temporary files, without its final '\'.
-inline std::string TempFolder() {
-    char dir[MAX_PATH] = "";
-    ::GetTempPathA(MAX_PATH, dir);
-    std::string s = dir;
-    if (!s.empty() && s.back() == '\\') s.pop_back();
-    return s;
-}
+// The running test's own folder for its files, without its final '\\' (removed when the test
+// ends).
+inline std::string TempFolder() { return testfolder::OwnFolder(); }
 
 // A full path in the temporary folder for a file that does not exist.
 inline std::string TempFile(const char* name) {

@@ -246,12 +246,8 @@ private:
 
 // ---- Files -------------------------------------------------------------------------------------
 
-// An empty folder in the temporary folder for the paths the tests confirm (nothing is written
+// An empty folder of the running test's own for the paths the tests confirm (nothing is written
 // there: the dialog only names files), without a final '\'.
-inline std::string ScratchFolder() {
-    const std::string folder = dialogtest::TempFolder() + "\\imagesave-sessions";
-    ::CreateDirectoryA(folder.c_str(), NULL);
-    return folder;
-}
+inline std::string ScratchFolder() { return dialogtest::TempFolder(); }
 
 }  // namespace sessions

@@ -36,10 +36,8 @@ using sessions::Screen;
 using sessions::TextOf;
 using uidriver::Script;
 
-const std::string& Folder() {
-    static const std::string folder = sessions::ScratchFolder();
-    return folder;
-}
+// The running test's own folder.
+std::string Folder() { return sessions::ScratchFolder(); }
 
 std::string FileIn(const std::string& name) { return Folder() + "\\" + name; }
 
@@ -565,8 +563,7 @@ using probeio::Report;
 // Starts the probe in a fresh folder beside the library and the satellite, with this program's
 // dialog style, and reads its report. A probe that does not end in time is a failure.
 Report RunProbe(const char* satellite) {
-    const std::string folder = dialogtest::TempFolder() + "\\imagesave-satellite-" +
-                               std::to_string(::GetCurrentProcessId()) + "-" + satellite;
+    const std::string folder = dialogtest::TempFolder() + "\\satellite-" + satellite;
     ::CreateDirectoryA(folder.c_str(), NULL);
     const std::string bin = restest::FolderOf();
     // The probe's name gives it this program's Windows version, as the test runner does.

@@ -14,8 +14,11 @@
 // depth is a checked, enabled depth of the type, and when a dialog closes, the accessors must
 // give what the session saw.
 //
+// Each class's actions are run as kParts sessions of seeds of their own, so that the parts can run
+// side by side (one ctest entry per shard).
 // Replay: IMAGESAVE_SESSION_SEED=<seed> runs that seed, IMAGESAVE_SESSION_ACTIONS=<n> sets the
-// number of actions per session. A failure names the seed, the dialog and the action.
+// number of actions per session. A failure names the seed, the dialog, the action and the
+// command line that replays it.
 #include <ImageSaveExt.h>
 
 #include <gtest/gtest.h>
@@ -38,8 +41,9 @@ namespace {
 using sessions::Screen;
 using uidriver::Script;
 
-constexpr int kDefaultActions = 3000;       // per session of CImageSaveExt
-constexpr int kDefaultPlainActions = 3000;  // per session of CImageSave
+constexpr int kDefaultActions = 3000;       // per class, style and build, for CImageSaveExt
+constexpr int kDefaultPlainActions = 3000;  // the same for CImageSave
+constexpr int kParts = 4;                   // sessions per class, each of a quarter of the actions
 constexpr int kActionsPerStep = 40;         // actions run in one step of the driver
 constexpr int kDialogBoundMs = 90000;       // a dialog of a session never stays open longer
 constexpr long long kTextLimit = 4;         // what the rules allow a size edit to take
@@ -137,6 +141,12 @@ int EnvInt(const char* name, int fallback) {
     const char* v = std::getenv(name);
     if (v == NULL || *v == '\0') return fallback;
     return static_cast<int>(std::strtoul(v, NULL, 0));
+}
+
+// The running test's full name, for a --gtest_filter that runs it alone.
+std::string TestName() {
+    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    return t ? std::string(t->test_suite_name()) + "." + t->name() : std::string("*");
 }
 
 // One session over dialogs of class Dlg.
@@ -969,7 +979,8 @@ private:
     std::string Where() const {
         std::string w = "\nsession seed " + std::to_string(m_seed) +
                         " (replay: IMAGESAVE_SESSION_SEED=" + std::to_string(m_seed) +
-                        "), dialog " + std::to_string(m_dialogs) + ", action " +
+                        " IMAGESAVE_SESSION_ACTIONS=" + std::to_string(m_total) +
+                        " with --gtest_filter=" + TestName() + "), dialog " + std::to_string(m_dialogs) + ", action " +
                         std::to_string(m_done + 1) + ": " + m_action + "\n  earlier:";
         for (const std::string& a : m_log) w += "\n    " + a;
         return w + "\n";
@@ -1010,23 +1021,32 @@ private:
     std::deque<std::string> m_log;
 };
 
-// Fixed seeds, one per class, style and build, so that every run of the suite repeats itself.
-unsigned DefaultSeed(unsigned base) {
-    return base + (dialogtest::ExplorerStyle() ? 0u : 100u) + (sizeof(void*) == 8 ? 10u : 0u);
+// Fixed seeds, one per class, part, style and build, so that every run of the suite repeats itself.
+unsigned DefaultSeed(unsigned base, int part) {
+    return base + 1000u * static_cast<unsigned>(part) + (dialogtest::ExplorerStyle() ? 0u : 100u) +
+           (sizeof(void*) == 8 ? 10u : 0u);
 }
 
 template <class Dlg>
-void RunSession(unsigned base, int defaultActions) {
+void RunSession(unsigned base, int part, int defaultActions) {
     const unsigned seed = static_cast<unsigned>(
-        EnvInt("IMAGESAVE_SESSION_SEED", static_cast<int>(DefaultSeed(base))));
+        EnvInt("IMAGESAVE_SESSION_SEED", static_cast<int>(DefaultSeed(base, part))));
     const int actions = EnvInt("IMAGESAVE_SESSION_ACTIONS", defaultActions);
     ::testing::Test::RecordProperty("seed", std::to_string(seed));
     Session<Dlg> session(seed, actions);
     session.Run();
 }
 
-TEST(RandomSessions, ImageSaveExt) { RunSession<ObservedExt>(20240611u, kDefaultActions); }
+class RandomSessions : public ::testing::TestWithParam<int> {};
 
-TEST(RandomSessions, ImageSave) { RunSession<ObservedPlain>(20240612u, kDefaultPlainActions); }
+TEST_P(RandomSessions, ImageSaveExt) {
+    RunSession<ObservedExt>(20240611u, GetParam(), kDefaultActions / kParts);
+}
+
+TEST_P(RandomSessions, ImageSave) {
+    RunSession<ObservedPlain>(20240612u, GetParam(), kDefaultPlainActions / kParts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Part, RandomSessions, ::testing::Range(0, kParts));
 
 }  // namespace

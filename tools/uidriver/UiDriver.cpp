@@ -420,6 +420,7 @@ bool Script::LookForDialog() {
         child_ = found;
     }
     dialog_ = found;
+    startTick_ = GetTickCount();  // the script's time bound starts now
     return true;
 }
 
@@ -430,8 +431,9 @@ void Script::CheckTimeout() {
         if (!escalated_ && now - abortTick_ >= kEscalateMs) Escalate();
         return;
     }
-    if (now - startTick_ < timeoutMs_) return;
-    std::string bound = std::to_string(timeoutMs_) + " ms";
+    const DWORD limit = dialog_ ? timeoutMs_ : static_cast<DWORD>(kAppearBoundMs);
+    if (now - startTick_ < limit) return;
+    std::string bound = std::to_string(limit) + " ms";
     if (!dialog_)
         Fail("the dialog did not appear within " + bound);
     else if (next_ < steps_.size())

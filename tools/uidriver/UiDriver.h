@@ -17,7 +17,7 @@
 //   or an argument the control cannot take (a file type that the list lacks, ...);
 // - a Do() step throws;
 // - the dialog closes before all steps ran, or never appears;
-// - the time bound of Start() passes: the driver then cancels the open message boxes and the
+// - the time bound of Start(), counted from the dialog's appearance, passes: the driver then cancels the open message boxes and the
 //   dialog, so that DoModal returns.
 // After a failure no further step runs and the dialog is cancelled.
 // UIDRIVER_TRACE=1 in the environment logs the steps, the message boxes and failures to stderr.
@@ -98,7 +98,10 @@ public:
     Script& Wait(int ms);
 
     // Starts the timer and the hook; call it right before DoModal. The first step runs once the
-    // dialog is shown and initialised. After timeoutMs the dialog is cancelled and Failed() is true.
+    // dialog is shown and initialised. timeoutMs counts from then (a cold start of the dialog,
+    // which can take long on a busy machine, is not the script's time): after it the dialog is
+    // cancelled and Failed() is true. A dialog that does not appear within kAppearBoundMs fails too.
+    static constexpr int kAppearBoundMs = 60000;
     void Start(int timeoutMs = 15000);
 
     // After DoModal has returned, Failed() is also true when not all steps ran.
