@@ -197,7 +197,7 @@ void ScriptedSession::BeforeModal() {
         BuildBitmap(*m_script);
     else
         BuildQuality(*m_script, m_kind == Kind::Quality20 ? 20 : 90);
-    m_script->Start(30000);
+    m_script->Start(60000);
 }
 
 // The values that the session's actions must give.

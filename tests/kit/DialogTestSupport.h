@@ -197,8 +197,10 @@ inline void ExpectFileNameMessage(const uidriver::MessageBoxRecord& box, HWND ow
 
 // ---- Running a dialog ----------------------------------------------------------------------
 
-// Runs the dialog modally under the script and reports a failed script.
-inline int RunDialog(CImageSaveExt& dlg, uidriver::Script& script, int timeoutMs = 20000) {
+// Runs the dialog modally under the script and reports a failed script. The bound only ends a
+// dialog that hangs: it is generous, since typing a few thousand characters takes seconds on a
+// busy machine (many tests run side by side).
+inline int RunDialog(CImageSaveExt& dlg, uidriver::Script& script, int timeoutMs = 60000) {
     script.Start(timeoutMs);
     const int result = dlg.DoModal();
     EXPECT_FALSE(script.Failed()) << script.FailReason();

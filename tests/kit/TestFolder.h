@@ -49,7 +49,14 @@ public:
     unsigned Next() { return ++m_count; }
 
     void OnTestEnd(const ::testing::TestInfo&) override {
-        if (!m_folder.empty()) RemoveTree(m_folder);
+        if (m_folder.empty()) return;
+        // A confirmed dialog makes the chosen folder the process's current one: leave it first.
+        char current[MAX_PATH] = "";
+        ::GetCurrentDirectoryA(MAX_PATH, current);
+        if (_strnicmp(current, m_folder.c_str(), m_folder.size()) == 0) {
+            ::SetCurrentDirectoryA((m_folder + "\\..").c_str());
+        }
+        RemoveTree(m_folder);
         m_folder.clear();
     }
 

@@ -158,7 +158,7 @@ protected:
     // script's steps must all run.
     int Run(Script& script) { return Run(script, dlg); }
     int Run(Script& script, CDialog& dialog) {
-        script.Start(20000);
+        script.Start(60000);
         int result = dialog.DoModal();
         EXPECT_FALSE(script.Failed()) << script.FailReason();
         EXPECT_TRUE(script.Finished());

@@ -41,7 +41,7 @@ void Open(const std::string& name, const char* filters, const char* file) {
     uidriver::Script s;
     std::string depth;
     s.Do([&depth](uidriver::Script& sc) { depth = TextOf(sc.Find(IDC_256_COLOR)); }).Cancel();
-    s.Start(10000);
+    s.Start(60000);
     const int result = dlg.DoModal();
     WriteLine(name + "_result", std::to_string(result));
     WriteLine(name + "_error", Hex(::CommDlgExtendedError()));
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
             s.AnswerBoxes({IDOK, IDOK}).SetFileName(tooLong).Confirm();
         }
         s.AnswerBoxes({IDOK}).SetFileName(good).Confirm();
-        s.Start(20000);
+        s.Start(60000);
         const int result = dlg.DoModal();
         WriteLine("warning_result", std::to_string(result));
         WriteLine("warning_path", static_cast<const char*>(dlg.GetPathName()));

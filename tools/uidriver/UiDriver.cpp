@@ -23,7 +23,7 @@ constexpr UINT kTickMs = 10;
 // dialog is visible without one, the driver takes it as a dialog that has none.
 constexpr int kChildGraceTicks = 25;
 constexpr DWORD kEscalateMs = 1000;  // after a cancel that did not close, EndDialog
-constexpr int kDefaultTimeoutMs = 15000;
+constexpr int kDefaultTimeoutMs = 60000;
 
 // UIDRIVER_TRACE=1 in the environment logs the steps, message boxes and failures to stderr.
 bool Tracing() {

@@ -102,7 +102,7 @@ public:
     // which can take long on a busy machine, is not the script's time): after it the dialog is
     // cancelled and Failed() is true. A dialog that does not appear within kAppearBoundMs fails too.
     static constexpr int kAppearBoundMs = 60000;
-    void Start(int timeoutMs = 15000);
+    void Start(int timeoutMs = 60000);
 
     // After DoModal has returned, Failed() is also true when not all steps ran.
     bool Failed() const;

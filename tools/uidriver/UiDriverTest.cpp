@@ -174,7 +174,7 @@ protected:
     // The system's version does not choose the style: OFN_EXPLORER does, for a hooked dialog.
     Style ExpectedStyle() const { return GetParam().explorer ? Style::Explorer : Style::Old; }
 
-    Result Run(Script& s, const char* initialName = "", int timeoutMs = 15000) {
+    Result Run(Script& s, const char* initialName = "", int timeoutMs = 60000) {
         char file[MAX_PATH] = "";
         lstrcpynA(file, initialName, sizeof file);
         std::string folder = TempFolder();
