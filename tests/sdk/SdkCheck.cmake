@@ -4,9 +4,12 @@ cmake_minimum_required(VERSION 3.25)
 #   2. check the layout: bin/ the DLLs, lib/ their import libraries, include/ the headers, and
 #      that the shipped DLLs import nothing but each other and the system's DLLs;
 #   3. compile and link SdkHost.cpp with the toolchain compiler against that prefix alone;
-#   4. run it under the Wine runner beside the shipped DLLs.
-# Variables: BUILD_DIR PREFIX WORK_DIR CXX OBJDUMP HOST_SOURCE WINE_RUN
-foreach(var BUILD_DIR PREFIX WORK_DIR CXX HOST_SOURCE WINE_RUN)
+#   4. run it under the Wine runner beside the shipped DLLs;
+#   5. the same host as a CMake project (CMAKE_HOST_DIR) that finds the SDK with find_package alone,
+#      configured with a toolchain file of its own, built, and run from its build folder, where the
+#      package's helper has copied the DLLs.
+# Variables: BUILD_DIR PREFIX WORK_DIR CXX OBJDUMP HOST_SOURCE CMAKE_HOST_DIR WINE_RUN
+foreach(var BUILD_DIR PREFIX WORK_DIR CXX HOST_SOURCE CMAKE_HOST_DIR WINE_RUN)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "SdkCheck: ${var} is not set")
   endif()
@@ -25,6 +28,7 @@ set(shipped_dlls imagesave.dll afxlite.dll orvane.dll)
 set(expected
   bin/imagesave.dll bin/afxlite.dll bin/orvane.dll
   lib/libimagesave.dll.a lib/libafxlite.dll.a lib/liborvane.dll.a
+  lib/cmake/ImageSave/ImageSaveConfig.cmake lib/cmake/ImageSave/ImageSaveConfigVersion.cmake
   include/ImageSaveExt.h include/afxwin.h include/afxdlgs.h include/afxcmn.h include/afxext.h include/orvane.h)
 set(missing)
 foreach(f IN LISTS expected)
@@ -80,10 +84,44 @@ endif()
 foreach(dll IN LISTS shipped_dlls)
   file(COPY ${PREFIX}/bin/${dll} DESTINATION ${WORK_DIR})
 endforeach()
-execute_process(COMMAND ${WINE_RUN} ${host_exe}
-  WORKING_DIRECTORY ${WORK_DIR}
+# The hosts run in the build tree's prefix (the CMake host's folder has a CMakeCache.txt of its own).
+function(run_host exe what)
+  get_filename_component(dir ${exe} DIRECTORY)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${BUILD_DIR}/wineprefix ${WINE_RUN} ${exe}
+    WORKING_DIRECTORY ${dir}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message(STATUS "${what} output:\n${out}${err}")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the ${what} built from the installed tree failed under Wine (exit code ${rc})")
+  endif()
+endfunction()
+run_host(${host_exe} "command-line host")
+
+# The CMake host: its sources copied beside each other, a toolchain file that names the compilers
+# and links the run-time libraries statically, and the installed tree as the only prefix.
+set(cmake_src ${WORK_DIR}/cmake-host)
+set(cmake_build ${WORK_DIR}/cmake-host-build)
+file(COPY ${CMAKE_HOST_DIR}/CMakeLists.txt DESTINATION ${cmake_src})
+configure_file(${HOST_SOURCE} ${cmake_src}/host.cpp COPYONLY)
+file(WRITE ${WORK_DIR}/toolchain.cmake "set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_CXX_COMPILER ${CXX})
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -S ${cmake_src} -B ${cmake_build} -G "Unix Makefiles"
+          -DCMAKE_TOOLCHAIN_FILE=${WORK_DIR}/toolchain.cmake -DCMAKE_PREFIX_PATH=${PREFIX}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-message(STATUS "host output:\n${out}${err}")
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the host built from the installed tree failed under Wine (exit code ${rc})")
+  message(FATAL_ERROR "the CMake host does not configure against the installed tree:\n${out}${err}")
 endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${cmake_build}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the CMake host does not build against the installed tree:\n${out}${err}")
+endif()
+foreach(dll IN LISTS shipped_dlls)
+  if(NOT EXISTS ${cmake_build}/${dll})
+    message(FATAL_ERROR "the package's helper did not copy ${dll} beside the CMake host")
+  endif()
+endforeach()
+run_host(${cmake_build}/sdk-cmake-host.exe "CMake host")

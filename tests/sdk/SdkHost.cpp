@@ -1,6 +1,8 @@
 // A host built from the installed SDK alone: it opens the image save dialog, presses Cancel
 // once the dialog is up (a thread timer of its own), and checks what it reads back.
-// Exit code 0 when everything is as expected.
+// Exit code 0 when everything is as expected. Built with SDK_HOST_PLAIN_WIN32 it is a plain Win32
+// host: no application object, and a window of its own, passed as CWnd::FromHandle(hwnd), owns the
+// dialog.
 #include <ImageSaveExt.h>
 
 #include <cstdio>
@@ -9,6 +11,7 @@ namespace {
 
 struct Watch {
     HWND dialog = NULL;       // the common dialog, once seen
+    HWND owner = NULL;        // its owner
     bool attributes = false;  // the image width edit (id 1001) was in it
     int ticks = 0;
     int cancels = 0;
@@ -40,6 +43,7 @@ void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
     if (!dialog) return;
     if (!g_watch.dialog) {
         g_watch.dialog = dialog;
+        g_watch.owner = GetWindow(dialog, GW_OWNER);
         EnumChildWindows(dialog, FindWidthEdit, reinterpret_cast<LPARAM>(&g_watch.attributes));
     }
     // Cancel, as the button would; should that not close it, end the dialog after a while.
@@ -59,12 +63,20 @@ void Check(bool ok, const char* what) {
 }  // namespace
 
 int main() {
+#ifdef SDK_HOST_PLAIN_WIN32
+    HWND owner = CreateWindowExA(0, "STATIC", "SDK host", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, NULL,
+                                 NULL, GetModuleHandleA(NULL), NULL);
+    CWnd* parent = CWnd::FromHandle(owner);
+#else
     CWinApp app("SDK host");
+    HWND owner = NULL;
+    CWnd* parent = NULL;
+#endif
 
     static int fileTypes[] = {2, 6, 8};
     CImageSaveExt dlg(800, 600, 24, 0, "bmp", "picture.bmp", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                       "Windows Bitmap (*.bmp)|*.bmp|GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg||",
-                      fileTypes, NULL);
+                      fileTypes, parent);
     dlg.SetAspectRatioFilter(4, 3);
     dlg.SetMaxSize(3000, 3000);
 
@@ -75,6 +87,7 @@ int main() {
     const CSize& size = dlg.GetImageSize();
     Check(timer != 0, "a thread timer runs during the dialog");
     Check(g_watch.dialog != NULL, "the save dialog appeared");
+    if (owner != NULL) Check(g_watch.owner == owner, "the host's own window owns the dialog");
     Check(g_watch.attributes, "the dialog has the image attribute controls");
     Check(result == IDCANCEL, "DoModal returns IDCANCEL after Cancel");
     Check(size.cx == 800 && size.cy == 600, "the image size reads back as 800 x 600");
