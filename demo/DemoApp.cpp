@@ -8,9 +8,11 @@
 //                                                        it is open; the exit code is 0 when the
 //                                                        values that came back are the expected ones
 //   imagesave-demo.exe --script fixed [--shot F]         the same for "Save As (fixed size)..."
-//   imagesave-demo.exe --script bitmap|quality20|quality90
+//   imagesave-demo.exe --script bitmap|quality20|quality90|typed
 //                                                        further explorer-style sessions: an 8-bit
-//                                                        bitmap, and JPEG at 20 and 90 percent
+//                                                        bitmap, JPEG at 20 and 90 percent, and
+//                                                        JPEG typed as picture.jpg while Windows
+//                                                        Bitmap is chosen (two confirmations)
 //   imagesave-demo.exe --codecs                          no dialog: the picture written in every
 //                                                        file type and depth of its format into
 //                                                        the current folder, each file read back;
@@ -41,8 +43,8 @@ public:
 CDemoApp theApp;
 
 const char kUsage[] =
-    "usage: imagesave-demo [--script explorer|old|fixed|bitmap|quality20|quality90] [--shot "
-    "FILE.bmp]\n"
+    "usage: imagesave-demo [--script explorer|old|fixed|bitmap|quality20|quality90|typed] "
+    "[--shot FILE.bmp]\n"
     "       imagesave-demo --codecs\n";
 
 int Usage() {
@@ -146,6 +148,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow) {
             kind = demo::ScriptedSession::Kind::Quality20;
         else if (strcmp(script, "quality90") == 0)
             kind = demo::ScriptedSession::Kind::Quality90;
+        else if (strcmp(script, "typed") == 0)
+            kind = demo::ScriptedSession::Kind::Typed;
         else
             return Usage();
         if (shot.empty()) shot = std::string("dialog-") + script + ".bmp";

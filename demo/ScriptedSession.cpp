@@ -181,6 +181,33 @@ void ScriptedSession::BuildQuality(uidriver::Script& s, int percent) {
         .Confirm();
 }
 
+// Explorer style, "Save As...": with Windows Bitmap chosen (the initial type) the name
+// picture.jpg is typed and confirmed; the dialog stays open on JPEG, with its options and the
+// name as typed; 80 percent is typed and the second confirmation saves.
+void ScriptedSession::BuildTyped(uidriver::Script& s) {
+    s.Do([this](uidriver::Script& d) {
+         Expect(d.ComboText(cmb1, d.ComboSel(cmb1)) == "Windows Bitmap (*.bmp)",
+                "the dialog opens on Windows Bitmap");
+     })
+        .SetFileName("picture.jpg")
+        .Confirm()
+        .Do([this](uidriver::Script& d) {
+            Expect(IsWindowVisible(d.Dialog()) != FALSE && d.Boxes().empty(),
+                   "the first confirmation keeps the dialog open, without a message");
+            Expect(d.ComboText(cmb1, d.ComboSel(cmb1)) == "JPEG (*.jpg)",
+                   "the name's extension chooses JPEG in the type list");
+            Expect(!d.IsEnabled(IDC_256_COLOR) && d.Checked(IDC_TRUE_COLOR) == BST_CHECKED,
+                   "JPEG allows 24 bit only");
+            Expect(d.IsVisible(IDC_COMPRESS_PERCENT) && d.IsEnabled(IDC_COMPRESS_PERCENT),
+                   "JPEG with Compressed checked shows the compression percentage");
+            ExpectText(d, cmb13, "picture.jpg", "the name stays as typed");
+            printf("typed:       picture.jpg with Windows Bitmap chosen: now %s\n",
+                   d.ComboText(cmb1, d.ComboSel(cmb1)).c_str());
+        })
+        .Replace(IDC_COMPRESS_PERCENT, "80")
+        .Confirm();
+}
+
 UINT ScriptedSession::Command() const {
     return m_kind == Kind::Fixed ? ID_FILE_SAVE_AS_FIXED : ID_FILE_SAVE_AS;
 }
@@ -195,6 +222,8 @@ void ScriptedSession::BeforeModal() {
         BuildFixed(*m_script);
     else if (m_kind == Kind::Bitmap)
         BuildBitmap(*m_script);
+    else if (m_kind == Kind::Typed)
+        BuildTyped(*m_script);
     else
         BuildQuality(*m_script, m_kind == Kind::Quality20 ? 20 : 90);
     m_script->Start(60000);
@@ -241,6 +270,14 @@ SaveOutcome ScriptedSession::Expected() const {
         want.bitDepth = 8;
         want.compress = 1;
         want.fileType = 2;
+        break;
+    case Kind::Typed:
+        want.path = JoinPath(m_strFolder, "picture.jpg");
+        want.width = 640;
+        want.height = 480;
+        want.bitDepth = 24;
+        want.compress = 80;
+        want.fileType = 8;
         break;
     case Kind::Quality20:
     case Kind::Quality90: {

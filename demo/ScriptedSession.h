@@ -2,7 +2,8 @@
 // would (picks a file type, types a size, confirms), a capture of the dialog is written while it
 // is open, and the values that come back are compared with the ones the actions must give.
 // Explorer and Old run "Save As..." in that dialog style; Fixed runs "Save As (fixed size)...";
-// Bitmap and the quality pair Quality20 and Quality90 run "Save As..." in the explorer style.
+// Bitmap, the quality pair Quality20 and Quality90 and Typed run "Save As..." in the explorer
+// style.
 // The file that the host writes is read back and compared with what the dialog gave back.
 #pragma once
 
@@ -18,7 +19,7 @@ namespace demo {
 
 class ScriptedSession : public SaveSession {
 public:
-    enum class Kind { Explorer, Old, Fixed, Bitmap, Quality20, Quality90 };
+    enum class Kind { Explorer, Old, Fixed, Bitmap, Quality20, Quality90, Typed };
 
     // `shotFile`: where the capture of the open dialog is written (a BMP file); `folder`: the
     // folder the dialog opens in, which the expected path names.
@@ -44,6 +45,7 @@ private:
     void BuildFixed(uidriver::Script& s);
     void BuildBitmap(uidriver::Script& s);
     void BuildQuality(uidriver::Script& s, int percent);
+    void BuildTyped(uidriver::Script& s);
     SaveOutcome Expected() const;
 
     Kind m_kind;

@@ -159,6 +159,12 @@ int GetText(const CWnd* wnd, char* buffer, int maxCount) {
     return wnd->GetWindowText(buffer, maxCount);
 }
 
+CString GetWholeText(const CWnd* wnd) {
+    CString text;
+    if (wnd != NULL && HasWindow(*wnd)) wnd->GetWindowText(text);
+    return text;
+}
+
 void SetText(const CWnd& dlg, int id, const char* text) { SetText(Item(dlg, id), text); }
 
 void SetText(CWnd* wnd, const char* text) {
@@ -218,6 +224,18 @@ int ComboSel(const CComboBox* combo) {
 
 void ComboSetSel(CComboBox* combo, int index) {
     if (combo != NULL && HasWindow(*combo)) combo->SetCurSel(index);
+}
+
+void ChooseListEntry(CComboBox* combo, int index, bool explorer) {
+    if (combo == NULL || !HasWindow(*combo)) return;
+    combo->SetCurSel(index);
+    CWnd* owner = Parent(*combo);
+    if (owner == NULL) return;
+    const HWND hList = combo->GetSafeHwnd();
+    const WPARAM id = static_cast<WPARAM>(::GetDlgCtrlID(hList));
+    const LPARAM lp = reinterpret_cast<LPARAM>(hList);
+    if (explorer) owner->SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELENDOK), lp);
+    if (::IsWindow(hList)) owner->SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), lp);
 }
 
 CString ComboText(const CComboBox* combo, int index) {

@@ -59,6 +59,7 @@ void SetInt(CWnd& dlg, int id, int value, bool isSigned);  // SetDlgItemInt
 int GetInt(const CWnd& dlg, int id);  // GetDlgItemInt(id, NULL, TRUE): 0 for no number
 int GetText(const CWnd& dlg, int id, char* buffer, int maxCount);  // bytes read; "" without control
 int GetText(const CWnd* wnd, char* buffer, int maxCount);
+CString GetWholeText(const CWnd* wnd);  // the whole text, however long; "" without a window
 void SetText(const CWnd& dlg, int id, const char* text);
 void SetText(CWnd* wnd, const char* text);
 void LimitText(const CWnd& dlg, int id, int chars);  // EM_LIMITTEXT
@@ -81,6 +82,11 @@ int ComboCount(const CComboBox* combo);                // CB_GETCOUNT; -1 withou
 int ComboSel(const CComboBox* combo);                  // CB_GETCURSEL; -1 (CB_ERR) for none
 void ComboSetSel(CComboBox* combo, int index);         // CB_SETCURSEL
 CString ComboText(const CComboBox* combo, int index);  // "" for an index outside the list
+// Chooses entry `index` of the common dialog's file-type list as a user does: selects it and sends
+// its owner what the dialog of that style acts on, CBN_SELENDOK then CBN_SELCHANGE (explorer, as
+// the combo box sends them) or CBN_SELCHANGE (old style). The owner reports the change as it does
+// a user's.
+void ChooseListEntry(CComboBox* combo, int index, bool explorer);
 
 // ---- Slider --------------------------------------------------------------------------------
 int SliderPos(const CWnd* slider);         // TBM_GETPOS

@@ -20,6 +20,12 @@ const int kFileBufferSize = 260;
 int CImageSaveExt::OnFileNameOK() {
     hostops::CountHandlerRun();
 
+    // A name whose extension names another listed type than the chosen one: that type is chosen,
+    // as in the type list, and the dialog stays open, so that the user sees the type and its
+    // options and the next confirmation saves. First of all, so that the warning and the checks
+    // below go by the type the file gets.
+    if (ChooseTypeOfName(GetPathName())) return 1;
+
     // The large-image warning: types with sizes of their own are checked against the limits,
     // with the sizes in the edits. The table is read only at an index that names an entry of the
     // file-type list.
@@ -104,6 +110,29 @@ int CImageSaveExt::OnFileNameOK() {
         RetrieveAttributeSettings();
     }
     return CFileDialog::OnFileNameOK();
+}
+
+bool CImageSaveExt::ChooseTypeOfName(const char* pszPath) {
+    // The name as it will be stored: the blanks that the clean-up removes are no part of the
+    // extension.
+    const std::string clean = imagesave::CleanPath(pszPath, hostops::IsLeadByte);
+    const int nIndex = imagesave::FilterNamedByFileName(m_strFilter, m_nFilterIndex, clean.c_str(),
+                                                        hostops::IsLeadByte);
+    CComboBox* pList = hostops::FileTypeList(*this);
+    if (nIndex < 0 || nIndex >= hostops::ComboCount(pList)) return false;
+
+    // The common dialog follows the choice as a user's, and so do the handlers of the type change.
+    // The name stays as it was typed: it already ends with one of the type's extensions, which the
+    // handlers' edit of the field may not see for its case, and the old-style dialog writes the
+    // type's pattern into the field.
+    const bool bExplorer = hostops::ExplorerStyle(m_ofn);
+    CWnd* pField = hostops::NameEntry(*this, bExplorer, NULL);
+    const CString strTyped = hostops::GetWholeText(pField);
+    hostops::ChooseListEntry(pList, nIndex, bExplorer);
+    if (hostops::GetWholeText(pField) != strTyped) hostops::SetText(pField, strTyped);
+    // A type that did not become the chosen one keeps nothing open: the checks go on with the one
+    // the dialog has.
+    return m_nFilterIndex == nIndex;
 }
 
 void CImageSaveExt::DescribeStoredPath(const char* pszPath) {

@@ -6,7 +6,8 @@
 // as a host writes it. The list is cut after its first empty string and kept in a
 // buffer that ends exactly there, so a walk that reads past the end of the list is
 // caught by AddressSanitizer. Every result is compared with a walk over the list's
-// strings as parsed here.
+// strings as parsed here, the type that the name's extension names (against the chosen index)
+// included.
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -67,6 +68,67 @@ int ModelFindExtension(const ParsedList& list, const std::string& extension, Lea
 }
 
 int Expected(int found) { return found < 0 ? 0 : found; }
+
+// The characters of s, each as its bytes.
+std::vector<std::string> CharsOf(const std::string& s, LeadByteFn isLead) {
+    const std::vector<std::size_t> starts = fuzzsupport::CharStarts(s, isLead);
+    std::vector<std::string> chars;
+    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
+        chars.push_back(s.substr(starts[k], starts[k + 1] - starts[k]));
+    }
+    return chars;
+}
+
+char Folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether the file name (as characters) ends with the extension's characters, a single-byte
+// letter matching its other case.
+bool EndsWithoutCase(const std::vector<std::string>& name, const std::vector<std::string>& ext) {
+    if (ext.size() > name.size()) return false;
+    const std::size_t from = name.size() - ext.size();
+    for (std::size_t k = 0; k < ext.size(); ++k) {
+        const std::string& a = name[from + k];
+        const std::string& b = ext[k];
+        if (a.size() != b.size()) return false;
+        if (b.size() == 1 ? Folded(a[0]) != Folded(b[0]) : a != b) return false;
+    }
+    return true;
+}
+
+// Whether a pattern names the file name: one of its elements (split at single-byte ';'), without
+// its first character, is '.' and at least one character more, none of them a single-byte '*' or
+// '?', and the file name ends with it.
+bool ModelPatternNames(const std::string& pattern, const std::vector<std::string>& name,
+                       LeadByteFn isLead) {
+    std::vector<std::vector<std::string>> elements(1);
+    for (const std::string& ch : CharsOf(pattern, isLead)) {
+        if (ch == ";") {
+            elements.emplace_back();
+        } else {
+            elements.back().push_back(ch);
+        }
+    }
+    for (const std::vector<std::string>& element : elements) {
+        if (element.size() < 3 || element[1] != ".") continue;
+        const std::vector<std::string> ext(element.begin() + 1, element.end());
+        bool wild = false;
+        for (const std::string& ch : ext) wild = wild || ch == "*" || ch == "?";
+        if (!wild && EndsWithoutCase(name, ext)) return true;
+    }
+    return false;
+}
+
+// The file name of a path: after its last single-byte '\\' or '/', or a ':' at byte 1.
+std::string ModelFileName(const std::string& s, LeadByteFn isLead) {
+    std::size_t start = 0;
+    const std::vector<std::size_t> starts = fuzzsupport::CharStarts(s, isLead);
+    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
+        const std::size_t at = starts[k];
+        if (starts[k + 1] - at != 1) continue;
+        if (s[at] == '\\' || s[at] == '/' || (at == 1 && s[at] == ':')) start = at + 1;
+    }
+    return s.substr(start);
+}
 
 int IndexFromByte(unsigned char b) {
     const signed char v = static_cast<signed char>(static_cast<unsigned char>(b - '0'));
@@ -157,10 +219,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           ModelFindExtension(parsed, ".jpg", isLead) >= 0;
     FUZZ_CHECK(NamesExtendedType(list.get(), isLead) == extended);
 
+    // The type the name's extension names: -1, or the first pair whose pattern names it when
+    // the chosen one does not.
+    {
+        const std::string fileName = ModelFileName(name, isLead);
+        const std::size_t dot = ModelFind(fileName, '.', isLead, true);
+        const std::vector<std::string> chars = CharsOf(fileName, isLead);
+        int first = -1;
+        bool chosenNames = false;
+        if (dot != std::string::npos && dot + 1 < fileName.size()) {
+            for (std::size_t k = 0; k < pairs; ++k) {
+                if (!ModelPatternNames(parsed.strings[2 * k + 1], chars, isLead)) continue;
+                if (static_cast<int>(k) == index) chosenNames = true;
+                if (first < 0) first = static_cast<int>(k);
+            }
+        }
+        const int named = FilterNamedByFileName(list.get(), index, nameText.get(), isLead);
+        FUZZ_CHECK(named == (chosenNames ? -1 : first));
+        FUZZ_CHECK(named == -1 ||
+                   (named >= 0 && static_cast<std::size_t>(named) < pairs && named != index));
+        // Choosing the type it names makes the two agree.
+        if (named >= 0)
+            FUZZ_CHECK(FilterNamedByFileName(list.get(), named, nameText.get(), isLead) == -1);
+    }
+
     // No list at all.
     FUZZ_CHECK(FindExtensionInFilter(nullptr, nameText.get(), isLead) == 0);
     FUZZ_CHECK(*FindFilterByIndex(nullptr, index, isLead) == '\0');
     FUZZ_CHECK(!NamesExtendedType(nullptr, isLead));
     FUZZ_CHECK(InitialFilter(list.get(), nullptr, isLead) == 0);
+    FUZZ_CHECK(FilterNamedByFileName(nullptr, index, nameText.get(), isLead) == -1);
     return 0;
 }

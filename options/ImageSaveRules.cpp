@@ -108,6 +108,21 @@ int WalkExtensions(const char* list, LeadByteFn isLead, Match match) {
     return -1;
 }
 
+// The patterns of the list, in order, as the walk by index sees them: visit(index, pattern) for
+// each pair up to an empty or one-byte description or the list's terminator in a pattern's place;
+// the walk stops early when visit answers false.
+template <typename Visit>
+void ForEachPattern(const char* list, Visit visit) {
+    if (list == nullptr) return;
+    const char* p = list;
+    for (int index = 0; *p != '\0' && p[1] != '\0'; ++index) {
+        const char* pattern = p + std::strlen(p) + 1;
+        if (*pattern == '\0') return;  // the list's terminator, not a pattern
+        if (!visit(index, pattern)) return;
+        p = pattern + std::strlen(pattern) + 1;
+    }
+}
+
 }  // namespace
 
 // --- Multibyte text -------------------------------------------------------------
@@ -161,15 +176,14 @@ int FilterEntryCount(const char* list) {
 }
 
 const char* FindPatternByIndex(const char* list, int index, LeadByteFn /*isLead*/) {
-    if (list == nullptr || index < 0) return kEmptyText;
-    const char* p = list;
-    for (int counter = 0; *p != '\0' && p[1] != '\0'; ++counter) {
-        const char* pattern = p + std::strlen(p) + 1;
-        if (*pattern == '\0') return kEmptyText;  // the list's terminator, not a pattern
-        if (counter == index) return pattern;
-        p = pattern + std::strlen(pattern) + 1;
-    }
-    return kEmptyText;
+    if (index < 0) return kEmptyText;
+    const char* found = kEmptyText;
+    ForEachPattern(list, [&found, index](int counter, const char* pattern) {
+        if (counter != index) return true;
+        found = pattern;
+        return false;
+    });
+    return found;
 }
 
 // The pattern without its first character; the empty text stays itself.
@@ -538,6 +552,77 @@ FieldEdit EditFileNameField(const char* text, const char* pattern, std::string* 
     }
     if (out != nullptr) *out = result;
     return edit;
+}
+
+// --- Typed extension and file type -------------------------------------------------
+
+namespace {
+
+char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether the text from `a` and the text from `b` to `bEnd`, each starting on a character, are the
+// same characters: a single-byte letter equals its other case, a double-byte character is
+// compared byte for byte (its second byte may be a letter). Both texts step alike, since they
+// hold the same bytes where they agree.
+bool SameWithoutCase(const char* a, const char* b, const char* bEnd, LeadByteFn isLead) {
+    while (b < bEnd) {
+        const std::size_t len = CharLength(b, isLead);
+        if (len == 1) {
+            if (FoldCase(*a) != FoldCase(*b)) return false;
+        } else if (a[0] != b[0] || a[1] != b[1]) {
+            return false;
+        }
+        a += len;
+        b += len;
+    }
+    return *a == '\0';
+}
+
+// Whether the pattern element from p to end names the file name `name`, whose last '.' is `dot`:
+// the element without its first character is '.' and an extension without wildcards, and the file
+// name ends with it on a character boundary.
+bool ElementNames(const char* p, const char* end, const char* name, const char* dot,
+                  LeadByteFn isLead) {
+    if (p == end) return false;
+    const char* ext = NextChar(p, isLead);
+    if (ext >= end || !IsSingle(ext, '.', isLead) || ext + 1 == end) return false;
+    for (const char* q = ext; q < end; q = NextChar(q, isLead)) {
+        if (IsSingle(q, '*', isLead) || IsSingle(q, '?', isLead)) return false;
+    }
+    // The element's extension reaches back from the name's end; its first character must start a
+    // character of the name and lie within the file name.
+    const std::size_t length = static_cast<std::size_t>(end - ext);
+    const std::size_t nameLength = std::strlen(name);
+    if (length > nameLength) return false;
+    const char* from = name + (nameLength - length);
+    if (from > dot) return false;
+    const char* q = name;
+    while (q < from) q = NextChar(q, isLead);
+    return q == from && SameWithoutCase(from, ext, end, isLead);
+}
+
+}  // namespace
+
+int FilterNamedByFileName(const char* list, int current, const char* path, LeadByteFn isLead) {
+    const char* name = FileNameStart(path, isLead);
+    const char* dot = FileNameDot(path, isLead);
+    if (name == nullptr || dot == nullptr || dot[1] == '\0') return -1;
+    int first = -1;
+    ForEachPattern(list, [&](int index, const char* pattern) {
+        bool named = false;
+        ForEachPatternElement(pattern, isLead, [&](const char* p, const char* end) {
+            named = ElementNames(p, end, name, dot, isLead);
+            return !named;
+        });
+        if (!named) return true;
+        if (index == current) {
+            first = -1;  // the chosen type names it: the two agree
+            return false;
+        }
+        if (first < 0) first = index;
+        return true;
+    });
+    return first;
 }
 
 }  // namespace imagesave

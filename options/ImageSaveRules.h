@@ -121,4 +121,15 @@ bool IsWildcardPattern(const char* pattern, LeadByteFn isLead);
 FieldEdit EditFileNameField(const char* text, const char* pattern, std::string* out,
                             LeadByteFn isLead);
 
+// --- Typed extension and file type -------------------------------------------------
+// The filter whose pattern list names the extension of the file name of `path` (the text after
+// the file name's last '.', never a folder's), compared without regard to case (of single-byte
+// letters only) with each element of each filter's pattern: "*.jpg;*.jpeg" names jpg and jpeg, an
+// element of several dots ("*.tar.gz") a file name that ends with them. An element with '*' or
+// '?' after its first character, or without a '.' there, names nothing. -1 when the name has no
+// extension, when no filter names it, or when filter `current` does (the name and the chosen type
+// agree); otherwise the first filter that names it. The filters are the pairs FindPatternByIndex
+// reaches.
+int FilterNamedByFileName(const char* list, int current, const char* path, LeadByteFn isLead);
+
 }  // namespace imagesave

@@ -123,6 +123,9 @@ protected:
 private:
     void SelectDepth(int nBitDepth);  // a depth button's click
     void FollowFileType(int nIndex);  // a file-type change, in either dialog style
+    // At confirmation: chooses the type that the name's extension names when it is another than
+    // the chosen one; true when it did.
+    bool ChooseTypeOfName(const char* pszPath);
     // UpdateDisplaySettings; with bSizesShown, a size edit that already shows its value is not
     // written again (at initialisation, right after the value exchange).
     void ShowOptions(bool bSizesShown);

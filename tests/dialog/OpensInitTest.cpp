@@ -356,7 +356,8 @@ TEST_P(OpensAcceptReadBack, TheHostGetsWhatTheControlsShow) {
     Script s;
     if (c.chooseType >= 0) s.ChooseType(c.chooseType);
     s.Do([&](Script& s) { EXPECT_EQ(CheckedDepths(s), c.checkedBefore); })
-        .SetFileName(TempFile("opens-ok.bmp"))
+        // A name of no listed type: it is accepted under the type chosen.
+        .SetFileName(TempFile("opens-ok.out"))
         .Confirm();
     EXPECT_EQ(RunDialog(dlg, s), IDOK);
     EXPECT_EQ(dlg.GetBitDepth(), c.depthAfter);
