@@ -26,7 +26,9 @@ inline bool Visible(HWND w) {
 }
 
 // What the file-type rules decide, as the attribute controls of the dialog window show it, in
-// the order of the id lists of dialogtest: kSizeIds, kButtonIds and kPercentIds.
+// the order of the id lists of dialogtest: kSizeIds, kButtonIds and kPercentIds. `missing` lists
+// the controls of the template that the window lacks: a lost control never reads as a disabled
+// one.
 struct Screen {
     bool sizeEnabled[6] = {};
     bool enabled[5] = {};
@@ -36,6 +38,7 @@ struct Screen {
     bool percentEnabled[4] = {};
     bool hasTransparent = false;
     bool transparentEnabled = false;
+    std::string missing;  // " 1012 1018": the ids not found; empty when every control is there
 
     bool operator==(const Screen& o) const {
         return std::memcmp(sizeEnabled, o.sizeEnabled, sizeof sizeEnabled) == 0 &&
@@ -43,7 +46,8 @@ struct Screen {
                std::memcmp(checked, o.checked, sizeof checked) == 0 && hasPercent == o.hasPercent &&
                std::memcmp(percentVisible, o.percentVisible, sizeof percentVisible) == 0 &&
                std::memcmp(percentEnabled, o.percentEnabled, sizeof percentEnabled) == 0 &&
-               hasTransparent == o.hasTransparent && transparentEnabled == o.transparentEnabled;
+               hasTransparent == o.hasTransparent && transparentEnabled == o.transparentEnabled &&
+               missing == o.missing;
     }
     bool operator!=(const Screen& o) const { return !(*this == o); }
 
@@ -65,32 +69,39 @@ struct Screen {
             }
         }
         if (hasTransparent) s += std::string(" | T:") + (transparentEnabled ? "E" : "d");
+        if (!missing.empty()) s += " | missing" + missing;
         return s;
     }
 };
 
-inline Screen ReadScreen(HWND dlg) {
+// Reads the attribute controls of a dialog on the template with (`extended`) or without the
+// percentage group and Transparent; every control of that template is looked for.
+inline Screen ReadScreen(HWND dlg, bool extended) {
     Screen s;
+    auto find = [dlg, &s](int id) {
+        HWND w = ::GetDlgItem(dlg, id);
+        if (w == NULL) s.missing += " " + std::to_string(id);
+        return w;
+    };
     for (int i = 0; i < 6; ++i) {
-        HWND w = ::GetDlgItem(dlg, dialogtest::kSizeIds[i]);
+        HWND w = find(dialogtest::kSizeIds[i]);
         s.sizeEnabled[i] = w != NULL && ::IsWindowEnabled(w);
     }
     for (int i = 0; i < 5; ++i) {
-        HWND w = ::GetDlgItem(dlg, dialogtest::kButtonIds[i]);
+        HWND w = find(dialogtest::kButtonIds[i]);
         s.enabled[i] = w != NULL && ::IsWindowEnabled(w);
         s.checked[i] = w != NULL && ::SendMessageA(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
     }
-    s.hasPercent = ::GetDlgItem(dlg, IDC_COMPRESS_PERCENT) != NULL;
-    if (s.hasPercent) {
+    s.hasPercent = s.hasTransparent = extended;
+    if (extended) {
         for (int i = 0; i < 4; ++i) {
-            HWND w = ::GetDlgItem(dlg, dialogtest::kPercentIds[i]);
+            HWND w = find(dialogtest::kPercentIds[i]);
             s.percentVisible[i] = Visible(w);
             s.percentEnabled[i] = w != NULL && ::IsWindowEnabled(w);
         }
+        HWND t = find(IDC_TRANSPARENT);
+        s.transparentEnabled = t != NULL && ::IsWindowEnabled(t);
     }
-    HWND t = ::GetDlgItem(dlg, IDC_TRANSPARENT);
-    s.hasTransparent = t != NULL;
-    s.transparentEnabled = t != NULL && ::IsWindowEnabled(t);
     return s;
 }
 

@@ -43,6 +43,7 @@ std::string FileIn(const std::string& name) { return Folder() + "\\" + name; }
 
 // No attribute control can be used, and the check states are those the options gave.
 void ExpectInactive(const Screen& s, bool checked24, bool compressed) {
+    EXPECT_EQ(s.missing, "") << "controls the template lacks";
     for (bool b : s.sizeEnabled) EXPECT_FALSE(b);
     for (bool b : s.enabled) EXPECT_FALSE(b);
     EXPECT_EQ(s.checked[2], checked24);
@@ -75,7 +76,7 @@ void NoEntries(const char* list) {
         EXPECT_TRUE(Entries(sc).empty());
         EXPECT_EQ(dlg.m_nSelectedFileType, -1);
         EXPECT_EQ(std::string(dlg.m_strFileType), "");
-        ExpectInactive(ReadScreen(dlg.m_hWnd), true, true);
+        ExpectInactive(ReadScreen(dlg.m_hWnd, false), true, true);
         EXPECT_EQ(dlg.GetImageCompress(), 1);
     });
     s.SetFileName(FileIn("no-entries.img")).Confirm();
@@ -180,7 +181,8 @@ void OneByteDescriptions() {
     // The entry has no extension: the name keeps its stem only.
     const auto jpegChosen = [](TestImageSaveExt& dlg) {
         EXPECT_EQ(std::string(dlg.m_strFileType), "J");
-        const Screen now = ReadScreen(dlg.m_hWnd);
+        const Screen now = ReadScreen(dlg.m_hWnd, false);
+        EXPECT_EQ(now.missing, "");
         EXPECT_TRUE(now.enabled[2] && now.checked[2]);  // code 8: 24 bit only
         EXPECT_FALSE(now.enabled[0] || now.enabled[1] || now.enabled[3]);
     };
@@ -225,7 +227,8 @@ void NoTableFor() {
             SCOPED_TRACE(index);
             EXPECT_EQ(dlg.m_nFilterIndex, index);
             EXPECT_EQ(dlg.m_nSelectedFileType, -1);
-            const Screen now = ReadScreen(dlg.m_hWnd);
+            const Screen now = ReadScreen(dlg.m_hWnd, true);
+            EXPECT_EQ(now.missing, "");
             for (bool b : now.enabled) EXPECT_FALSE(b);
             for (bool b : now.sizeEnabled) EXPECT_FALSE(b);
             EXPECT_TRUE(now.checked[2] && now.checked[4]);
