@@ -180,11 +180,12 @@ TEST(ReactsAcceptPaths, TypedPathsAreCheckedAndCleaned) {
             } else {
                 EXPECT_EQ(path.substr(dlg.m_ofn.nFileExtension), name.substr(dot + 1));
             }
-            // Wine's old-style dialog gives no title; one that is given is the file name.
-            const std::string title = dlg.m_ofn.lpstrFileTitle;
-            if (name.size() < dlg.m_ofn.nMaxFileTitle && !title.empty()) {
-                EXPECT_EQ(title, name);
-            }
+            // The file title is the file name, cut to the host's title buffer, with its end.
+            ASSERT_GT(dlg.m_ofn.nMaxFileTitle, 0u);
+            const DWORD room = dlg.m_ofn.nMaxFileTitle;
+            EXPECT_NE(std::memchr(dlg.m_ofn.lpstrFileTitle, '\0', room), nullptr);
+            EXPECT_EQ(std::string(dlg.m_ofn.lpstrFileTitle, strnlen(dlg.m_ofn.lpstrFileTitle, room)),
+                      name.substr(0, room - 1));
         }
     }
     ::RemoveDirectoryA(dotDir.c_str());
