@@ -216,35 +216,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Default extension ----------------------------------------------------------------------------
 
-// Records the default extensions sent on this thread while it lives (a CDM_SETDEFEXT to any window).
-class DefaultExtensionSpy {
-public:
-    struct Sent {
-        HWND to;
-        std::string extension;
-    };
-    DefaultExtensionSpy() {
-        s_sent.clear();
-        hook_ = ::SetWindowsHookExA(WH_CALLWNDPROC, &DefaultExtensionSpy::Proc, NULL,
-                                    ::GetCurrentThreadId());
-    }
-    ~DefaultExtensionSpy() { ::UnhookWindowsHookEx(hook_); }
-    bool Hooked() const { return hook_ != NULL; }
-    static std::vector<Sent> s_sent;
-
-private:
-    static LRESULT CALLBACK Proc(int code, WPARAM w, LPARAM l) {
-        const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(l);
-        if (code == HC_ACTION && m->message == CDM_SETDEFEXT) {
-            const char* ext = reinterpret_cast<const char*>(m->lParam);
-            s_sent.push_back(Sent{m->hwnd, ext != nullptr ? ext : "(null)"});
-        }
-        return ::CallNextHookEx(NULL, code, w, l);
-    }
-    HHOOK hook_ = NULL;
-};
-std::vector<DefaultExtensionSpy::Sent> DefaultExtensionSpy::s_sent;
-
 struct DefaultExtensionCase {
     const char* name;
     const char* filter;

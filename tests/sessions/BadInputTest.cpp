@@ -98,9 +98,10 @@ void EmptyFilterList() {
 // the code and the name field (explorer style) after each type that is chosen, and the confirmed
 // name handed back.
 struct TypeChoice {
-    int index;                                    // the entry chosen
-    int code;                                     // the code it applies
-    const char* field;                            // the name field after it, in the explorer style
+    int index;              // the entry chosen
+    int code;               // the code it applies
+    const char* field;      // the name field after it, in the explorer style
+    const char* extension;  // the default extension it sends the explorer-style dialog, or none
     std::function<void(TestImageSaveExt&)> more;  // further checks after it, or none
 };
 struct ListRow {
@@ -126,6 +127,8 @@ void RunListRow(const ListRow& row) {
                          guard.Text(row.list), table);
     EXPECT_EQ(dlg.TemplateId(), ExpectedTemplate(row.extended));
     EXPECT_EQ(dlg.m_nFilterIndex, row.initialFilter);
+    dialogtest::DefaultExtensionSpy spy;
+    ASSERT_TRUE(spy.Hooked());
     Script s;
     s.Do([&dlg, &row](Script& sc) {
         EXPECT_EQ(Entries(sc), row.entries);
@@ -133,12 +136,22 @@ void RunListRow(const ListRow& row) {
         EXPECT_EQ(dlg.m_nSelectedFileType, row.initialCode);
         if (row.atOpen) row.atOpen(dlg);
     });
+    using Spy = dialogtest::DefaultExtensionSpy;
     for (const TypeChoice& c : row.choices) {
+        s.Do([](Script&) { Spy::s_sent.clear(); });
         s.ChooseType(c.index).Do([&dlg, &c](Script& sc) {
             SCOPED_TRACE(c.index);
             EXPECT_EQ(dlg.m_nSelectedFileType, c.code);
             if (ExplorerStyle()) {
                 EXPECT_EQ(TextOf(sc.FileNameField()), c.field);
+            }
+            // Only the explorer-style dialog takes a default extension.
+            if (ExplorerStyle() && c.extension != nullptr) {
+                ASSERT_EQ(Spy::s_sent.size(), 1u);
+                EXPECT_EQ(Spy::s_sent[0].extension, c.extension);
+                EXPECT_EQ(Spy::s_sent[0].to, sc.Dialog());
+            } else {
+                EXPECT_TRUE(Spy::s_sent.empty()) << "sends no default extension";
             }
             if (c.more) c.more(dlg);
         });
@@ -164,7 +177,7 @@ void ListWithoutFinalBar() {
                     8,
                     {"Bitmap (*.bmp)", "JPEG (*.jpg)"},
                     {},
-                    {{0, 2, "photo.bmp", {}}, {1, 8, "photo.jpg", {}}},
+                    {{0, 2, "photo.bmp", "bmp", {}}, {1, 8, "photo.jpg", "jpg", {}}},
                     "bar.jpg",
                     8,
                     100});
@@ -194,7 +207,7 @@ void OneByteDescriptions() {
                 2,
                 {"B", "J"},
                 noSecondEntry,
-                {{1, 8, "photo", jpegChosen}},
+                {{1, 8, "photo", nullptr, jpegChosen}},
                 "one-byte.img",
                 8,
                 INT_MIN});
@@ -211,7 +224,7 @@ void PatternsWithoutDot() {
                 1,
                 {"All files", "Bitmap", "JPEG"},
                 {},
-                {{1, 2, "photo.bmp", {}}, {0, 1, "photo.bmp", {}}},
+                {{1, 2, "photo.bmp", "bmp", {}}, {0, 1, "photo.bmp", nullptr, {}}},
                 "no-dot.img",
                 1,
                 INT_MIN});
@@ -383,6 +396,19 @@ void HostPercent(int value) {
     EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
     EXPECT_EQ(dlg.GetCompressPercent(), limited);
     EXPECT_EQ(dlg.GetImageCompress(), limited);  // code 8: the percentage
+    EXPECT_EQ(dlg.m_bCompressed, value);
+
+    // Until a name is accepted: that reads Compressed back from its box, as 1.
+    Script again;
+    again.ChooseType(0).Do([&dlg, value](Script& sc) {
+        EXPECT_EQ(sc.Checked(IDC_COMPRESSED), 1);
+        EXPECT_EQ(dlg.GetImageCompress(), value);  // code 2: the flag as it came
+    });
+    again.SetFileName(FileIn("percent.bmp")).Confirm();
+    EXPECT_EQ(RunDialog(dlg, again), IDOK);
+    EXPECT_EQ(dlg.m_bCompressed, 1);
+    EXPECT_EQ(dlg.GetImageCompress(), 1);
+    EXPECT_EQ(dlg.GetCompressPercent(), limited);
 }
 
 void PercentMinusOne() { HostPercent(-1); }
