@@ -184,8 +184,9 @@ TEST(ReactsAcceptPaths, TypedPathsAreCheckedAndCleaned) {
             ASSERT_GT(dlg.m_ofn.nMaxFileTitle, 0u);
             const DWORD room = dlg.m_ofn.nMaxFileTitle;
             EXPECT_NE(std::memchr(dlg.m_ofn.lpstrFileTitle, '\0', room), nullptr);
-            EXPECT_EQ(std::string(dlg.m_ofn.lpstrFileTitle, strnlen(dlg.m_ofn.lpstrFileTitle, room)),
-                      name.substr(0, room - 1));
+            EXPECT_EQ(
+                std::string(dlg.m_ofn.lpstrFileTitle, strnlen(dlg.m_ofn.lpstrFileTitle, room)),
+                name.substr(0, room - 1));
         }
     }
     ::RemoveDirectoryA(dotDir.c_str());
@@ -266,8 +267,8 @@ TEST(ReactsAcceptPaths, CleanedNameOfAnExistingFileIsTakenWithoutTheOverwriteQue
     const std::string in = ExplorerStyle() ? "" : folder + "\\";
     for (const std::string& typed : {in + "photo .jpg", folder + "\\  photo.jpg"}) {
         SCOPED_TRACE(typed);
-        Ext dlg(640, 480, 24, 0, NULL, dialogtest::TempFile("other.jpg").c_str(),
-                OFN_HIDEREADONLY, dialogtest::kJpgOnly, NULL);
+        Ext dlg(640, 480, 24, 0, NULL, dialogtest::TempFile("other.jpg").c_str(), OFN_HIDEREADONLY,
+                dialogtest::kJpgOnly, NULL);
         dlg.m_ofn.lpstrInitialDir = folder.c_str();
         Script s;
         s.SetFileName(typed).Confirm();

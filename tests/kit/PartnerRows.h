@@ -56,7 +56,8 @@ inline int ExpectedPartner(unsigned numerator, unsigned denominator, int value) 
     unsigned long long partner = whole * numerator + rest * numerator / denominator;
     const unsigned long long end = negative ? 2147483648ULL : 2147483647ULL;
     if (partner > end) partner = end;
-    return negative ? static_cast<int>(-static_cast<long long>(partner)) : static_cast<int>(partner);
+    return negative ? static_cast<int>(-static_cast<long long>(partner))
+                    : static_cast<int>(partner);
 }
 
 }  // namespace kit

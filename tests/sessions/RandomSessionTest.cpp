@@ -1044,7 +1044,7 @@ private:
     int m_expectResult = IDCANCEL;
     std::string m_expectPath;
     size_t m_expectBoxes = 0;
-    Screen m_acceptedScreen;     // the buttons when the name that closed the dialog was confirmed
+    Screen m_acceptedScreen;      // the buttons when the name that closed the dialog was confirmed
     bool m_acceptedCode = false;  // ... under a type with depths
     std::string m_action;
     std::deque<std::string> m_log;
