@@ -97,9 +97,11 @@ int CImageSaveExt::OnFileNameOK() {
     }
 
     // The cleaned path is what the host reads back; the record's offsets and the file title
-    // describe it.
+    // describe it, also where the path was not changed: the old-style dialog leaves the title
+    // empty, and the explorer-style one leaves a title longer than the host's buffer without its
+    // end.
     if (m_ofn.lpstrFile != NULL) hostops::CopyCut(m_ofn.lpstrFile, clean.c_str(), nSize);
-    if (bChanged && !bNoFile) DescribeStoredPath(clean.c_str());
+    if (!bNoFile) DescribeStoredPath(clean.c_str());
 
     // A path that names no file keeps the dialog open; nothing is said.
     if (bNoFile) return 1;

@@ -1,4 +1,5 @@
-// Fuzz target: the file-type rule and the small option rules around it.
+// Fuzz target: the file-type rule and the small option rules around it. The rule is judged by the
+// result table of the test kit (tests/kit/FileTypeRuleTable.h) and by properties of its own.
 //
 // Input: byte 0 holds whether there is a table (bit 0) and the five check states
 // read before the rule (bits 1 to 5: 8, 16, 24, 32 bit, Compressed); bytes 1 to 4
@@ -8,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "FileTypeRuleTable.h"
 #include "FuzzSupport.h"
 
 using namespace imagesave;
@@ -16,88 +18,54 @@ using fuzzsupport::Int32At;
 
 namespace {
 
-// What the rule must give for one button: enabled, and checked given the state read.
-struct Expect {
-    bool enabled;
-    bool checked;
-};
+bool SameResult(const RuleResult& a, const RuleResult& b) {
+    for (int i = 0; i < kAttributeButtons; ++i) {
+        if (a.enabled[i] != b.enabled[i] || a.checked[i] != b.checked[i]) return false;
+    }
+    return a.sizeEnabled == b.sizeEnabled && a.percentAllowed == b.percentAllowed &&
+           a.percentGroupOn == b.percentGroupOn && a.transparentEnabled == b.transparentEnabled &&
+           a.clearCompressed == b.clearCompressed;
+}
 
 void CheckRule(bool hasTable, int code, const CheckStates& before) {
     const RuleResult r = FileTypeRule(hasTable, code, before);
     const bool* was = before.checked;
     const bool active = hasTable && code != 0;
 
-    FUZZ_CHECK(IsActive(hasTable, code) == active);
-    FUZZ_CHECK(r.sizeEnabled == active);
-    FUZZ_CHECK(r.percentAllowed == (active && code == 8));
-    FUZZ_CHECK(r.transparentEnabled == (hasTable && code == 6));
-    FUZZ_CHECK(r.clearCompressed == !r.checked[kCompressed]);
-    FUZZ_CHECK(r.percentGroupOn == (r.percentAllowed && r.checked[kCompressed]));
-    if (r.percentGroupOn) FUZZ_CHECK(hasTable && code == 8);
+    // The result table of the test kit, cell by cell.
+    const ruletable::Expected e = ruletable::Expect(hasTable, code, was);
+    FUZZ_CHECK(r.sizeEnabled == e.sizeEnabled);
+    for (int i = 0; i < kAttributeButtons; ++i) {
+        FUZZ_CHECK(r.enabled[i] == e.enabled[i]);
+        FUZZ_CHECK(r.checked[i] == e.checked[i]);
+    }
+    FUZZ_CHECK(r.percentAllowed == e.percentAllowed);
+    FUZZ_CHECK(r.percentGroupOn == e.groupOn);
+    FUZZ_CHECK(r.transparentEnabled == e.transparent);
+    FUZZ_CHECK(r.clearCompressed == e.clearCompressed);
 
-    // Compressed is never checked by the rule; a depth is never unchecked while left enabled.
+    // Properties of any rule of this kind. Without a code the code given does not matter.
+    FUZZ_CHECK(IsActive(hasTable, code) == active);
+    if (!active) FUZZ_CHECK(SameResult(r, FileTypeRule(false, 0, before)));
+    // The rule checks no Compressed, unchecks no depth it leaves enabled, and leaves an active
+    // code a checked, enabled depth.
     if (!was[kCompressed]) FUZZ_CHECK(!r.checked[kCompressed]);
+    bool anyDepth = false;
     for (int d = kDepth8; d <= kDepth32; ++d) {
         if (was[d] && !r.checked[d]) FUZZ_CHECK(!r.enabled[d]);
+        anyDepth = anyDepth || (r.checked[d] && r.enabled[d]);
     }
-
-    // The complete result per code.
-    Expect e[kAttributeButtons];
-    for (int i = 0; i < kAttributeButtons; ++i) e[i] = {active, was[i]};
-    if (active) {
-        const Expect off{false, false};
-        switch (code) {
-        case 2:
-            e[kDepth32] = off;
-            if (was[kDepth32]) {
-                e[kDepth24] = {true, true};
-                e[kCompressed] = off;
-            } else {
-                e[kCompressed] = {was[kDepth8], was[kCompressed]};
-            }
-            break;
-        case 3:
-            e[kDepth16] = off;
-            e[kCompressed] = off;
-            if (was[kDepth16]) e[kDepth24] = {true, true};
-            break;
-        case 6:
-        case 7:
-        case 10:
-            e[kDepth8] = {true, true};
-            e[kDepth16] = e[kDepth24] = e[kDepth32] = e[kCompressed] = off;
-            break;
-        case 8:
-            e[kDepth8] = e[kDepth16] = e[kDepth32] = off;
-            e[kDepth24] = {true, true};
-            break;
-        case 9:
-            e[kDepth16] = e[kDepth32] = e[kCompressed] = off;
-            break;
-        default:
-            break;
-        }
-        // A depth is always left checked: where none would be, the deepest enabled one.
-        if (!e[kDepth8].checked && !e[kDepth16].checked && !e[kDepth24].checked &&
-            !e[kDepth32].checked) {
-            for (int d = kDepth32; d >= kDepth8; --d) {
-                if (e[d].enabled) {
-                    e[d].checked = true;
-                    break;
-                }
-            }
-        }
-    }
-    if (active) {
-        bool anyChecked = false;
-        for (int d = kDepth8; d <= kDepth32; ++d)
-            anyChecked = anyChecked || (r.checked[d] && r.enabled[d]);
-        FUZZ_CHECK(anyChecked);
-    }
-    for (int i = 0; i < kAttributeButtons; ++i) {
-        FUZZ_CHECK(r.enabled[i] == e[i].enabled);
-        FUZZ_CHECK(r.checked[i] == e[i].checked);
-    }
+    if (active) FUZZ_CHECK(anyDepth);
+    // The percentage group shows only while Compressed stays checked; the flag is cleared
+    // exactly when it does not.
+    FUZZ_CHECK(r.clearCompressed == !r.checked[kCompressed]);
+    if (r.percentGroupOn) FUZZ_CHECK(r.percentAllowed && r.checked[kCompressed]);
+    // Run again on the states it left, the rule changes no check: the rules run after every
+    // click and type change, and the screen must not move on its own.
+    CheckStates again{};
+    for (int i = 0; i < kAttributeButtons; ++i) again.checked[i] = r.checked[i];
+    const RuleResult twice = FileTypeRule(hasTable, code, again);
+    for (int i = 0; i < kAttributeButtons; ++i) FUZZ_CHECK(twice.checked[i] == r.checked[i]);
 }
 
 }  // namespace

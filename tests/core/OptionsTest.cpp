@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "ImageSaveRules.h"
+#include "PartnerRows.h"
 #include "PercentRows.h"
 
 using namespace imagesave;
@@ -73,37 +74,16 @@ TEST(SizeLink, ReadSizeText) {
 }
 
 TEST(SizeLink, AspectPartner) {
-    struct Case {
-        unsigned num;
-        unsigned den;
-        int value;
-        int expected;
-    };
-    const Case cases[] = {
-        {3, 4, 641, 480},  // 480.75 truncated
-        {13, 3, 27, 117},  // exact: no rounding of 13/3 first
-        {9, 16, 1000, 562},
-        {1, 3, 3, 1},
-        {27, 49, 49, 27},  // 49:27 round-trips
-        {49, 27, 27, 49},
-        {1, 49, 49, 1},
-        {4, 3, 480, 640},
-        {0, 5, 100, 0},  // no term of 0 divides
-        {5, 0, 100, 0},
-        {0, 0, 100, 0},
-        {1, 2, -3, -1},  // toward zero
-        {1, 1, INT_MAX, INT_MAX},
-        {1, 1, INT_MIN, INT_MIN},
-        {4000000000u, 1, 1000, INT_MAX},  // beyond the int range: clamped
-        {4000000000u, 1, -1000, INT_MIN},
-        {1, 4000000000u, 9999, 0},
-        {4294967295u, 4294967295u, INT_MAX, INT_MAX},  // the largest product fits in 64 bits
-        {4294967295u, 4294967295u, INT_MIN, INT_MIN},
-        {4294967295u, 1, INT_MIN, INT_MIN},
-        {1, 4294967295u, INT_MAX, 0},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(AspectPartner(c.num, c.den, c.value), c.expected)
-            << c.num << "/" << c.den << " * " << c.value;
+    for (const kit::PartnerRow& r : kit::kPartnerRows) {
+        EXPECT_EQ(AspectPartner(r.numerator, r.denominator, r.value), r.partner)
+            << r.numerator << "/" << r.denominator << " * " << r.value;
+    }
+}
+
+// The random sessions' expected partner is held to the same worked cases.
+TEST(SizeLink, SessionsExpectedPartner) {
+    for (const kit::PartnerRow& r : kit::kPartnerRows) {
+        EXPECT_EQ(kit::ExpectedPartner(r.numerator, r.denominator, r.value), r.partner)
+            << r.numerator << "/" << r.denominator << " * " << r.value;
     }
 }

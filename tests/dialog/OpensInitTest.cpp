@@ -216,35 +216,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Default extension ----------------------------------------------------------------------------
 
-// Records the default extensions sent on this thread while it lives (a CDM_SETDEFEXT to any window).
-class DefaultExtensionSpy {
-public:
-    struct Sent {
-        HWND to;
-        std::string extension;
-    };
-    DefaultExtensionSpy() {
-        s_sent.clear();
-        hook_ = ::SetWindowsHookExA(WH_CALLWNDPROC, &DefaultExtensionSpy::Proc, NULL,
-                                    ::GetCurrentThreadId());
-    }
-    ~DefaultExtensionSpy() { ::UnhookWindowsHookEx(hook_); }
-    bool Hooked() const { return hook_ != NULL; }
-    static std::vector<Sent> s_sent;
-
-private:
-    static LRESULT CALLBACK Proc(int code, WPARAM w, LPARAM l) {
-        const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(l);
-        if (code == HC_ACTION && m->message == CDM_SETDEFEXT) {
-            const char* ext = reinterpret_cast<const char*>(m->lParam);
-            s_sent.push_back(Sent{m->hwnd, ext != nullptr ? ext : "(null)"});
-        }
-        return ::CallNextHookEx(NULL, code, w, l);
-    }
-    HHOOK hook_ = NULL;
-};
-std::vector<DefaultExtensionSpy::Sent> DefaultExtensionSpy::s_sent;
-
 struct DefaultExtensionCase {
     const char* name;
     const char* filter;
@@ -400,5 +371,32 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptCase{
             "TemplateWithoutPercentage", kBmpJpeg, {1, 8}, "photo.bmp", 24, 1, 1, 1, 24, 40, 40}),
     [](const ::testing::TestParamInfo<AcceptCase>& i) { return std::string(i.param.name); });
+
+// The old style's OK button is the template's own: an accepted name also gives the host the size
+// as the edits show it, whatever the options hold. The explorer style keeps the values the edits
+// last accepted. Both templates: with Transparent the value exchange reads the edits too.
+TEST(OpensAcceptReadBackSize, TheOldStyleGivesTheSizeTheEditsShow) {
+    for (const char* filter : {kBmpTga, kBmpJpg}) {
+        SCOPED_TRACE(filter);
+        int codes[] = {1, 1};
+        TestImageSaveExt dlg(320, 200, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, filter, codes);
+        Script s;
+        s.Replace(IDC_IMAGE_WIDTH, "333")
+            .Do([&dlg](Script& s) {
+                EXPECT_EQ(dlg.m_nImageWidth, 333);
+                // The options changed behind the edits' back.
+                dlg.m_nImageWidth = 1234;
+                dlg.m_nImageHeight = 4321;
+                EXPECT_EQ(s.Text(IDC_IMAGE_WIDTH), "333");
+                EXPECT_EQ(s.Text(IDC_IMAGE_HEIGHT), "200");
+            })
+            .SetFileName(TempFile("size.bmp"))
+            .Confirm();
+        EXPECT_EQ(RunDialog(dlg, s), IDOK);
+        const CSize& size = dlg.GetImageSize();
+        EXPECT_EQ(size.cx, ExplorerStyle() ? 1234 : 333);
+        EXPECT_EQ(size.cy, ExplorerStyle() ? 4321 : 200);
+    }
+}
 
 }  // namespace

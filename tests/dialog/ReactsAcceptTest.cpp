@@ -180,11 +180,13 @@ TEST(ReactsAcceptPaths, TypedPathsAreCheckedAndCleaned) {
             } else {
                 EXPECT_EQ(path.substr(dlg.m_ofn.nFileExtension), name.substr(dot + 1));
             }
-            // Wine's old-style dialog gives no title; one that is given is the file name.
-            const std::string title = dlg.m_ofn.lpstrFileTitle;
-            if (name.size() < dlg.m_ofn.nMaxFileTitle && !title.empty()) {
-                EXPECT_EQ(title, name);
-            }
+            // The file title is the file name, cut to the host's title buffer, with its end.
+            ASSERT_GT(dlg.m_ofn.nMaxFileTitle, 0u);
+            const DWORD room = dlg.m_ofn.nMaxFileTitle;
+            EXPECT_NE(std::memchr(dlg.m_ofn.lpstrFileTitle, '\0', room), nullptr);
+            EXPECT_EQ(
+                std::string(dlg.m_ofn.lpstrFileTitle, strnlen(dlg.m_ofn.lpstrFileTitle, room)),
+                name.substr(0, room - 1));
         }
     }
     ::RemoveDirectoryA(dotDir.c_str());
@@ -225,8 +227,13 @@ TEST(ReactsAcceptPaths, CleanedNameOfAnExistingFileGetsTheOverwriteQuestion) {
         s.Do([&existing](Script& sc) {
             EXPECT_TRUE(sc.Boxes().empty());
             EXPECT_TRUE(::IsWindowVisible(sc.Dialog()));
-            EXPECT_TRUE(SamePath(sc.Text(::GetDlgCtrlID(sc.FileNameField())), existing))
-                << sc.Text(::GetDlgCtrlID(sc.FileNameField()));
+            HWND field = sc.FileNameField();
+            const std::string shown = sc.Text(::GetDlgCtrlID(field));
+            EXPECT_TRUE(SamePath(shown, existing)) << shown;
+            // The field has the focus, its whole text selected: a name typed next replaces it.
+            EXPECT_TRUE(reacts::HasFocus(field));
+            EXPECT_EQ(reacts::Selection(field),
+                      std::make_pair(DWORD{0}, static_cast<DWORD>(shown.size())));
         });
         if (asks) s.AnswerBoxes({row.answer});
         s.Confirm();
@@ -248,6 +255,29 @@ TEST(ReactsAcceptPaths, CleanedNameOfAnExistingFileGetsTheOverwriteQuestion) {
     }
 }
 
+// Without the overwrite question a cleaned name of an existing file is accepted at once: the
+// host did not ask to be warned.
+TEST(ReactsAcceptPaths, CleanedNameOfAnExistingFileIsTakenWithoutTheOverwriteQuestion) {
+    const std::string folder = dialogtest::TempFolder();
+    const std::string existing = folder + "\\photo.jpg";
+    HANDLE h = ::CreateFileA(existing.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, NULL);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ::CloseHandle(h);
+    const std::string in = ExplorerStyle() ? "" : folder + "\\";
+    for (const std::string& typed : {in + "photo .jpg", folder + "\\  photo.jpg"}) {
+        SCOPED_TRACE(typed);
+        Ext dlg(640, 480, 24, 0, NULL, dialogtest::TempFile("other.jpg").c_str(), OFN_HIDEREADONLY,
+                dialogtest::kJpgOnly, NULL);
+        dlg.m_ofn.lpstrInitialDir = folder.c_str();
+        Script s;
+        s.SetFileName(typed).Confirm();
+        EXPECT_EQ(RunDialog(dlg, s), IDOK);
+        EXPECT_TRUE(s.Boxes().empty());
+        EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), existing)) << dlg.GetPathName();
+    }
+}
+
 // A name of blanks only reaches the library as the folder followed by the blanks; the dialog
 // stays open without a message instead of handing back the folder as the file.
 TEST(ReactsAcceptPaths, BlankNameKeepsTheDialogOpen) {
@@ -258,6 +288,57 @@ TEST(ReactsAcceptPaths, BlankNameKeepsTheDialogOpen) {
     s.Do([](Script& sc) {
         EXPECT_TRUE(sc.Boxes().empty());
         EXPECT_TRUE(::IsWindowVisible(sc.Dialog()));
+    });
+    s.Cancel();
+    EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
+}
+
+// A host buffer smaller than 260 bytes: a cleaned path must fit in nMaxFile - 1 bytes. The common
+// dialog never hands the library a longer path than the buffer takes: Wine's explorer-style dialog
+// ends itself (FNERR_BUFFERTOOSMALL, the size it needs written over the buffer's first bytes)
+// before the library is asked, and its old-style dialog cuts the path to nMaxFile - 1 bytes. So
+// the record is filled by hand in the old style, whose acceptance reads it, and the library is
+// asked directly; the array behind the record is larger than the record says, to hold the path.
+TEST(ReactsAcceptPaths, ACleanedPathLongerThanTheHostsBufferIsRefused) {
+    if (ExplorerStyle()) GTEST_SKIP() << "the explorer-style dialog ends itself first";
+    const std::string folder = dialogtest::TempFolder();
+    // A path of `length` bytes in the test's folder, with `blanks` blanks after the separator.
+    auto pathOf = [&folder](size_t length, size_t blanks) {
+        return folder + "\\" + std::string(blanks, ' ') +
+               std::string(length - folder.size() - 5 - blanks, 'n') + ".jpg";
+    };
+    struct Row {
+        std::string what, path;
+        bool refused;
+        std::string stored;  // the record's path afterwards
+    };
+    const Row rows[] = {
+        {"120 bytes", pathOf(120, 0), true, pathOf(120, 0)},
+        {"100 bytes", pathOf(100, 0), true, pathOf(100, 0)},
+        {"99 bytes", pathOf(99, 0), false, pathOf(99, 0)},
+        {"104 bytes, 99 once cleaned", pathOf(104, 5), false, pathOf(99, 0)},
+        {"125 bytes, 120 once cleaned", pathOf(125, 5), true, pathOf(125, 5)},
+    };
+    char buffer[300] = "";
+    Ext dlg(640, 480, 24, 0, NULL, NULL, OFN_HIDEREADONLY, dialogtest::kJpgOnly, NULL);
+    dlg.m_ofn.lpstrFile = buffer;
+    dlg.m_ofn.nMaxFile = 100;
+    Script s;
+    s.AnswerBoxes({IDOK, IDOK, IDOK});
+    s.Do([&dlg, &rows, &buffer](Script& sc) {
+        size_t boxes = 0;
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.what);
+            std::strcpy(buffer, row.path.c_str());
+            EXPECT_EQ(dlg.OnFileNameOK(), row.refused ? 1 : 0);
+            if (row.refused) {
+                ASSERT_EQ(sc.Boxes().size(), ++boxes);
+                ExpectFileNameMessage(sc.Boxes().back(), sc.Dialog());
+            } else {
+                EXPECT_EQ(sc.Boxes().size(), boxes);
+            }
+            EXPECT_EQ(std::string(buffer), row.stored);
+        }
     });
     s.Cancel();
     EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);

@@ -1,7 +1,7 @@
 // Shared pieces of the dialog tests: a subclass that opens the protected members to the tests,
 // the ids of the attribute controls, filter lists and file-type tables, the style this test
 // program runs under, temporary files, a host window, the checks of the library's message boxes,
-// and helpers that run a dialog under a UI driver script.
+// a spy on the default extensions sent, and helpers that run a dialog under a UI driver script.
 #pragma once
 
 #include <ImageSaveExt.h>
@@ -194,6 +194,38 @@ inline void ExpectBox(const uidriver::MessageBoxRecord& box, const char* text, c
 inline void ExpectFileNameMessage(const uidriver::MessageBoxRecord& box, HWND owner) {
     ExpectBox(box, texts::kFileNameTooLong, texts::kFileNameError, false, owner);
 }
+
+// ---- The default extension sent --------------------------------------------------------------
+
+// Records the default extensions sent on this thread while it lives (a CDM_SETDEFEXT to any window).
+class DefaultExtensionSpy {
+public:
+    struct Sent {
+        HWND to;
+        std::string extension;
+    };
+    DefaultExtensionSpy() {
+        s_sent.clear();
+        hook_ = ::SetWindowsHookExA(WH_CALLWNDPROC, &DefaultExtensionSpy::Proc, NULL,
+                                    ::GetCurrentThreadId());
+    }
+    ~DefaultExtensionSpy() { ::UnhookWindowsHookEx(hook_); }
+    DefaultExtensionSpy(const DefaultExtensionSpy&) = delete;
+    DefaultExtensionSpy& operator=(const DefaultExtensionSpy&) = delete;
+    bool Hooked() const { return hook_ != NULL; }
+    inline static std::vector<Sent> s_sent;
+
+private:
+    static LRESULT CALLBACK Proc(int code, WPARAM w, LPARAM l) {
+        const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(l);
+        if (code == HC_ACTION && m->message == CDM_SETDEFEXT) {
+            const char* ext = reinterpret_cast<const char*>(m->lParam);
+            s_sent.push_back(Sent{m->hwnd, ext != nullptr ? ext : "(null)"});
+        }
+        return ::CallNextHookEx(NULL, code, w, l);
+    }
+    HHOOK hook_ = NULL;
+};
 
 // ---- Running a dialog ----------------------------------------------------------------------
 

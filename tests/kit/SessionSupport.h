@@ -16,6 +16,7 @@
 
 #include "DialogTestSupport.h"
 #include "ImageSaveIds.h"
+#include "PartnerRows.h"
 
 namespace sessions {
 
@@ -26,7 +27,9 @@ inline bool Visible(HWND w) {
 }
 
 // What the file-type rules decide, as the attribute controls of the dialog window show it, in
-// the order of the id lists of dialogtest: kSizeIds, kButtonIds and kPercentIds.
+// the order of the id lists of dialogtest: kSizeIds, kButtonIds and kPercentIds. `missing` lists
+// the controls of the template that the window lacks: a lost control never reads as a disabled
+// one.
 struct Screen {
     bool sizeEnabled[6] = {};
     bool enabled[5] = {};
@@ -36,6 +39,7 @@ struct Screen {
     bool percentEnabled[4] = {};
     bool hasTransparent = false;
     bool transparentEnabled = false;
+    std::string missing;  // " 1012 1018": the ids not found; empty when every control is there
 
     bool operator==(const Screen& o) const {
         return std::memcmp(sizeEnabled, o.sizeEnabled, sizeof sizeEnabled) == 0 &&
@@ -43,7 +47,8 @@ struct Screen {
                std::memcmp(checked, o.checked, sizeof checked) == 0 && hasPercent == o.hasPercent &&
                std::memcmp(percentVisible, o.percentVisible, sizeof percentVisible) == 0 &&
                std::memcmp(percentEnabled, o.percentEnabled, sizeof percentEnabled) == 0 &&
-               hasTransparent == o.hasTransparent && transparentEnabled == o.transparentEnabled;
+               hasTransparent == o.hasTransparent && transparentEnabled == o.transparentEnabled &&
+               missing == o.missing;
     }
     bool operator!=(const Screen& o) const { return !(*this == o); }
 
@@ -65,32 +70,39 @@ struct Screen {
             }
         }
         if (hasTransparent) s += std::string(" | T:") + (transparentEnabled ? "E" : "d");
+        if (!missing.empty()) s += " | missing" + missing;
         return s;
     }
 };
 
-inline Screen ReadScreen(HWND dlg) {
+// Reads the attribute controls of a dialog on the template with (`extended`) or without the
+// percentage group and Transparent; every control of that template is looked for.
+inline Screen ReadScreen(HWND dlg, bool extended) {
     Screen s;
+    auto find = [dlg, &s](int id) {
+        HWND w = ::GetDlgItem(dlg, id);
+        if (w == NULL) s.missing += " " + std::to_string(id);
+        return w;
+    };
     for (int i = 0; i < 6; ++i) {
-        HWND w = ::GetDlgItem(dlg, dialogtest::kSizeIds[i]);
+        HWND w = find(dialogtest::kSizeIds[i]);
         s.sizeEnabled[i] = w != NULL && ::IsWindowEnabled(w);
     }
     for (int i = 0; i < 5; ++i) {
-        HWND w = ::GetDlgItem(dlg, dialogtest::kButtonIds[i]);
+        HWND w = find(dialogtest::kButtonIds[i]);
         s.enabled[i] = w != NULL && ::IsWindowEnabled(w);
         s.checked[i] = w != NULL && ::SendMessageA(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
     }
-    s.hasPercent = ::GetDlgItem(dlg, IDC_COMPRESS_PERCENT) != NULL;
-    if (s.hasPercent) {
+    s.hasPercent = s.hasTransparent = extended;
+    if (extended) {
         for (int i = 0; i < 4; ++i) {
-            HWND w = ::GetDlgItem(dlg, dialogtest::kPercentIds[i]);
+            HWND w = find(dialogtest::kPercentIds[i]);
             s.percentVisible[i] = Visible(w);
             s.percentEnabled[i] = w != NULL && ::IsWindowEnabled(w);
         }
+        HWND t = find(IDC_TRANSPARENT);
+        s.transparentEnabled = t != NULL && ::IsWindowEnabled(t);
     }
-    HWND t = ::GetDlgItem(dlg, IDC_TRANSPARENT);
-    s.hasTransparent = t != NULL;
-    s.transparentEnabled = t != NULL && ::IsWindowEnabled(t);
     return s;
 }
 
@@ -128,14 +140,10 @@ inline int EditInt(HWND edit) {
     return static_cast<int>(::GetDlgItemInt(::GetParent(edit), ::GetDlgCtrlID(edit), NULL, TRUE));
 }
 
-// The partner of a size through the aspect terms: value * numerator / denominator exactly,
-// truncated toward zero, kept within int; 0 when either term is 0.
+// The partner of a size through the aspect terms, as worked out by hand; the core tests hold it
+// to the worked cases of PartnerRows.h.
 inline int Partner(unsigned numerator, unsigned denominator, int value) {
-    if (numerator == 0 || denominator == 0) return 0;
-    const long long p = static_cast<long long>(value) * numerator / denominator;
-    if (p > 2147483647LL) return 2147483647;
-    if (p < -2147483647LL - 1) return -2147483647 - 1;
-    return static_cast<int>(p);
+    return kit::ExpectedPartner(numerator, denominator, value);
 }
 
 inline int LimitPercent(int p) { return p < 0 ? 0 : (p > 100 ? 100 : p); }

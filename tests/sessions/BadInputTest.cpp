@@ -43,6 +43,7 @@ std::string FileIn(const std::string& name) { return Folder() + "\\" + name; }
 
 // No attribute control can be used, and the check states are those the options gave.
 void ExpectInactive(const Screen& s, bool checked24, bool compressed) {
+    EXPECT_EQ(s.missing, "") << "controls the template lacks";
     for (bool b : s.sizeEnabled) EXPECT_FALSE(b);
     for (bool b : s.enabled) EXPECT_FALSE(b);
     EXPECT_EQ(s.checked[2], checked24);
@@ -75,7 +76,7 @@ void NoEntries(const char* list) {
         EXPECT_TRUE(Entries(sc).empty());
         EXPECT_EQ(dlg.m_nSelectedFileType, -1);
         EXPECT_EQ(std::string(dlg.m_strFileType), "");
-        ExpectInactive(ReadScreen(dlg.m_hWnd), true, true);
+        ExpectInactive(ReadScreen(dlg.m_hWnd, false), true, true);
         EXPECT_EQ(dlg.GetImageCompress(), 1);
     });
     s.SetFileName(FileIn("no-entries.img")).Confirm();
@@ -97,9 +98,10 @@ void EmptyFilterList() {
 // the code and the name field (explorer style) after each type that is chosen, and the confirmed
 // name handed back.
 struct TypeChoice {
-    int index;                                    // the entry chosen
-    int code;                                     // the code it applies
-    const char* field;                            // the name field after it, in the explorer style
+    int index;              // the entry chosen
+    int code;               // the code it applies
+    const char* field;      // the name field after it, in the explorer style
+    const char* extension;  // the default extension it sends the explorer-style dialog, or none
     std::function<void(TestImageSaveExt&)> more;  // further checks after it, or none
 };
 struct ListRow {
@@ -125,6 +127,8 @@ void RunListRow(const ListRow& row) {
                          guard.Text(row.list), table);
     EXPECT_EQ(dlg.TemplateId(), ExpectedTemplate(row.extended));
     EXPECT_EQ(dlg.m_nFilterIndex, row.initialFilter);
+    dialogtest::DefaultExtensionSpy spy;
+    ASSERT_TRUE(spy.Hooked());
     Script s;
     s.Do([&dlg, &row](Script& sc) {
         EXPECT_EQ(Entries(sc), row.entries);
@@ -132,12 +136,22 @@ void RunListRow(const ListRow& row) {
         EXPECT_EQ(dlg.m_nSelectedFileType, row.initialCode);
         if (row.atOpen) row.atOpen(dlg);
     });
+    using Spy = dialogtest::DefaultExtensionSpy;
     for (const TypeChoice& c : row.choices) {
+        s.Do([](Script&) { Spy::s_sent.clear(); });
         s.ChooseType(c.index).Do([&dlg, &c](Script& sc) {
             SCOPED_TRACE(c.index);
             EXPECT_EQ(dlg.m_nSelectedFileType, c.code);
             if (ExplorerStyle()) {
                 EXPECT_EQ(TextOf(sc.FileNameField()), c.field);
+            }
+            // Only the explorer-style dialog takes a default extension.
+            if (ExplorerStyle() && c.extension != nullptr) {
+                ASSERT_EQ(Spy::s_sent.size(), 1u);
+                EXPECT_EQ(Spy::s_sent[0].extension, c.extension);
+                EXPECT_EQ(Spy::s_sent[0].to, sc.Dialog());
+            } else {
+                EXPECT_TRUE(Spy::s_sent.empty()) << "sends no default extension";
             }
             if (c.more) c.more(dlg);
         });
@@ -163,7 +177,7 @@ void ListWithoutFinalBar() {
                     8,
                     {"Bitmap (*.bmp)", "JPEG (*.jpg)"},
                     {},
-                    {{0, 2, "photo.bmp", {}}, {1, 8, "photo.jpg", {}}},
+                    {{0, 2, "photo.bmp", "bmp", {}}, {1, 8, "photo.jpg", "jpg", {}}},
                     "bar.jpg",
                     8,
                     100});
@@ -180,7 +194,8 @@ void OneByteDescriptions() {
     // The entry has no extension: the name keeps its stem only.
     const auto jpegChosen = [](TestImageSaveExt& dlg) {
         EXPECT_EQ(std::string(dlg.m_strFileType), "J");
-        const Screen now = ReadScreen(dlg.m_hWnd);
+        const Screen now = ReadScreen(dlg.m_hWnd, false);
+        EXPECT_EQ(now.missing, "");
         EXPECT_TRUE(now.enabled[2] && now.checked[2]);  // code 8: 24 bit only
         EXPECT_FALSE(now.enabled[0] || now.enabled[1] || now.enabled[3]);
     };
@@ -192,7 +207,7 @@ void OneByteDescriptions() {
                 2,
                 {"B", "J"},
                 noSecondEntry,
-                {{1, 8, "photo", jpegChosen}},
+                {{1, 8, "photo", nullptr, jpegChosen}},
                 "one-byte.img",
                 8,
                 INT_MIN});
@@ -209,7 +224,7 @@ void PatternsWithoutDot() {
                 1,
                 {"All files", "Bitmap", "JPEG"},
                 {},
-                {{1, 2, "photo.bmp", {}}, {0, 1, "photo.bmp", {}}},
+                {{1, 2, "photo.bmp", "bmp", {}}, {0, 1, "photo.bmp", nullptr, {}}},
                 "no-dot.img",
                 1,
                 INT_MIN});
@@ -225,7 +240,8 @@ void NoTableFor() {
             SCOPED_TRACE(index);
             EXPECT_EQ(dlg.m_nFilterIndex, index);
             EXPECT_EQ(dlg.m_nSelectedFileType, -1);
-            const Screen now = ReadScreen(dlg.m_hWnd);
+            const Screen now = ReadScreen(dlg.m_hWnd, true);
+            EXPECT_EQ(now.missing, "");
             for (bool b : now.enabled) EXPECT_FALSE(b);
             for (bool b : now.sizeEnabled) EXPECT_FALSE(b);
             EXPECT_TRUE(now.checked[2] && now.checked[4]);
@@ -380,6 +396,19 @@ void HostPercent(int value) {
     EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
     EXPECT_EQ(dlg.GetCompressPercent(), limited);
     EXPECT_EQ(dlg.GetImageCompress(), limited);  // code 8: the percentage
+    EXPECT_EQ(dlg.m_bCompressed, value);
+
+    // Until a name is accepted: that reads Compressed back from its box, as 1.
+    Script again;
+    again.ChooseType(0).Do([&dlg, value](Script& sc) {
+        EXPECT_EQ(sc.Checked(IDC_COMPRESSED), 1);
+        EXPECT_EQ(dlg.GetImageCompress(), value);  // code 2: the flag as it came
+    });
+    again.SetFileName(FileIn("percent.bmp")).Confirm();
+    EXPECT_EQ(RunDialog(dlg, again), IDOK);
+    EXPECT_EQ(dlg.m_bCompressed, 1);
+    EXPECT_EQ(dlg.GetImageCompress(), 1);
+    EXPECT_EQ(dlg.GetCompressPercent(), limited);
 }
 
 void PercentMinusOne() { HostPercent(-1); }

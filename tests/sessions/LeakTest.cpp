@@ -2,7 +2,7 @@
 // process as they found it. Counted before and after (past a few cycles that warm the platform's
 // caches up):
 // - the process's USER and GDI objects as the platform counts them (GetGuiResources; Wine 8
-//   counts none and answers 0);
+//   counts none and answers 0), and the GDI objects that are alive, asked of every handle value;
 // - the live windows of the process and of this thread, children included; while a dialog is
 //   open, each cycle shows the same number as the first one of its kind;
 // - the window classes that our modules (imagesave.dll, afxlite.dll, orvane.dll) register and
@@ -182,9 +182,22 @@ long long HeapBytesInUse() {
     return total;
 }
 
+// The GDI objects alive in the process: every handle value whose object type the platform knows.
+// Wine 8 hands GDI handles out as an index in the low word (from 0x20 on, one after another; the
+// high word holds a generation and the type) and takes a value of the index alone for the live
+// object at that index, in both builds; the low word's range holds its whole table.
+int LiveGdiObjects() {
+    int n = 0;
+    for (ULONG_PTR v = 1; v <= 0xFFFF; ++v) {
+        if (::GetObjectType(reinterpret_cast<HGDIOBJ>(v)) != 0) ++n;
+    }
+    return n;
+}
+
 struct Census {
     DWORD userObjects = 0;
     DWORD gdiObjects = 0;
+    int liveGdiObjects = 0;
     int processWindows = 0;
     int threadWindows = 0;
     long classes = 0;
@@ -195,6 +208,7 @@ Census Take() {
     Census c;
     c.userObjects = ::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS);
     c.gdiObjects = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+    c.liveGdiObjects = LiveGdiObjects();
     c.processWindows = ProcessWindows();
     ::EnumThreadWindows(::GetCurrentThreadId(), &AddThreadWindow,
                         reinterpret_cast<LPARAM>(&c.threadWindows));
@@ -273,15 +287,19 @@ void ExpectNoLeaks() {
 
     EXPECT_EQ(after.userObjects, before.userObjects);
     EXPECT_EQ(after.gdiObjects, before.gdiObjects);
+    EXPECT_GT(before.liveGdiObjects, 0) << "the count sees the stock objects at least";
+    EXPECT_EQ(after.liveGdiObjects, before.liveGdiObjects) << "live GDI objects";
     EXPECT_EQ(after.processWindows, before.processWindows);
     EXPECT_EQ(after.threadWindows, before.threadWindows);
     EXPECT_EQ(after.classes, before.classes);
     EXPECT_EQ(after.heapBytes, before.heapBytes);
     std::printf(
-        "%d cycles: %lu USER and %lu GDI objects, %d windows, %ld classes of ours, %lld heap "
-        "bytes before; %lu, %lu, %d, %ld, %lld after; %d and %d windows while open\n",
-        kCycles, before.userObjects, before.gdiObjects, before.processWindows, before.classes,
-        before.heapBytes, after.userObjects, after.gdiObjects, after.processWindows, after.classes,
+        "%d cycles: %lu USER and %lu GDI objects, %d live GDI objects, %d windows, %ld classes of "
+        "ours, %lld heap bytes before; %lu, %lu, %d, %d, %ld, %lld after; %d and %d windows while "
+        "open\n",
+        kCycles, before.userObjects, before.gdiObjects, before.liveGdiObjects,
+        before.processWindows, before.classes, before.heapBytes, after.userObjects,
+        after.gdiObjects, after.liveGdiObjects, after.processWindows, after.classes,
         after.heapBytes, windowsOpen[1], windowsOpen[0]);
 }
 

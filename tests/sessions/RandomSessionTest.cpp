@@ -11,8 +11,9 @@
 // file-type rule gives them for the current code and the states the rules started from. Every run of the rules is watched
 // (whatever started it: a click, a type change, a notification), and the runs that an action
 // starts are checked against the states the action should have left. After an accepted name the
-// depth is a checked, enabled depth of the type, and when a dialog closes, the accessors must
-// give what the session saw.
+// depth that GetBitDepth gives is one the dialog showed checked and enabled, and when a dialog
+// closes, the accessors must give what the session saw. A control of the template that the
+// window lacks fails the checks that read it.
 //
 // Each class's actions are run as kParts sessions of seeds of their own, so that the parts can run
 // side by side (one ctest entry per shard).
@@ -55,6 +56,7 @@ class Observed : public dialogtest::Exposed<Base> {
 public:
     using dialogtest::Exposed<Base>::Exposed;
     std::function<void(const Screen&, const Screen&)> onRules;
+    bool extended = false;  // the template with the percentage and Transparent
 
 protected:
     void UpdateEnabling() override {
@@ -63,9 +65,9 @@ protected:
             Base::UpdateEnabling();
             return;
         }
-        const Screen before = sessions::ReadScreen(w);
+        const Screen before = sessions::ReadScreen(w, extended);
         Base::UpdateEnabling();
-        onRules(before, sessions::ReadScreen(w));
+        onRules(before, sessions::ReadScreen(w, extended));
     }
 };
 
@@ -87,21 +89,26 @@ struct Rng {
     }
 };
 
-// The filter lists the host offers, with the extension part of each pattern.
+// The filter lists the host offers, with the extension part of each pattern and whether the list
+// names GIF, AVI or JPEG (the templates with the percentage and Transparent).
 struct FilterChoice {
     const char* list;
     std::vector<std::string> extensions;
+    bool extended;
 };
 
 const FilterChoice& PickFilters(Rng& rng) {
     static const FilterChoice choices[] = {
         {dialogtest::kManyTypes,
          {".t0", ".t1", ".t2", ".t3", ".t4", ".t5", ".t6", ".t7", ".t8", ".t9", ".t10", ".t11",
-          ".gif"}},
-        {dialogtest::kBmpJpg, {".bmp", ".jpg"}},
-        {dialogtest::kBmpTga, {".bmp", ".tga"}},
-        {"JPEG (*.jpg)|*.jpg|GIF (*.gif)|*.gif|PNG (*.png)|*.png||", {".jpg", ".gif", ".png"}},
-        {dialogtest::kJpgOnly, {".jpg"}},
+          ".gif"},
+         true},
+        {dialogtest::kBmpJpg, {".bmp", ".jpg"}, true},
+        {dialogtest::kBmpTga, {".bmp", ".tga"}, false},
+        {"JPEG (*.jpg)|*.jpg|GIF (*.gif)|*.gif|PNG (*.png)|*.png||",
+         {".jpg", ".gif", ".png"},
+         true},
+        {dialogtest::kJpgOnly, {".jpg"}, true},
     };
     return rng.Pick(choices);
 }
@@ -109,9 +116,10 @@ const FilterChoice& PickFilters(Rng& rng) {
 bool ChecksSizeLimits(int code) { return code == 2 || code == 3 || (code >= 6 && code <= 10); }
 
 // The attribute controls as the rules leave them, from the states they started with: the plain
-// variant's rule, or the result table of the file-type rule.
+// variant's rule, or the result table of the file-type rule. Every control of the template is there.
 Screen AfterRules(bool plain, bool hasCode, int code, const Screen& before) {
     Screen e = before;
+    e.missing.clear();
     const bool active = hasCode && code != 0;
     if (plain) {
         for (bool& b : e.sizeEnabled) b = false;
@@ -247,6 +255,8 @@ private:
         dlg.SetMaxSize(m_maxWidth, m_maxHeight);
         dlg.SetTransparent(transparent);
         dlg.HideTransparent(hideTransparent);
+        dlg.extended = filters.extended;
+        m_extended = filters.extended;
         dlg.m_ofn.lpstrInitialDir = m_folder.c_str();
 
         m_dlg = &dlg;
@@ -267,6 +277,7 @@ private:
         m_expectResult = IDCANCEL;
         m_expectPath.clear();
         m_expectBoxes = 0;
+        m_acceptedCode = false;
         dlg.onRules = [this](const Screen& before, const Screen& after) { OnRules(before, after); };
 
         Script script;
@@ -299,6 +310,18 @@ private:
         EXPECT_EQ(dlg.GetImageCompress(), compress) << Where();
         EXPECT_EQ(dlg.GetTransparent(), m_model.transparent) << Where();
         EXPECT_EQ(dlg.GetSelectedFileType(), hasCode ? code : -1) << Where();
+        if (result == IDOK && m_acceptedCode) {
+            // The depth the library hands over is one the type allows: a checked, enabled button.
+            const int depth = dlg.GetBitDepth();
+            bool found = false;
+            for (int i = 0; i < 4; ++i) {
+                found = found || (depth == dialogtest::kDepthBits[i] &&
+                                  m_acceptedScreen.checked[i] && m_acceptedScreen.enabled[i]);
+            }
+            EXPECT_TRUE(found) << Where() << "GetBitDepth gives " << depth
+                               << ", not a checked, enabled depth of "
+                               << m_acceptedScreen.Describe();
+        }
         if (result == IDOK) {
             EXPECT_TRUE(dialogtest::SamePath(std::string(dlg.GetPathName()), m_expectPath))
                 << Where() << dlg.GetPathName() << " instead of " << m_expectPath;
@@ -331,7 +354,8 @@ private:
         EXPECT_EQ(dlg.m_nFilterIndex, m_initialFilter) << Where();
         EXPECT_EQ(dlg.m_nBitDepth, m_host.depth) << Where();
         EXPECT_EQ(dlg.m_nCompressPercent, 100) << Where();
-        const Screen now = sessions::ReadScreen(W());
+        const Screen now = sessions::ReadScreen(W(), m_extended);
+        EXPECT_EQ(now.missing, "") << Where() << "controls the template lacks";
         EXPECT_EQ(now, m_lastAfter) << Where() << now.Describe() << " / " << m_lastAfter.Describe();
         if (dlg.m_bCompressed != m_host.flag) {
             EXPECT_EQ(dlg.m_bCompressed, 0) << Where();
@@ -502,6 +526,13 @@ private:
         return '\b';
     }
 
+    // The number an edit's text stands for when the platform reads it as a signed number: the
+    // decimal number at its start, with a sign; 0 for a text that does not start with one.
+    static int TextNumber(const std::string& text) {
+        int value = 0;
+        return sessions::ReadLeadingInt(text, &value) ? value : 0;
+    }
+
     static std::string KeyName(char c) {
         return c == '\b' ? std::string("Backspace") : std::string(1, c);
     }
@@ -589,14 +620,15 @@ private:
             ::SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
             const std::string after = sessions::TextOf(edit);
             if (changes) {
-                // Out of range is written back as 0 or 100; a text that is no number counts 0.
-                EXPECT_TRUE(after == typed || after == "0" || after == "100")
-                    << Where() << "typed \"" << typed << "\", shows \"" << after << "\"";
-                m_model.percent = sessions::LimitPercent(sessions::EditInt(edit));
-                if (after != typed) {
-                    EXPECT_EQ(after, std::to_string(m_model.percent)) << Where();
-                }
-                if (Slider()) m_model.slider = m_model.percent;
+                // The typed text's number, within 0 to 100, is the percentage; a number out of
+                // range is written back as 0 or 100, and a text that is no number counts 0 and
+                // stays.
+                const int number = TextNumber(typed);
+                const int percent = sessions::LimitPercent(number);
+                const std::string shown = percent == number ? typed : std::to_string(percent);
+                EXPECT_EQ(after, shown) << Where() << "typed \"" << typed << "\"";
+                m_model.percent = percent;
+                if (Slider()) m_model.slider = percent;
             } else {
                 EXPECT_EQ(after, before) << Where();
             }
@@ -832,16 +864,10 @@ private:
             m_model.width = width;
             m_model.height = height;
         }
-        if (closes && hasCode && code != 0) {
-            // The depth the host gets is one the type allows: a checked, enabled button.
-            bool found = false;
-            for (int i = 0; i < 4; ++i) {
-                found = found || (m_model.depth == dialogtest::kDepthBits[i] &&
-                                  m_model.screen.checked[i] && m_model.screen.enabled[i]);
-            }
-            EXPECT_TRUE(found) << Where() << "the depth " << m_model.depth
-                               << " is not a checked, enabled depth: " << m_model.screen.Describe();
-        }
+        // The buttons as the dialog shows them when the name is confirmed: the depth the host
+        // gets afterwards must be one of them that is checked and enabled.
+        m_acceptedScreen = sessions::ReadScreen(W(), m_extended);
+        m_acceptedCode = closes && hasCode && code != 0;
 
         const size_t boxes = s.Boxes().size();
         s.SetFileName(typed);
@@ -943,7 +969,7 @@ private:
         EXPECT_EQ(dlg.m_nImageHeight, m_model.height) << Where();
         EXPECT_EQ(dlg.m_nBitDepth, m_model.depth) << Where();
         EXPECT_EQ(dlg.m_bCompressed, m_model.flag) << Where();
-        const Screen now = sessions::ReadScreen(W());
+        const Screen now = sessions::ReadScreen(W(), m_extended);
         EXPECT_EQ(now, m_model.screen)
             << Where() << "shows " << now.Describe() << " instead of " << m_model.screen.Describe();
         EXPECT_EQ(dlg.m_bCompressed != 0, now.checked[4]) << Where();
@@ -1001,6 +1027,7 @@ private:
     Dlg* m_dlg = NULL;
     std::vector<int> m_codes;
     bool m_hasTable = false;
+    bool m_extended = false;
     int m_entries = 0;
     int m_initialFilter = 0;
     unsigned m_aspectX = 0, m_aspectY = 0;
@@ -1017,6 +1044,8 @@ private:
     int m_expectResult = IDCANCEL;
     std::string m_expectPath;
     size_t m_expectBoxes = 0;
+    Screen m_acceptedScreen;      // the buttons when the name that closed the dialog was confirmed
+    bool m_acceptedCode = false;  // ... under a type with depths
     std::string m_action;
     std::deque<std::string> m_log;
 };

@@ -731,9 +731,14 @@ HWND Script::Find(int id) const {
 
 bool Script::Exists(int id) const { return Find(id) != nullptr; }
 
-bool Script::IsEnabled(int id) const {
+bool Script::IsEnabled(int id) {
     HWND w = Find(id);
-    return w && IsWindowEnabled(w);
+    if (!w) {
+        // "Disabled" is a state of a control: a template that lost the control fails the check.
+        Fail("IsEnabled: no control " + Id(id));
+        return false;
+    }
+    return IsWindowEnabled(w) != FALSE;
 }
 
 bool Script::IsVisible(int id) const {

@@ -112,14 +112,15 @@ public:
     int UnexpectedBoxes() const;                         // how many of them had no queued answer
 
     // ---- readers, valid inside Do() steps: an id is looked up in the template child first, then
-    // in the common dialog; absent controls read as -1, "" or false ----
+    // in the common dialog; absent controls read as -1, "" or false, except for IsEnabled, which
+    // fails the script on a control that is missing ----
     HWND Dialog() const;  // the common dialog (top-level #32770)
     HWND Child()
         const;  // the explorer-style child made from the template (== Dialog() in the old style)
     Style GetStyle() const;
     HWND Find(int id) const;  // NULL when absent
     bool Exists(int id) const;
-    bool IsEnabled(int id) const;
+    bool IsEnabled(int id);
     bool IsVisible(int id) const;    // the WS_VISIBLE style bit
     int Checked(int id) const;       // BM_GETCHECK
     std::string Text(int id) const;  // a combo box: the text of its edit

@@ -359,6 +359,9 @@ TEST_P(DriverTest, ActionsAPersonCouldNotTakeFailTheScript) {
         {"negative type", [](Script& s) { s.ChooseType(-1); }, "3 entries"},
         {"thumb elsewhere", [](Script& s) { s.DragSlider(kSlider, 10, 70); }, "at 40, not at 10"},
         {"no edit to replace in", [](Script& s) { s.Replace(kCheck, "a"); }, "has no edit"},
+        {"state of a missing control",
+         [](Script& s) { s.Do([](Script& d) { EXPECT_FALSE(d.IsEnabled(kMissing)); }); },
+         "IsEnabled: no control 3999"},
     };
     for (const Refusal& c : refusals) {
         SCOPED_TRACE(c.name);
