@@ -21,7 +21,7 @@ using uidriver::Script;
 
 // What the type list and the attribute controls show: the list's selection, then enabled, visible
 // and checked of each attribute control.
-std::vector<int> Shown(const Script& s) {
+std::vector<int> Shown(Script& s) {
     std::vector<int> shown = {s.ComboSel(cmb1)};
     for (int id : dialogtest::AttributeIds()) {
         shown.push_back(s.IsEnabled(id));
