@@ -518,6 +518,18 @@ void LongPaths() {
     t.Confirm();
     EXPECT_EQ(RunDialog(small, t), IDOK);
     EXPECT_TRUE(SamePath(buffer, shallow + "\\" + kept)) << buffer;
+
+    // A host's initial name that does not fit after its initial folder: the explorer-style field
+    // cuts it when the folder is shown, the extension kept; the old-style field shows it whole, and
+    // Save gets the file name message for the name completed with the folder.
+    const std::string initial = std::string(96, 'n') + ".bmp";
+    TestImageSaveExt opened(640, 480, 24, 0, NULL, initial.c_str(), OFN_HIDEREADONLY,
+                            dialogtest::kBmpTga, NULL);
+    opened.m_ofn.lpstrInitialDir = deep.c_str();
+    Script u;
+    const std::string shown = ExplorerStyle() ? std::string(limit - 4, 'n') + ".bmp" : initial;
+    u.Do([&shown](Script& sc) { EXPECT_TRUE(SamePath(TextOf(sc.FileNameField()), shown)); });
+    dialogtest::ExpectConfirmation(opened, u, !ExplorerStyle(), deep + "\\" + shown);
 }
 
 // ---- Double-byte names -----------------------------------------------------------------------
