@@ -88,7 +88,7 @@ int CImageSaveExt::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) == edt1 && HIWORD(wParam) == EN_SETFOCUS && !hostops::ExplorerStyle(m_ofn)) {
         LimitFileNameField(false);
     }
-        // The window's own command routing: the map's entries, then its bases'.
+    // The window's own command routing: the map's entries, then its bases'.
     return CWnd::OnCommand(wParam, lParam);
 }
 

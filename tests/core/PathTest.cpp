@@ -148,14 +148,22 @@ TEST(NameField, LimitLeavesRoomForTheFolder) {
     };
     const std::string deep(200, 'd');
     const std::string tooDeep = "C:\\" + std::string(300, 'd');
+    // clang-format off
     const Case cases[] = {
-        {260, nullptr, 259},     {260, "", 259},  {0, nullptr, 259},  // 0: the class library's own
-        {32768, nullptr, 259},   {100, nullptr, 99},
-        {1, nullptr, 1},         {2, nullptr, 1},  // never 0, which would lift the limit
-        {260, "C:\\", 256},      {260, "C:\\dir", 252},
-        {260, deep.c_str(), 58}, {100, "C:\\dir", 92},
+        {260, nullptr, 259},
+        {260, "", 259},
+        {0, nullptr, 259},  // 0: the class library's own
+        {32768, nullptr, 259},
+        {100, nullptr, 99},
+        {1, nullptr, 1},  // never 0, which would lift the limit
+        {2, nullptr, 1},
+        {260, "C:\\", 256},  // a root ends with its separator
+        {260, "C:\\dir", 252},
+        {260, deep.c_str(), 58},
+        {100, "C:\\dir", 92},
         {260, tooDeep.c_str(), 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(NameFieldLimit(c.maxFile, c.folder, nullptr), c.limit)
             << c.maxFile << " " << (c.folder ? std::strlen(c.folder) : 0);
@@ -174,9 +182,9 @@ TEST(NameField, FitKeepsTheExtension) {
         std::string fitted;
     };
     const Case cases[] = {
-        {"photo.bmp", 9, "photo.bmp"},     {"photo.bmp", 8, "phot.bmp"},
-        {"photo.jpeg", 5, "photo"},        {"C:\\my.dir\\photo", 8, "C:\\my.di"},
-        {"photo", 3, "pho"},               {"", 3, ""},
+        {"photo.bmp", 9, "photo.bmp"}, {"photo.bmp", 8, "phot.bmp"},
+        {"photo.jpeg", 5, "photo"},    {"C:\\my.dir\\photo", 8, "C:\\my.di"},
+        {"photo", 3, "pho"},           {"", 3, ""},
         {"a\x95\x5C.gif", 5, "a.gif"},  // the cut stops before the double-byte character
     };
     for (const Case& c : cases) {

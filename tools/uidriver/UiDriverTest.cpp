@@ -312,7 +312,9 @@ TEST_P(DriverTest, PasteReplacesTheTextCutToTheLimit) {
         .Do([&longText](Script& d) {
             EXPECT_EQ(d.Text(kPlainEdit), longText.substr(0, kPlainEditLength));
         })
-        .Do([](Script& d) { SendMessageA(uidriver::EditOf(d.FileNameField()), EM_LIMITTEXT, 8, 0); })
+        .Do([](Script& d) {
+            SendMessageA(uidriver::EditOf(d.FileNameField()), EM_LIMITTEXT, 8, 0);
+        })
         .Paste(nameId, "photo-long.bmp")
         .Do([nameId](Script& d) { EXPECT_EQ(d.Text(nameId), "photo-lo"); })
         .Cancel();
