@@ -236,6 +236,9 @@ TEST(ReactsAcceptPaths, CleanedNameOfAnExistingFileGetsTheOverwriteQuestion) {
             EXPECT_TRUE(::IsWindowVisible(sc.Dialog()));
             EXPECT_TRUE(SamePath(sc.Text(::GetDlgCtrlID(sc.FileNameField())), existing))
                 << sc.Text(::GetDlgCtrlID(sc.FileNameField()));
+            // The field keeps its limit for what is typed next.
+            const int limit = sc.TextLimit(::GetDlgCtrlID(sc.FileNameField()));
+            EXPECT_TRUE(limit > 0 && limit < 260) << limit;
         });
         if (asks) s.AnswerBoxes({row.answer});
         s.Confirm();
