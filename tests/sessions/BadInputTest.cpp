@@ -485,6 +485,20 @@ void LongPaths() {
         }
     }
 
+    // A folder typed and confirmed opens it; the field then takes what fits after that folder.
+    {
+        TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY,
+                             dialogtest::kBmpTga, NULL);
+        dlg.m_ofn.lpstrInitialDir = shallow.c_str();
+        const std::string kept(FieldLimit(deep), 'n');
+        Script s;
+        s.SetFileName(deep).Confirm().Paste(NameFieldId(), std::string(2000, 'n'));
+        s.Do([&kept](Script& sc) { EXPECT_EQ(TextOf(sc.FileNameField()), kept); }).Confirm();
+        EXPECT_EQ(RunDialog(dlg, s), IDOK);
+        EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), deep + "\\" + kept))
+            << dlg.GetPathName();
+    }
+
     // Typed: the byte past the limit is refused; a type change, and a host's smaller buffer, keep
     // the field within what fits.
     const size_t limit = FieldLimit(deep);
