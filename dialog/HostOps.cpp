@@ -2,6 +2,7 @@
 #include "HostOps.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "ImageSaveIds.h"
 #include "ImageSaveRules.h"
@@ -376,6 +377,47 @@ void CaretToStart(CWnd* field, bool combo) {
     } else if (field != NULL && HasWindow(*field)) {
         field->SendMessage(EM_SETSEL, 0, 0);
     }
+}
+
+void LimitNameField(CWnd* field, bool combo, int bytes) {
+    if (field == NULL || !HasWindow(*field)) return;
+    // 0 would lift the limit altogether.
+    const WPARAM limit = static_cast<WPARAM>(bytes < 1 ? 1 : bytes);
+    if (!combo) {
+        field->SendMessage(EM_LIMITTEXT, limit);
+        return;
+    }
+    field->SendMessage(CB_LIMITTEXT, limit);
+    HWND edit = reinterpret_cast<HWND>(field->SendMessage(CBEM_GETEDITCONTROL));
+    if (edit != NULL) ::SendMessageA(edit, EM_LIMITTEXT, limit, 0);
+}
+
+std::string CurrentFolder(const CWnd& dlg, bool explorer) {
+    std::string folder;
+    if (!explorer) {
+        const DWORD n = ::GetCurrentDirectoryA(0, NULL);
+        if (n == 0) return folder;
+        folder.resize(n);
+        const DWORD got = ::GetCurrentDirectoryA(n, &folder[0]);
+        folder.resize(got < n ? got : 0);
+        return folder;
+    }
+    CWnd* parent = Parent(dlg);
+    if (parent == NULL) return folder;
+    int size = MAX_PATH;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        folder.assign(static_cast<std::size_t>(size) + 1, '\0');
+        const LRESULT n = parent->SendMessage(CDM_GETFOLDERPATH, static_cast<WPARAM>(size),
+                                              reinterpret_cast<LPARAM>(&folder[0]));
+        if (n <= 0) break;
+        if (n <= size) {
+            folder.resize(std::strlen(folder.c_str()));
+            return folder;
+        }
+        size = static_cast<int>(n);  // the size the dialog asks for
+    }
+    folder.clear();
+    return folder;
 }
 
 bool FileExists(const char* path) {

@@ -17,6 +17,8 @@
 #include <afxdlgs.h>
 #include <afxcmn.h>
 
+#include <string>
+
 #include "ImageSaveExt.h"  // IMAGESAVE_API
 
 namespace hostops {
@@ -173,6 +175,15 @@ void FocusAndSelectAll(CWnd* field, bool combo);
 // Puts the caret at the start of the name field's text, nothing selected (the combo box's edit
 // as in SelectAllInCombo).
 void CaretToStart(CWnd* field, bool combo);
+// Limits the name field to `bytes` (at least 1): EM_LIMITTEXT to edt1; CB_LIMITTEXT to the combo
+// box cmb13 and EM_LIMITTEXT to its edit, which the extended combo box keeps as a window of its
+// own. A paste is cut to the limit, a typed character past it refused; text already in the field
+// stays.
+void LimitNameField(CWnd* field, bool combo, int bytes);
+// The folder that a name typed without one is joined to: in the explorer style (`explorer`) the
+// common dialog's current folder (CDM_GETFOLDERPATH to the parent of `dlg`); in the old style the
+// process's current folder, which that dialog makes the folder it shows. "" when unknown.
+std::string CurrentFolder(const CWnd& dlg, bool explorer);
 // Whether `path` names an existing file (not a folder).
 bool FileExists(const char* path);
 // Copies `text` into `buffer` of `size` bytes, cut to size - 1 bytes and ended by a NUL

@@ -82,6 +82,12 @@ int CImageSaveExt::OnCommand(WPARAM wParam, LPARAM lParam) {
             hostops::SliderSetPos(pSlider, m_nCompressPercent);
         }
     }
+    // Old style: the dialog tells no change of its folder, which it makes the process's current
+    // one; the file name field gets the limit for the folder shown whenever it takes the focus,
+    // as it must before anything is typed or pasted into it.
+    if (LOWORD(wParam) == edt1 && HIWORD(wParam) == EN_SETFOCUS && !hostops::ExplorerStyle(m_ofn)) {
+        LimitFileNameField(false);
+    }
     // The window's own command routing: the map's entries, then its bases'.
     return CWnd::OnCommand(wParam, lParam);
 }

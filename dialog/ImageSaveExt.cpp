@@ -262,6 +262,8 @@ int CImageSaveExt::OnInitDialog() {
             hostops::ReplaceSel(pName, FindFilterByIndex(m_nFilterIndex));
         }
     }
+    // The file name field takes no more than a path handed back can hold.
+    LimitFileNameField(false);
     return TRUE;
 }
 

@@ -49,6 +49,35 @@ void CImageSaveExt::GetNewFileTypeData(int nIndex) {
     m_nFilterIndex = nIndex;
 }
 
+// Explorer style: the common dialog shows another folder. A name without a folder is joined to it,
+// so the field takes no more than what fits after it; a longer text is cut, since the common
+// dialog cannot take the joined path.
+void CImageSaveExt::OnFolderChange() {
+    hostops::CountHandlerRun();
+    LimitFileNameField(true);
+}
+
+unsigned int CImageSaveExt::LimitFileNameField(bool bCutText) {
+    bool bCombo = false;
+    CWnd* pField = hostops::NameEntry(*this, hostops::ExplorerStyle(m_ofn), &bCombo);
+    // The host's buffer: while the dialog runs the class library may lend the common dialog a
+    // larger one, never a smaller one, so a size below the class library's own is the host's.
+    const std::string folder = hostops::CurrentFolder(*this, hostops::ExplorerStyle(m_ofn));
+    const std::size_t nLimit =
+        imagesave::NameFieldLimit(m_ofn.nMaxFile, folder.c_str(), hostops::IsLeadByte);
+    if (pField == NULL) return static_cast<unsigned int>(nLimit);
+    hostops::LimitNameField(pField, bCombo, static_cast<int>(nLimit));
+    if (bCutText) {
+        char text[1024];
+        const int nRead = hostops::GetText(pField, text, sizeof text);
+        if (nRead > 0 && static_cast<std::size_t>(nRead) > nLimit) {
+            hostops::SetText(pField,
+                             imagesave::FitNameField(text, nLimit, hostops::IsLeadByte).c_str());
+        }
+    }
+    return static_cast<unsigned int>(nLimit);
+}
+
 void CImageSaveExt::UpdateFilenameEditField() {
     // The file name field is edt1 of the dialog or of its parent. The explorer-style common
     // dialog of today has none: it holds the name in the combo box cmb13, which then takes its
@@ -56,16 +85,18 @@ void CImageSaveExt::UpdateFilenameEditField() {
     bool bCombo = false;
     CWnd* pField = hostops::NameEntry(*this, hostops::ExplorerStyle(m_ofn), &bCombo);
     if (pField == NULL || m_nFilterIndex < 0) return;
+    // The field keeps its limit, and the name written into it stays within it.
+    const unsigned int nLimit = LimitFileNameField(false);
 
-    // The field's text as read (at most 1023 bytes) and the new extension are each cut so that the
-    // edited name stays within 1023 bytes. The whole pattern tells a list of extensions and a
-    // wildcard pattern, which leaves the name alone.
+    // The field's text as read (at most 1023 bytes); the edited name stays within the field's
+    // limit, the new extension whole. The whole pattern tells a list of extensions and a wildcard
+    // pattern, which leaves the name alone.
     char text[1024];
     hostops::GetText(pField, text, sizeof text);
     std::string name;
     const imagesave::FieldEdit edit = imagesave::EditFileNameField(
         text, imagesave::FindPatternByIndex(m_strFilter, m_nFilterIndex, hostops::IsLeadByte),
-        &name, hostops::IsLeadByte);
+        &name, hostops::IsLeadByte, nLimit);
     if (edit == imagesave::FieldEdit::Keep) return;
 
     hostops::SetText(pField, name.c_str());

@@ -162,5 +162,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const FieldEdit nullEdit = EditFileNameField(nullptr, patternBuf.get(), &fromNull, isLead);
     FUZZ_CHECK(nullEdit == (model.wildcard ? FieldEdit::Keep : FieldEdit::SetText));
     if (!model.wildcard) FUZZ_CHECK(fromNull == ext);
+
+    // Within a field limit below 1023 bytes the same answer and a new text that fits the limit:
+    // the same text where that fits already.
+    const std::size_t limit = 1 + (static_cast<std::size_t>(data[1]) * 7 + data[2]) % 300;
+    std::string limited = sentinel;
+    FUZZ_CHECK(EditFileNameField(textBuf.get(), patternBuf.get(), &limited, isLead, limit) == edit);
+    if (edit == FieldEdit::Keep) {
+        FUZZ_CHECK(limited == sentinel);
+    } else {
+        FUZZ_CHECK(limited.size() <= limit);
+        if (out.size() <= limit) FUZZ_CHECK(limited == out);
+    }
     return 0;
 }

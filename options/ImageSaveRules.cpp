@@ -516,7 +516,7 @@ bool IsWildcardPattern(const char* pattern, LeadByteFn isLead) {
 }
 
 FieldEdit EditFileNameField(const char* text, const char* pattern, std::string* out,
-                            LeadByteFn isLead) {
+                            LeadByteFn isLead, std::size_t fieldLimit) {
     const std::size_t kMaxField = 1023;
     if (text == nullptr) text = "";
     if (pattern == nullptr) pattern = "";
@@ -547,9 +547,10 @@ FieldEdit EditFileNameField(const char* text, const char* pattern, std::string* 
         const std::size_t keep =
             dot != nullptr ? static_cast<std::size_t>(dot - field.c_str()) : field.size();
         result = field.substr(0, keep) + ext;
-        result.resize(PrefixLength(result.c_str(), kMaxField, isLead));
+        if (fieldLimit >= kMaxField) result.resize(PrefixLength(result.c_str(), kMaxField, isLead));
         edit = FieldEdit::SetTextAndSelect;
     }
+    if (fieldLimit < kMaxField) result = FitNameField(result.c_str(), fieldLimit, isLead);
     if (out != nullptr) *out = result;
     return edit;
 }
@@ -623,6 +624,32 @@ int FilterNamedByFileName(const char* list, int current, const char* path, LeadB
         return true;
     });
     return first;
+}
+
+std::size_t NameFieldLimit(unsigned long maxFile, const char* folder, LeadByteFn isLead) {
+    const unsigned long kFileBuffer = 260;
+    const unsigned long buffer = maxFile == 0 || maxFile > kFileBuffer ? kFileBuffer : maxFile;
+    const std::size_t limit = buffer > 1 ? buffer - 1 : 1;
+    if (folder == nullptr || folder[0] == '\0') return limit;
+    // A name typed without a folder is joined to it with a '\', unless the folder ends with one
+    // (a drive's root).
+    const char* last = folder;
+    for (const char* p = folder; *p != '\0'; p = NextChar(p, isLead)) last = p;
+    const std::size_t used = std::strlen(folder) + (IsSingle(last, '\\', isLead) ? 0 : 1);
+    return used + 1 <= limit ? limit - used : 1;
+}
+
+std::string FitNameField(const char* text, std::size_t maxBytes, LeadByteFn isLead) {
+    if (text == nullptr) return std::string();
+    const std::size_t length = std::strlen(text);
+    if (length <= maxBytes) return text;
+    const char* dot = FileNameDot(text, isLead);
+    const std::size_t extBytes = dot != nullptr ? length - static_cast<std::size_t>(dot - text) : 0;
+    if (dot != nullptr && dot > text && extBytes < maxBytes) {
+        const std::string stem(text, static_cast<std::size_t>(dot - text));
+        return stem.substr(0, PrefixLength(stem.c_str(), maxBytes - extBytes, isLead)) + dot;
+    }
+    return std::string(text, PrefixLength(text, maxBytes, isLead));
 }
 
 }  // namespace imagesave

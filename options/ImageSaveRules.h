@@ -117,9 +117,20 @@ bool IsWildcardPattern(const char* pattern, LeadByteFn isLead);
 // extension of the pattern's list is kept; otherwise the file name's extension (from its last
 // '.', never one of a folder) is replaced by the first extension of the list, or the extension is
 // appended. Field text read up to 1023 bytes; `out` receives the new text when the result is not
-// Keep; it never exceeds 1023 bytes (cut on a character boundary).
+// Keep; it never exceeds 1023 bytes (cut on a character boundary). A `fieldLimit` below that (the
+// field's own) makes the new text fit it as FitNameField does, the new extension kept whole.
 FieldEdit EditFileNameField(const char* text, const char* pattern, std::string* out,
-                            LeadByteFn isLead);
+                            LeadByteFn isLead, std::size_t fieldLimit = 1023);
+
+// --- File name field limit ----------------------------------------------------------
+// The most bytes the file name field takes: one less than the host's file buffer of `maxFile`
+// bytes, 260 at most (0: 260); and when the current `folder` is known (not nullptr or empty), no
+// more than what still fits after it and its '\'. Never below 1.
+std::size_t NameFieldLimit(unsigned long maxFile, const char* folder, LeadByteFn isLead);
+// `text` cut to at most `maxBytes` bytes on a character boundary. When the file name has an
+// extension (from its last '.') that leaves room for some of the text before it, the extension
+// stays whole and the text before it is cut; otherwise the end goes.
+std::string FitNameField(const char* text, std::size_t maxBytes, LeadByteFn isLead);
 
 // --- Typed extension and file type -------------------------------------------------
 // The filter whose pattern list names the extension of the file name of `path` (the text after

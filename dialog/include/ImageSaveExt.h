@@ -81,6 +81,7 @@ protected:
     void OnLBSelChangedNotify(unsigned int nIDBox, unsigned int iCurSel,
                               unsigned int nCode) override;
     void OnTypeChange() override;
+    void OnFolderChange() override;
 
     // Message handlers
     LRESULT OnNotify(WPARAM wParam, LPARAM lParam);
@@ -132,6 +133,9 @@ private:
     void DescribeStoredPath(const char* pszPath);  // m_ofn's offsets and file title for the path
     void RetrieveAttributeSettings();  // depth, Compressed and percentage from the controls
     CWnd* CommonDialogWindow();        // the window of the common dialog itself
+    // Limits the file name field to what a path handed back can hold after the current folder,
+    // and gives that limit; with bCutText a text already longer is cut to it.
+    unsigned int LimitFileNameField(bool bCutText);
 };
 
 // The dialog whose image size cannot be changed: the size controls stay disabled, and the other

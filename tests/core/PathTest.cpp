@@ -137,3 +137,80 @@ TEST(Acceptance, CleanPathKeepsLongPathsWhole) {
     const std::string path = "C:\\" + std::string(400, 'p') + " .gif ";
     EXPECT_EQ(CleanPath(path.c_str(), nullptr), "C:\\" + std::string(400, 'p') + ".gif");
 }
+
+// The file name field takes what a path handed back can hold: 259 bytes or the host's smaller
+// buffer less one, less the current folder and the '\' a name is joined to it with.
+TEST(NameField, LimitLeavesRoomForTheFolder) {
+    struct Case {
+        unsigned long maxFile;
+        const char* folder;
+        std::size_t limit;
+    };
+    const std::string deep(200, 'd');
+    const std::string tooDeep = "C:\\" + std::string(300, 'd');
+    // clang-format off
+    const Case cases[] = {
+        {260, nullptr, 259},
+        {260, "", 259},
+        {0, nullptr, 259},  // 0: the class library's own
+        {32768, nullptr, 259},
+        {100, nullptr, 99},
+        {1, nullptr, 1},  // never 0, which would lift the limit
+        {2, nullptr, 1},
+        {260, "C:\\", 256},  // a root ends with its separator
+        {260, "C:\\dir", 252},
+        {260, deep.c_str(), 58},
+        {100, "C:\\dir", 92},
+        {260, tooDeep.c_str(), 1},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        EXPECT_EQ(NameFieldLimit(c.maxFile, c.folder, nullptr), c.limit)
+            << c.maxFile << " " << (c.folder ? std::strlen(c.folder) : 0);
+    }
+    // A folder that ends in a double-byte character whose second byte is '\' still needs one.
+    EXPECT_EQ(NameFieldLimit(260, "C:\\\x95\x5C", Cp932Lead), 253u);
+    EXPECT_EQ(NameFieldLimit(260, "C:\\\x95\x5C", nullptr), 254u);
+}
+
+// A text longer than the field takes loses the end of its stem, and keeps its extension whole
+// where that fits; a double-byte character is never split.
+TEST(NameField, FitKeepsTheExtension) {
+    struct Case {
+        std::string text;
+        std::size_t max;
+        std::string fitted;
+    };
+    const Case cases[] = {
+        {"photo.bmp", 9, "photo.bmp"}, {"photo.bmp", 8, "phot.bmp"},
+        {"photo.jpeg", 5, "photo"},    {"C:\\my.dir\\photo", 8, "C:\\my.di"},
+        {"photo", 3, "pho"},           {"", 3, ""},
+        {"a\x95\x5C.gif", 5, "a.gif"},  // the cut stops before the double-byte character
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FitNameField(c.text.c_str(), c.max, Cp932Lead), c.fitted) << c.text;
+    }
+    EXPECT_EQ(FitNameField(nullptr, 5, nullptr), "");
+}
+
+// A type change's new name fits the field's limit with the new extension whole; read past 1023
+// bytes or not.
+TEST(NameField, TypeChangeFitsTheLimit) {
+    struct Case {
+        std::string text;
+        std::size_t limit;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {std::string(2000, 'a'), 100, std::string(96, 'a') + ".gif"},
+        {std::string(1020, 'a') + ".bmp", 232, std::string(228, 'a') + ".gif"},
+        {"photo.bmp", 9, "photo.gif"},
+        {"photo.bmp", 8, "phot.gif"},
+        {"", 3, ".gi"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        EditFileNameField(c.text.c_str(), "*.gif", &out, nullptr, c.limit);
+        EXPECT_EQ(out, c.shown) << c.text.size() << " bytes, limit " << c.limit;
+    }
+}

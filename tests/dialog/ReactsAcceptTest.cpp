@@ -104,10 +104,13 @@ TYPED_TEST(ReactsAccept, WarningAnswers) {
         EXPECT_TRUE(::IsWindowVisible(sc.Dialog()));
     });
     if (ExplorerStyle()) {
-        // OK goes on to the path check, which a path one byte too long fails.
+        // OK goes on to the path check, which a path one byte too long fails (written: the
+        // field takes no such path typed).
         const std::string folder = dialogtest::TempFolder();
         const std::string longPath = folder + "\\" + std::string(259 - folder.size(), 'p');
-        s.AnswerBoxes({IDOK, IDOK}).SetFileName(longPath).Confirm();
+        s.AnswerBoxes({IDOK, IDOK});
+        dialogtest::WriteFileName(s, longPath);
+        s.Confirm();
         s.Do([](Script& sc) {
             ASSERT_EQ(sc.Boxes().size(), 3u);
             ExpectFileNameMessage(sc.Boxes()[2], sc.Dialog());
@@ -128,8 +131,9 @@ TYPED_TEST(ReactsAccept, WarningAnswers) {
 
 // ---- Path checks and clean-up ---------------------------------------------------------------
 
-// Paths as typed, relative to the temporary folder or whole; what the host reads back, or the
-// file name message with the dialog left open.
+// Paths as typed (or, longer than the field takes typed, written into it), relative to the
+// temporary folder or whole; what the host reads back, or the file name message with the dialog
+// left open.
 TEST(ReactsAcceptPaths, TypedPathsAreCheckedAndCleaned) {
     const std::string folder = dialogtest::TempFolder();
     const std::string dotDir = folder + "\\old dir .bak";
@@ -141,6 +145,7 @@ TEST(ReactsAcceptPaths, TypedPathsAreCheckedAndCleaned) {
     struct Row {
         std::string what, typed, stored;
         bool message;
+        bool written = false;  // longer than the field takes typed: written as a program does
     };
     const bool explorer = ExplorerStyle();
     const std::vector<Row> rows = {
@@ -153,12 +158,12 @@ TEST(ReactsAcceptPaths, TypedPathsAreCheckedAndCleaned) {
         {"no dot in the name", dotDir + "\\photo", dotDir + "\\photo", false},
         {"blank before the dot in the name", dotDir + "\\photo .jpg", dotDir + "\\photo.jpg",
          false},
-        {"259 bytes", pathOf(259), pathOf(259), false},
+        {"259 bytes", pathOf(259), pathOf(259), false, true},
         // A path that the host's buffer cannot hold whole is refused, in both styles.
-        {"260 bytes", pathOf(260), "", true},
+        {"260 bytes", pathOf(260), "", true, true},
         // The length is that of the path before its blanks are removed.
         {"250 bytes and ten blanks", pathOf(250) + std::string(10, ' '),
-         explorer ? "" : pathOf(250), explorer},
+         explorer ? "" : pathOf(250), explorer, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -166,7 +171,11 @@ TEST(ReactsAcceptPaths, TypedPathsAreCheckedAndCleaned) {
         Ext dlg(640, 480, 24, 0, NULL, dialogtest::TempFile("photo.jpg").c_str(), OFN_HIDEREADONLY,
                 dialogtest::kJpgOnly, NULL);
         Script s;
-        s.SetFileName(row.typed);
+        if (row.written) {
+            dialogtest::WriteFileName(s, row.typed);
+        } else {
+            s.SetFileName(row.typed);
+        }
         dialogtest::ExpectConfirmation(dlg, s, row.message, row.stored);
         if (!row.message) {
             const std::string path(dlg.GetPathName());
@@ -234,6 +243,9 @@ TEST(ReactsAcceptPaths, CleanedNameOfAnExistingFileGetsTheOverwriteQuestion) {
             EXPECT_TRUE(reacts::HasFocus(field));
             EXPECT_EQ(reacts::Selection(field),
                       std::make_pair(DWORD{0}, static_cast<DWORD>(shown.size())));
+            // The field keeps its limit for what is typed next.
+            const int limit = sc.TextLimit(::GetDlgCtrlID(field));
+            EXPECT_TRUE(limit > 0 && limit < 260) << limit;
         });
         if (asks) s.AnswerBoxes({row.answer});
         s.Confirm();

@@ -195,24 +195,26 @@ TEST(ReactsFileTypeReports, WithoutATableThereIsNoCode) {
     EXPECT_EQ(dlg.GetSelectedFileType(), -1);
 }
 
-// A name longer than the field edit works on is read cut; the result never exceeds 1023 bytes.
+// A name longer than the field edit works on is read cut, and the name the type change writes
+// stays within the field's limit, its new extension whole. Such names are written into the field
+// as a program does: it takes none of them typed.
 TEST(ReactsFileTypeReports, LongNamesAreCutNotOverrun) {
     const std::string a1019(1019, 'a');
     struct Case {
         std::string name;
-        std::string shown;
+        bool cut;  // the new name is cut to the limit, else it is photo.gif
     };
     const Case cases[] = {
-        {std::string(2000, 'a'), std::string(1023, 'a')},
-        {"photo.bmp" + std::string(1991, 'x'), "photo.gif"},
-        {a1019 + ".bmp", a1019 + ".gif"},   // exactly 1023 bytes
-        {a1019 + "a.bmp", a1019 + "a.gi"},  // read as ...a.bm, cut to 1023
+        {std::string(2000, 'a'), true},
+        {"photo.bmp" + std::string(1991, 'x'), false},
+        {a1019 + ".bmp", true},   // exactly 1023 bytes
+        {a1019 + "a.bmp", true},  // read as ...a.bm
     };
     Ext dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, kFilters, kCodes);
     Script s;
     for (const Case& c : cases) {
         s.ChooseType(0);
-        s.SetFileName(c.name);
+        dialogtest::WriteFileName(s, c.name);
         if (ExplorerStyle()) {
             s.ChooseType(1);
         } else {
@@ -225,9 +227,12 @@ TEST(ReactsFileTypeReports, LongNamesAreCutNotOverrun) {
         }
         s.Do([&c](Script& sc) {
             SCOPED_TRACE(c.name.size());
-            const std::string shown = sc.Text(::GetDlgCtrlID(sc.FileNameField()));
-            EXPECT_EQ(shown.size(), c.shown.size());
-            EXPECT_EQ(shown, c.shown);
+            const int id = ::GetDlgCtrlID(sc.FileNameField());
+            const int limit = sc.TextLimit(id);
+            ASSERT_GT(limit, 4);
+            ASSERT_LT(limit, 260);
+            const std::string shown = sc.Text(id);
+            EXPECT_EQ(shown, c.cut ? std::string(limit - 4, 'a') + ".gif" : "photo.gif");
         });
     }
     s.Cancel();

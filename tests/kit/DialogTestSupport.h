@@ -240,6 +240,15 @@ inline int RunDialog(CImageSaveExt& dlg, uidriver::Script& script, int timeoutMs
     return result;
 }
 
+// Puts `text` into the file name field as a program does (WM_SETTEXT to its edit): past the limit
+// the field keeps for typing and pasting, so that names the field would not take can still reach
+// the checks behind it.
+inline void WriteFileName(uidriver::Script& s, const std::string& text) {
+    s.Do([text](uidriver::Script& sc) {
+        ::SetWindowTextA(uidriver::EditOf(sc.FileNameField()), text.c_str());
+    });
+}
+
 // Confirms the name the script typed and runs the dialog: either the file name message refuses
 // it (the one box, answered OK; the dialog stays open and is then cancelled), or the name is
 // taken without a message and handed back as `stored`.

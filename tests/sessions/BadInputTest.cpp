@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -454,64 +455,124 @@ void SecondDoModal() {
 
 // ---- Long paths in the name field -----------------------------------------------------------
 
-// Pastes a text into the file name field, over what it holds, as Ctrl+V does.
-void PasteName(Script& s, const std::string& text) {
-    HWND field = uidriver::EditOf(s.FileNameField());
-    ::SetFocus(field);
-    ::SendMessageA(field, EM_SETSEL, 0, -1);
-    ::SendMessageA(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+// The file name field's id in this style: cmb13 (explorer), edt1 (old).
+int NameFieldId() { return ExplorerStyle() ? 1148 : 1152; }
+
+// A folder of `length` bytes below the test's folder, made of segments of at most 100 bytes.
+std::string DeepFolder(size_t length) {
+    std::string folder = Folder();
+    while (folder.size() + 1 < length) {
+        folder += "\\" + std::string(std::min<size_t>(100, length - folder.size() - 1), 'd');
+        ::CreateDirectoryA(folder.c_str(), NULL);
+    }
+    return folder;
 }
 
-// A path of `length` bytes in the scratch folder.
-std::string PathOf(size_t length) {
-    const std::string stem = Folder() + "\\";
-    return stem + std::string(length - stem.size() - 4, 'n') + ".bmp";
+// The bytes the name field takes in `folder`: a name joined to it with its '\' must stay within
+// the host's buffer (`maxFile` bytes, 260 for the class library's own).
+size_t FieldLimit(const std::string& folder, size_t maxFile = 260) {
+    return maxFile - 1 - (folder.size() + 1);
 }
 
-// Paths of 258 to 2000 bytes in the name field. Both styles take up to 259 bytes and refuse longer
-// ones with the file name message, the dialog left open: a cut path would name another file. Explorer-
-// style texts of 1023 bytes and more are also given a new extension by a type change, within the
-// field's 1023 bytes. (Wine's explorer-style dialog itself fails on paths of about 270 bytes and
-// more when OK is pressed, before the library is asked, so the explorer style confirms only the
-// lengths it can take.)
+// Pasted or typed, no name longer than the field takes reaches the common dialog: 300, 540 and
+// 2000 bytes pasted are cut to what a path handed back can hold after the current folder, a byte
+// typed past it is refused, and Save hands back what the field shows, in a shallow current folder
+// and in one 200 bytes deep. (Wine's explorer-style dialog itself crashes on Save with a path of
+// about 264 bytes or more, typed whole or joined to its folder, before the library is asked.)
 void LongPaths() {
-    const bool explorer = ExplorerStyle();
-    const std::vector<size_t> confirmed = explorer ? std::vector<size_t>{258, 259, 260, 265}
-                                                   : std::vector<size_t>{258, 259, 260, 1024, 2000};
-    for (size_t length : confirmed) {
-        SCOPED_TRACE(length);
+    const std::vector<size_t> pasted = {300, 540, 2000};
+    const std::string shallow = Folder();
+    const std::string deep = DeepFolder(200);
+    ASSERT_EQ(deep.size(), 200u);
+    struct Case {
+        std::string what, folder;
+        bool whole;  // a whole path in the folder; else a name alone
+    };
+    const std::vector<Case> cases = {{"shallow folder, whole path", shallow, true},
+                                     {"shallow folder, name alone", shallow, false},
+                                     {"folder of 200 bytes, name alone", deep, false}};
+    for (const Case& c : cases) {
+        for (size_t length : pasted) {
+            SCOPED_TRACE(c.what + ", " + std::to_string(length) + " bytes pasted");
+            TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY,
+                                 dialogtest::kBmpTga, NULL);
+            dlg.m_ofn.lpstrInitialDir = c.folder.c_str();
+            const std::string prefix = c.whole ? c.folder + "\\" : "";
+            const std::string text = prefix + std::string(length - prefix.size() - 4, 'n') + ".bmp";
+            const std::string kept = text.substr(0, FieldLimit(c.folder));
+            Script s;
+            // The old-style field shows its text in small letters.
+            s.Paste(NameFieldId(), text).Do([&kept](Script& sc) {
+                EXPECT_TRUE(SamePath(TextOf(sc.FileNameField()), kept));
+                EXPECT_TRUE(::IsWindowVisible(sc.Dialog()));
+            });
+            s.Confirm();
+            EXPECT_EQ(RunDialog(dlg, s), IDOK);
+            EXPECT_TRUE(s.Boxes().empty());
+            const std::string stored = c.whole ? kept : c.folder + "\\" + kept;
+            EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), stored)) << dlg.GetPathName();
+        }
+    }
+
+    // A folder typed and confirmed opens it; the field then takes what fits after that folder.
+    {
         TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY,
                              dialogtest::kBmpTga, NULL);
-        const std::string path = PathOf(length);
+        dlg.m_ofn.lpstrInitialDir = shallow.c_str();
+        const std::string kept(FieldLimit(deep), 'n');
         Script s;
-        // Typed as far as a person would type; the longest pasted.
-        if (length < 300) {
-            s.SetFileName(path);
-        } else {
-            s.Do([&path](Script& sc) { PasteName(sc, path); });
-        }
-        s.Do([length](Script& sc) { EXPECT_EQ(TextOf(sc.FileNameField()).size(), length); });
-        // The old-style dialog hands the path over in small letters.
-        dialogtest::ExpectConfirmation(dlg, s, length > 259, path);
+        s.SetFileName(deep).Confirm().Paste(NameFieldId(), std::string(2000, 'n'));
+        s.Do([&kept](Script& sc) { EXPECT_EQ(TextOf(sc.FileNameField()), kept); }).Confirm();
+        EXPECT_EQ(RunDialog(dlg, s), IDOK);
+        EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), deep + "\\" + kept))
+            << dlg.GetPathName();
     }
-    if (!explorer) return;
+
+    // Typed: the byte past the limit is refused; a type change, and a host's smaller buffer, keep
+    // the field within what fits.
+    const size_t limit = FieldLimit(deep);
     TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, dialogtest::kBmpTga,
                          NULL);
+    dlg.m_ofn.lpstrInitialDir = deep.c_str();
     Script s;
-    for (size_t length : {1023u, 1024u, 2000u}) {
-        // The field is read up to 1023 bytes, and the new name is cut to 1023 bytes.
-        const std::string shown = length == 1023   ? std::string(1019, 'n') + ".tga"
-                                  : length == 1024 ? std::string(1020, 'n') + ".tg"
-                                                   : std::string(1023, 'n');
-        const std::string name = std::string(length - 4, 'n') + ".bmp";
-        s.Do([name](Script& sc) { PasteName(sc, name); });
-        s.ChooseType(1).Do([length, shown](Script& sc) {
-            EXPECT_EQ(TextOf(sc.FileNameField()), shown) << length << " bytes";
+    s.SetFileName(std::string(limit, 'n')).Type(NameFieldId(), "x").Do([limit](Script& sc) {
+        EXPECT_EQ(TextOf(sc.FileNameField()), std::string(limit, 'n'));
+    });
+    if (ExplorerStyle()) {
+        // The name gets the new type's extension in place of its last bytes.
+        s.ChooseType(1).Key(NameFieldId(), VK_END).Type(NameFieldId(), "x").Do([limit](Script& sc) {
+            EXPECT_EQ(TextOf(sc.FileNameField()), std::string(limit - 4, 'n') + ".tga");
         });
-        s.ChooseType(0);
     }
     s.Cancel();
     EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
+
+    char buffer[100] = "photo.bmp";
+    TestImageSaveExt small(640, 480, 24, 0, NULL, NULL, OFN_HIDEREADONLY, dialogtest::kBmpTga,
+                           NULL);
+    small.m_ofn.lpstrFile = buffer;
+    small.m_ofn.nMaxFile = sizeof buffer;
+    small.m_ofn.lpstrInitialDir = shallow.c_str();
+    const std::string kept(FieldLimit(shallow, sizeof buffer), 'n');
+    Script t;
+    t.Paste(NameFieldId(), std::string(300, 'n')).Do([&kept](Script& sc) {
+        EXPECT_EQ(TextOf(sc.FileNameField()), kept);
+    });
+    t.Confirm();
+    EXPECT_EQ(RunDialog(small, t), IDOK);
+    EXPECT_TRUE(SamePath(buffer, shallow + "\\" + kept)) << buffer;
+
+    // A host's initial name that does not fit after its initial folder: the explorer-style field
+    // cuts it when the folder is shown, the extension kept; the old-style field shows it whole, and
+    // Save gets the file name message for the name completed with the folder.
+    const std::string initial = std::string(96, 'n') + ".bmp";
+    TestImageSaveExt opened(640, 480, 24, 0, NULL, initial.c_str(), OFN_HIDEREADONLY,
+                            dialogtest::kBmpTga, NULL);
+    opened.m_ofn.lpstrInitialDir = deep.c_str();
+    Script u;
+    const std::string shown = ExplorerStyle() ? std::string(limit - 4, 'n') + ".bmp" : initial;
+    u.Do([&shown](Script& sc) { EXPECT_TRUE(SamePath(TextOf(sc.FileNameField()), shown)); });
+    dialogtest::ExpectConfirmation(opened, u, !ExplorerStyle(), deep + "\\" + shown);
 }
 
 // ---- Double-byte names -----------------------------------------------------------------------

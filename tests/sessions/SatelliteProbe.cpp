@@ -87,7 +87,11 @@ int main(int argc, char** argv) {
         const std::string good = folder + "\\probe.bmp";
         if (explorer) {
             const std::string tooLong = folder + "\\" + std::string(259 - folder.size(), 'p');
-            s.AnswerBoxes({IDOK, IDOK}).SetFileName(tooLong).Confirm();
+            // Written as a program does: the field takes no such name typed.
+            s.AnswerBoxes({IDOK, IDOK}).Do([tooLong](uidriver::Script& sc) {
+                ::SetWindowTextA(uidriver::EditOf(sc.FileNameField()), tooLong.c_str());
+            });
+            s.Confirm();
         }
         s.AnswerBoxes({IDOK}).SetFileName(good).Confirm();
         s.Start(60000);

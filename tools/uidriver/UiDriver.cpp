@@ -195,6 +195,23 @@ Script& Script::Replace(int id, const std::string& chars) {
     });
 }
 
+Script& Script::Paste(int id, const std::string& text) {
+    std::string what = "Paste(" + Id(id) + ", " + std::to_string(text.size()) + " bytes)";
+    return Add(what, [id, text, what](Script& s) {
+        HWND w = s.Usable(id, what.c_str());
+        if (!w) return false;
+        HWND target = EditOf(w);
+        if (!target) {
+            s.Fail(what + ": the control has no edit");
+            return false;
+        }
+        SetFocus(target);
+        SendMessageA(target, EM_SETSEL, 0, -1);
+        SendMessageA(target, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+        return true;
+    });
+}
+
 Script& Script::Key(int id, UINT vk) {
     std::string what = "Key(" + Id(id) + ", " + std::to_string(vk) + ")";
     return Add(what, [id, vk, what](Script& s) {

@@ -70,6 +70,10 @@ public:
     Script& Type(int id, const std::string& chars);
     // Selects the whole text (EM_SETSEL 0, -1), then types; "" deletes the text (the Delete key).
     Script& Replace(int id, const std::string& chars);
+    // Focuses the control (a combo box: its edit), selects the whole text and puts `text` in its
+    // place as a paste from the clipboard does (EM_REPLACESEL, undoable): the edit's text limit
+    // cuts what is pasted, and no keystroke is sent.
+    Script& Paste(int id, const std::string& text);
     // Focuses the control, then WM_KEYDOWN and WM_KEYUP of the virtual key (to a combo box's edit).
     Script& Key(int id, UINT vk);
     // BM_CLICK: automatic radio buttons and check boxes behave as on a mouse click.

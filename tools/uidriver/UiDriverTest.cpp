@@ -295,6 +295,34 @@ TEST_P(DriverTest, TypingGoesThroughTheEditAsKeystrokes) {
     EXPECT_TRUE(s.Finished());
 }
 
+// A paste replaces the whole text at once, cut to the edit's limit; in a combo box it goes to its
+// edit, as in the file name field of either style.
+TEST_P(DriverTest, PasteReplacesTheTextCutToTheLimit) {
+    const std::string longText = "0123456789" + std::string(kPlainEditLength, 'p');
+    const int nameId = GetParam().explorer ? 1148 : 1152;  // cmb13, edt1
+    Script s;
+    s.Replace(kPlainEdit, "ab")
+        .Do([](Script&) { g_hook = HookState(); })
+        .Paste(kPlainEdit, "cd")
+        .Do([](Script& d) {
+            EXPECT_EQ(d.Text(kPlainEdit), "cd");
+            EXPECT_EQ(GetFocus(), d.Find(kPlainEdit));
+        })
+        .Paste(kPlainEdit, longText)
+        .Do([&longText](Script& d) {
+            EXPECT_EQ(d.Text(kPlainEdit), longText.substr(0, kPlainEditLength));
+        })
+        .Do([](Script& d) {
+            SendMessageA(uidriver::EditOf(d.FileNameField()), EM_LIMITTEXT, 8, 0);
+        })
+        .Paste(nameId, "photo-long.bmp")
+        .Do([nameId](Script& d) { EXPECT_EQ(d.Text(nameId), "photo-lo"); })
+        .Cancel();
+    Run(s);
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
+    EXPECT_TRUE(s.Finished());
+}
+
 // Runs with the code page 932 (Shift-JIS) only: the trail bytes 0x5C ('\\') and 0x61 ('a') of
 // these characters must not arrive as characters of their own.
 TEST_P(DriverTest, DoubleByteCharactersArriveWhole) {
@@ -362,6 +390,7 @@ TEST_P(DriverTest, ActionsAPersonCouldNotTakeFailTheScript) {
         {"state of a missing control",
          [](Script& s) { s.Do([](Script& d) { EXPECT_FALSE(d.IsEnabled(kMissing)); }); },
          "IsEnabled: no control 3999"},
+        {"no edit to paste into", [](Script& s) { s.Paste(kCheck, "a"); }, "has no edit"},
     };
     for (const Refusal& c : refusals) {
         SCOPED_TRACE(c.name);
