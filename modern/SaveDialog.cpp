@@ -445,10 +445,14 @@ void SaveDialog::ShowTypeInList(UINT index) {
 
 STDMETHODIMP SaveDialog::OnFileOk(IFileDialog*) {
     try {
-        // A typed extension that names another listed type switches to it: the user sees that
-        // type and its options, and the next confirmation saves.
-        // The name is looked at as the clean-up will leave it ("photo.jpg  " names JPEG).
+        // A file name of blanks only keeps the dialog open, without a message (the dialog may
+        // have made a name of the type's extension of it).
         const std::u16string name = FileName();
+        if (*FileNameStartW(CleanPathW(name.c_str()).c_str()) == u'\0') return S_FALSE;
+
+        // A typed extension that names another listed type switches to it: the user sees that
+        // type and its options, and the next confirmation saves. The name is looked at as the
+        // clean-up will leave it ("photo.jpg  " names JPEG).
         const int other =
             TypedExtensionSwitchW(patterns_.data(), static_cast<int>(o_.nFilters),
                                   static_cast<int>(type_), CleanPathW(name.c_str()).c_str());
