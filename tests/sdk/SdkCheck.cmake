@@ -131,7 +131,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build ${cmake_build}
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the CMake host does not build against the installed tree:\n${out}${err}")
 endif()
-foreach(dll IN LISTS shipped_dlls)
+foreach(dll IN LISTS shipped_dlls ITEMS imagesavew.dll)
   if(NOT EXISTS ${cmake_build}/${dll})
     message(FATAL_ERROR "the package's helper did not copy ${dll} beside the CMake host")
   endif()

@@ -4,6 +4,9 @@
 // host: no application object, and a window of its own, passed as CWnd::FromHandle(hwnd), owns the
 // dialog.
 #include <ImageSaveExt.h>
+#ifdef SDK_HOST_PLAIN_WIN32
+#include <imagesavew.h>
+#endif
 
 #include <cstdio>
 
@@ -94,5 +97,9 @@ int main() {
     Check(dlg.GetBitDepth() == 24, "the colour depth reads back as 24");
     Check(dlg.GetSelectedFileType() == 2, "the file-type code of the initial filter is 2");
     Check(dlg.GetImageCompress() == 0, "no compression");
+#ifdef SDK_HOST_PLAIN_WIN32
+    // The C interface's imported target links and its DLL was copied beside the host.
+    Check(ImageSaveShowDialog(NULL, NULL) == E_POINTER, "ImageSaveShowDialog refuses NULL with E_POINTER");
+#endif
     return g_failures == 0 ? 0 : 1;
 }
