@@ -29,20 +29,21 @@ void CImageSave::UpdateEnabling() {
 
     int code = 0;
     const bool hasCode = hostops::ListedFileTypeCode(*this, m_pFileTypes, m_nFilterIndex, &code);
-    const bool active = imagesave::IsActive(hasCode, code);
+    imagesave::CheckStates before;
+    for (int i = 0; i < imagesave::kAttributeButtons; ++i) {
+        before.checked[i] = hostops::GetCheck(*this, kRuleButtonIds[i]) != 0;
+    }
+    const imagesave::RuleResult rule = imagesave::FixedSizeRule(hasCode, code, before);
 
-    for (int id : kSizeIds) hostops::Enable(*this, id, false);
-    for (int id : kRuleButtonIds) hostops::Enable(*this, id, active);
-    // A type with depths has one checked: with none (a depth the host gave that no button
-    // stands for), the deepest, since every depth is enabled here.
-    if (active) {
-        bool bChecked = false;
-        for (int i = 0; i < kDepthButtons; ++i) {
-            bChecked = bChecked || hostops::GetCheck(*this, kRuleButtonIds[i]) != 0;
-        }
-        if (!bChecked) hostops::SetCheck(*this, IDC_TRUE_COLOR32, 1);
+    for (int id : kSizeIds) hostops::Enable(*this, id, rule.sizeEnabled);
+    for (int i = 0; i < imagesave::kAttributeButtons; ++i) {
+        hostops::Enable(*this, kRuleButtonIds[i], rule.enabled[i]);
+    }
+    // Only a depth checked where there was none is written; every other check stays.
+    for (int i = 0; i < kDepthButtons; ++i) {
+        if (rule.checked[i] && !before.checked[i]) hostops::SetCheck(*this, kRuleButtonIds[i], 1);
     }
     if (hostops::Has(*this, IDC_COMPRESS_PERCENT)) {
-        for (int id : kPercentIds) hostops::Enable(*this, id, active);
+        for (int id : kPercentIds) hostops::Enable(*this, id, rule.percentAllowed);
     }
 }

@@ -296,6 +296,25 @@ RuleResult FileTypeRule(bool hasTable, int code, const CheckStates& before) {
     return r;
 }
 
+RuleResult FixedSizeRule(bool hasTable, int code, const CheckStates& before) {
+    const bool active = IsActive(hasTable, code);
+    RuleResult r{};
+    r.sizeEnabled = false;
+    bool anyDepth = false;
+    for (int i = 0; i < kAttributeButtons; ++i) {
+        r.enabled[i] = active;
+        r.checked[i] = before.checked[i];
+        if (i <= kDepth32) anyDepth = anyDepth || before.checked[i];
+    }
+    // Every depth is enabled here, so the deepest is the one to check where none is.
+    if (active && !anyDepth) r.checked[kDepth32] = true;
+    r.percentAllowed = active;
+    r.percentGroupOn = active;
+    r.transparentEnabled = true;
+    r.clearCompressed = false;
+    return r;
+}
+
 bool FileTypeCode(const int* table, int index, int count, int* code) {
     if (table == nullptr || index < 0) return false;
     if (count >= 0 && index >= count) return false;

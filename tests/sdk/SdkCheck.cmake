@@ -2,7 +2,8 @@ cmake_minimum_required(VERSION 3.25)
 # The SDK check, run by ctest as a cmake script:
 #   1. install the build tree into a fresh prefix (cmake --install);
 #   2. check the layout: bin/ the DLLs, lib/ their import libraries, include/ the headers, and
-#      that the shipped DLLs import nothing but each other and the system's DLLs;
+#      that the shipped DLLs import nothing but each other and the system's DLLs (imagesavew.dll,
+#      the C interface, only the system's);
 #   3. compile and link SdkHost.cpp with the toolchain compiler against that prefix alone;
 #   4. run it under the Wine runner beside the shipped DLLs.
 # Variables: BUILD_DIR PREFIX WORK_DIR CXX OBJDUMP HOST_SOURCE WINE_RUN
@@ -23,9 +24,11 @@ endif()
 
 set(shipped_dlls imagesave.dll afxlite.dll orvane.dll)
 set(expected
-  bin/imagesave.dll bin/afxlite.dll bin/orvane.dll
+  bin/imagesave.dll bin/afxlite.dll bin/orvane.dll bin/imagesavew.dll
   lib/libimagesave.dll.a lib/libafxlite.dll.a lib/liborvane.dll.a
-  include/ImageSaveExt.h include/afxwin.h include/afxdlgs.h include/afxcmn.h include/afxext.h include/orvane.h)
+  lib/libimagesavew.dll.a lib/imagesavew.lib
+  include/ImageSaveExt.h include/afxwin.h include/afxdlgs.h include/afxcmn.h include/afxext.h include/orvane.h
+  include/imagesavew.h)
 set(missing)
 foreach(f IN LISTS expected)
   if(NOT EXISTS ${PREFIX}/${f})
@@ -49,13 +52,18 @@ if(OBJDUMP)
       message(FATAL_ERROR "${OBJDUMP} -p ${dll} failed")
     endif()
     string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${dump}")
+    get_filename_component(dll_name ${dll} NAME)
+    # imagesavew.dll serves any host: it needs nothing of the SDK, only the system.
+    set(allowed ${shipped_dlls})
+    if(dll_name STREQUAL "imagesavew.dll")
+      set(allowed)
+    endif()
     foreach(line IN LISTS imports)
       string(REPLACE "DLL Name: " "" name "${line}")
       string(TOLOWER "${name}" name)
       string(STRIP "${name}" name)
-      if(NOT name IN_LIST shipped_dlls AND NOT name IN_LIST system_dlls AND NOT name MATCHES "^api-ms-win-")
-        get_filename_component(dll_name ${dll} NAME)
-        message(FATAL_ERROR "${dll_name} needs ${name}, which the SDK does not ship")
+      if(NOT name IN_LIST allowed AND NOT name IN_LIST system_dlls AND NOT name MATCHES "^api-ms-win-")
+        message(FATAL_ERROR "${dll_name} needs ${name}, which is neither a system DLL nor one it may import")
       endif()
     endforeach()
   endforeach()

@@ -1,0 +1,615 @@
+// The modern save dialog with the image attributes. One SaveDialog object per call: it creates
+// the platform's dialog, adds the controls, listens to the dialog's events and applies the
+// file-type rule (or the fixed-size rule) after each, follows the typing in the size edits with a
+// timer (edit boxes send no event), checks the name at OnFileOk and keeps what the controls show
+// when the name is accepted.
+// The shell's item functions (SHCreateItemFromParsingName) are declared from Internet Explorer 7's
+// level on; the rest of the build keeps the older one.
+#undef _WIN32_IE
+#define _WIN32_IE 0x0700
+
+#include "SaveDialog.h"
+
+#include <shobjidl.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "ImageSaveRules.h"
+#include "ImageSaveRulesW.h"
+#include "ImageSaveWIds.h"
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 text of Windows as char16_t");
+
+namespace imagesavew {
+
+using imagesave::CleanPathW;
+using imagesave::DecimalW;
+using imagesave::EditFileNameW;
+using imagesave::FieldEditW;
+using imagesave::FileNameStartW;
+using imagesave::FindTypeOfNameW;
+using imagesave::IsWildcardPatternW;
+using imagesave::ParseWholeNumberW;
+using imagesave::PatternExtensionW;
+using imagesave::TypedExtensionSwitchW;
+
+namespace {
+
+const char16_t* U16(const wchar_t* s) { return reinterpret_cast<const char16_t*>(s); }
+const wchar_t* W(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s); }
+
+HMODULE ThisModule() {
+    HMODULE module = NULL;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&ThisModule), &module);
+    return module;
+}
+
+std::wstring LoadText(UINT id) {
+    wchar_t buffer[1024];
+    const int n = LoadStringW(ThisModule(), id, buffer, 1024);
+    return std::wstring(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+constexpr int kDepths[4] = {8, 16, 24, 32};
+constexpr UINT kDepthTexts[4] = {IDS_W_DEPTH8, IDS_W_DEPTH16, IDS_W_DEPTH24, IDS_W_DEPTH32};
+constexpr UINT_PTR kTimerId = 0x1A5E;
+constexpr UINT kTimerMs = 50;
+constexpr int kTypeListId = 1136;  // the modern dialog's type list on Wine
+
+int DepthIndex(int depth) {
+    for (int i = 0; i < 4; ++i) {
+        if (kDepths[i] == depth) return i;
+    }
+    return -1;
+}
+
+class SaveDialog;
+
+// The dialogs of this thread that watch their edits, innermost last (a host may open one from
+// within another's event).
+struct Watched {
+    HWND hwnd;
+    SaveDialog* dialog;
+    Watched* outer;
+};
+thread_local Watched* t_watched = nullptr;
+
+class SaveDialog final : public IFileDialogEvents, public IFileDialogControlEvents {
+public:
+    explicit SaveDialog(const IMAGESAVE_OPTIONS& o) : o_(o) {
+        for (UINT i = 0; i < o.nFilters; ++i) patterns_.push_back(U16(o.pFilters[i].pszSpec));
+        depth_ = o.nBitDepth;
+        compressed_ = o.bCompressed != FALSE;
+    }
+
+    HRESULT Run(IMAGESAVE_RESULT* result);
+
+    // IUnknown
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (ppv == NULL) return E_POINTER;
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IFileDialogEvents)) {
+            *ppv = static_cast<IFileDialogEvents*>(this);
+        } else if (IsEqualIID(riid, IID_IFileDialogControlEvents)) {
+            *ppv = static_cast<IFileDialogControlEvents*>(this);
+        } else {
+            *ppv = NULL;
+            return E_NOINTERFACE;
+        }
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
+    STDMETHODIMP_(ULONG) Release() override {
+        const LONG n = InterlockedDecrement(&refs_);
+        if (n == 0) delete this;
+        return static_cast<ULONG>(n);
+    }
+
+    // IFileDialogEvents
+    STDMETHODIMP OnFileOk(IFileDialog*) override;
+    STDMETHODIMP OnFolderChanging(IFileDialog*, IShellItem*) override { return S_OK; }
+    STDMETHODIMP OnFolderChange(IFileDialog*) override { return S_OK; }
+    STDMETHODIMP OnSelectionChange(IFileDialog*) override { return S_OK; }
+    STDMETHODIMP OnShareViolation(IFileDialog*, IShellItem*, FDE_SHAREVIOLATION_RESPONSE*) override {
+        return S_OK;
+    }
+    STDMETHODIMP OnTypeChange(IFileDialog*) override;
+    STDMETHODIMP OnOverwrite(IFileDialog*, IShellItem*, FDE_OVERWRITE_RESPONSE*) override {
+        return S_OK;
+    }
+
+    // IFileDialogControlEvents
+    STDMETHODIMP OnItemSelected(IFileDialogCustomize*, DWORD control, DWORD item) override;
+    STDMETHODIMP OnButtonClicked(IFileDialogCustomize*, DWORD) override { return S_OK; }
+    STDMETHODIMP OnCheckButtonToggled(IFileDialogCustomize*, DWORD control, BOOL checked) override;
+    STDMETHODIMP OnControlActivating(IFileDialogCustomize*, DWORD) override { return S_OK; }
+
+    void OnTimer();
+
+private:
+    ~SaveDialog() = default;
+
+    HRESULT AddControls();
+    void ApplyRule();
+    void State(DWORD id, bool shown, bool enabled) {
+        cust_->SetControlState(id, shown ? (enabled ? CDCS_ENABLEDVISIBLE : CDCS_VISIBLE)
+                                         : CDCS_INACTIVE);
+    }
+    int Code() const { return o_.pFilters[type_].nFileType; }
+    bool Fixed() const { return (o_.dwFlags & IMAGESAVE_FIXED_SIZE) != 0; }
+    bool HasTransparent() const { return (o_.dwFlags & IMAGESAVE_HIDE_TRANSPARENT) == 0; }
+    std::u16string EditText(DWORD id);
+    std::u16string FileName();
+    void SetDefaultExtension();
+    void Watch();
+    void Unwatch();
+    int Message(UINT text, UINT caption, UINT type);
+    bool ReadField(DWORD id, bool checked, int min, int max, int fallback, UINT error, int* value);
+    HRESULT AcceptedPath(std::u16string* path);
+    void ShowTypeInList(UINT index);
+
+    LONG refs_ = 1;
+    const IMAGESAVE_OPTIONS& o_;
+    std::vector<const char16_t*> patterns_;
+    IFileSaveDialog* dlg_ = nullptr;
+    IFileDialogCustomize* cust_ = nullptr;
+    HWND hwnd_ = NULL;
+    Watched watched_{};
+    bool watching_ = false;
+
+    UINT type_ = 0;  // the chosen entry, 0-based
+    int depth_;
+    bool compressed_;
+    bool sizeEnabled_ = false;
+    bool percentShown_ = false;
+    std::u16string lastWidth_, lastHeight_;  // the size texts as last seen by the timer
+
+    bool accepted_ = false;
+    std::u16string path_;
+    int width_ = 0, height_ = 0, percent_ = 0;
+    bool transparent_ = false;
+};
+
+std::u16string SaveDialog::EditText(DWORD id) {
+    WCHAR* text = NULL;
+    std::u16string s;
+    if (SUCCEEDED(cust_->GetEditBoxText(id, &text)) && text != NULL) s = U16(text);
+    CoTaskMemFree(text);
+    return s;
+}
+
+std::u16string SaveDialog::FileName() {
+    WCHAR* text = NULL;
+    std::u16string s;
+    if (SUCCEEDED(dlg_->GetFileName(&text)) && text != NULL) s = U16(text);
+    CoTaskMemFree(text);
+    return s;
+}
+
+// The chosen type's first extension as the default, so that a name typed without one gets it;
+// a wildcard type keeps the host's.
+void SaveDialog::SetDefaultExtension() {
+    const char16_t* pattern = patterns_[type_];
+    std::u16string ext = PatternExtensionW(pattern);
+    if (!ext.empty() && ext[0] == u'.') ext.erase(0, 1);
+    if (IsWildcardPatternW(pattern) || ext.empty() || ext.find(u'.') != std::u16string::npos) {
+        if (o_.pszDefaultExtension != NULL) dlg_->SetDefaultExtension(o_.pszDefaultExtension);
+        return;
+    }
+    dlg_->SetDefaultExtension(W(ext.c_str()));
+}
+
+HRESULT SaveDialog::AddControls() {
+    IFileDialogCustomize* c = cust_;
+    HRESULT hr = c->StartVisualGroup(IDC_W_GROUP, LoadText(IDS_W_GROUP).c_str());
+    if (SUCCEEDED(hr)) hr = c->AddText(IDC_W_WIDTH_LABEL, LoadText(IDS_W_WIDTH).c_str());
+    if (SUCCEEDED(hr)) hr = c->AddEditBox(IDC_W_WIDTH, W(DecimalW(o_.nWidth).c_str()));
+    if (SUCCEEDED(hr)) hr = c->AddText(IDC_W_HEIGHT_LABEL, LoadText(IDS_W_HEIGHT).c_str());
+    if (SUCCEEDED(hr)) hr = c->AddEditBox(IDC_W_HEIGHT, W(DecimalW(o_.nHeight).c_str()));
+    if (SUCCEEDED(hr)) hr = c->AddText(IDC_W_DEPTH_LABEL, LoadText(IDS_W_DEPTH).c_str());
+    if (SUCCEEDED(hr)) hr = c->AddComboBox(IDC_W_DEPTH);
+    for (int i = 0; i < 4 && SUCCEEDED(hr); ++i) {
+        hr = c->AddControlItem(IDC_W_DEPTH, static_cast<DWORD>(kDepths[i]),
+                               LoadText(kDepthTexts[i]).c_str());
+    }
+    if (SUCCEEDED(hr)) hr = c->SetSelectedControlItem(IDC_W_DEPTH, static_cast<DWORD>(depth_));
+    if (SUCCEEDED(hr)) {
+        hr = c->AddCheckButton(IDC_W_COMPRESSED, LoadText(IDS_W_COMPRESSED).c_str(),
+                               compressed_ ? TRUE : FALSE);
+    }
+    if (SUCCEEDED(hr)) hr = c->AddText(IDC_W_COMPRESS_LABEL, LoadText(IDS_W_COMPRESS_TO).c_str());
+    if (SUCCEEDED(hr)) hr = c->AddEditBox(IDC_W_PERCENT, W(DecimalW(o_.nCompressPercent).c_str()));
+    if (SUCCEEDED(hr)) hr = c->AddText(IDC_W_PERCENT_LABEL, LoadText(IDS_W_PERCENT).c_str());
+    if (SUCCEEDED(hr) && HasTransparent()) {
+        hr = c->AddCheckButton(IDC_W_TRANSPARENT, LoadText(IDS_W_TRANSPARENT).c_str(),
+                               o_.bTransparent ? TRUE : FALSE);
+    }
+    if (SUCCEEDED(hr)) hr = c->EndVisualGroup();
+    lastWidth_ = DecimalW(o_.nWidth);
+    lastHeight_ = DecimalW(o_.nHeight);
+    return hr;
+}
+
+// The rule of the chosen type over the depth and Compressed as they are now: which controls are
+// enabled, which depths the combo box offers and which one it shows, whether the percentage shows.
+void SaveDialog::ApplyRule() {
+    const int code = Code();
+    const bool active = imagesave::IsActive(true, code);
+    imagesave::CheckStates before{};
+    const int at = DepthIndex(depth_);
+    if (at >= 0) before.checked[at] = true;
+    before.checked[imagesave::kCompressed] = compressed_;
+    const imagesave::RuleResult rule = Fixed() ? imagesave::FixedSizeRule(true, code, before)
+                                               : imagesave::FileTypeRule(true, code, before);
+
+    sizeEnabled_ = rule.sizeEnabled;
+    for (DWORD id : {IDC_W_WIDTH_LABEL, IDC_W_WIDTH, IDC_W_HEIGHT_LABEL, IDC_W_HEIGHT}) {
+        State(id, true, rule.sizeEnabled);
+    }
+
+    // Offered depths: the enabled ones of an active type (an item that is not visible and enabled
+    // leaves the list); an inactive type shows its depth in a disabled box with every item.
+    for (int i = 0; i < 4; ++i) {
+        const bool offered = !active || rule.enabled[i];
+        cust_->SetControlItemState(IDC_W_DEPTH, static_cast<DWORD>(kDepths[i]),
+                                   offered ? CDCS_ENABLEDVISIBLE : CDCS_INACTIVE);
+    }
+    if (active) {
+        for (int i = 3; i >= 0; --i) {
+            if (rule.checked[i]) {
+                depth_ = kDepths[i];
+                break;
+            }
+        }
+    }
+    cust_->SetSelectedControlItem(IDC_W_DEPTH, static_cast<DWORD>(depth_));
+    State(IDC_W_DEPTH_LABEL, true, active);
+    State(IDC_W_DEPTH, true, active);
+
+    compressed_ = rule.checked[imagesave::kCompressed];
+    cust_->SetCheckButtonState(IDC_W_COMPRESSED, compressed_ ? TRUE : FALSE);
+    State(IDC_W_COMPRESSED, true, rule.enabled[imagesave::kCompressed]);
+
+    percentShown_ = rule.percentGroupOn;
+    for (DWORD id : {IDC_W_COMPRESS_LABEL, IDC_W_PERCENT, IDC_W_PERCENT_LABEL}) {
+        State(id, percentShown_, percentShown_);
+    }
+    if (HasTransparent()) State(IDC_W_TRANSPARENT, true, rule.transparentEnabled);
+}
+
+// The timer on the dialog's window watches the size texts; its window is known from the first
+// event on (OnTypeChange at Show).
+void CALLBACK WatchTimer(HWND hwnd, UINT, UINT_PTR, DWORD) {
+    for (Watched* w = t_watched; w != nullptr; w = w->outer) {
+        if (w->hwnd == hwnd) {
+            w->dialog->OnTimer();
+            return;
+        }
+    }
+}
+
+void SaveDialog::Watch() {
+    if (watching_) return;
+    IOleWindow* window = NULL;
+    if (SUCCEEDED(dlg_->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(&window)))) {
+        if (FAILED(window->GetWindow(&hwnd_))) hwnd_ = NULL;
+        window->Release();
+    }
+    if (hwnd_ == NULL || SetTimer(hwnd_, kTimerId, kTimerMs, WatchTimer) == 0) return;
+    watched_ = Watched{hwnd_, this, t_watched};
+    t_watched = &watched_;
+    watching_ = true;
+}
+
+void SaveDialog::Unwatch() {
+    if (!watching_) return;
+    if (IsWindow(hwnd_)) KillTimer(hwnd_, kTimerId);
+    for (Watched** w = &t_watched; *w != nullptr; w = &(*w)->outer) {
+        if (*w == &watched_) {
+            *w = watched_.outer;
+            break;
+        }
+    }
+    watching_ = false;
+}
+
+// The aspect link: a size text that changed to a whole number of at least 1 gives the other size
+// its exact integer partner (when that is at least 1). The write is remembered as seen, so it
+// never flows back.
+void SaveDialog::OnTimer() {
+    const std::u16string width = EditText(IDC_W_WIDTH);
+    const std::u16string height = EditText(IDC_W_HEIGHT);
+    const bool widthTyped = width != lastWidth_;
+    const bool heightTyped = !widthTyped && height != lastHeight_;
+    lastWidth_ = width;
+    lastHeight_ = height;
+    if (!sizeEnabled_ || o_.nAspectWidth == 0 || (!widthTyped && !heightTyped)) return;
+
+    int value = 0;
+    const std::u16string& typed = widthTyped ? width : height;
+    if (!ParseWholeNumberW(typed.c_str(), 1, INT_MAX, &value)) return;
+    const int partner = widthTyped
+                            ? imagesave::AspectPartner(o_.nAspectHeight, o_.nAspectWidth, value)
+                            : imagesave::AspectPartner(o_.nAspectWidth, o_.nAspectHeight, value);
+    if (partner < 1) return;
+    const std::u16string text = DecimalW(partner);
+    const DWORD partnerId = widthTyped ? IDC_W_HEIGHT : IDC_W_WIDTH;
+    std::u16string& seen = widthTyped ? lastHeight_ : lastWidth_;
+    if (text == seen) return;
+    cust_->SetEditBoxText(partnerId, W(text.c_str()));
+    seen = EditText(partnerId);
+}
+
+STDMETHODIMP SaveDialog::OnTypeChange(IFileDialog*) {
+    try {
+        Watch();
+        UINT index = 0;
+        if (SUCCEEDED(dlg_->GetFileTypeIndex(&index)) && index >= 1 && index <= o_.nFilters) {
+            type_ = index - 1;
+        }
+        ApplyRule();
+        SetDefaultExtension();
+        // The name gets the type's extension, unless the dialog has given it already.
+        const std::u16string name = FileName();
+        std::u16string edited;
+        if (EditFileNameW(name.c_str(), patterns_[type_], &edited) == FieldEditW::Set) {
+            dlg_->SetFileName(W(edited.c_str()));
+        }
+    } catch (...) {
+    }
+    return S_OK;
+}
+
+STDMETHODIMP SaveDialog::OnItemSelected(IFileDialogCustomize*, DWORD control, DWORD item) {
+    try {
+        if (control == IDC_W_DEPTH && DepthIndex(static_cast<int>(item)) >= 0) {
+            depth_ = static_cast<int>(item);
+            ApplyRule();
+        }
+    } catch (...) {
+    }
+    return S_OK;
+}
+
+STDMETHODIMP SaveDialog::OnCheckButtonToggled(IFileDialogCustomize*, DWORD control, BOOL checked) {
+    try {
+        if (control == IDC_W_COMPRESSED) {
+            compressed_ = checked != FALSE;
+            ApplyRule();
+        }
+    } catch (...) {
+    }
+    return S_OK;
+}
+
+int SaveDialog::Message(UINT text, UINT caption, UINT type) {
+    HWND owner = hwnd_;
+    IOleWindow* window = NULL;
+    if (SUCCEEDED(dlg_->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(&window)))) {
+        HWND h = NULL;
+        if (SUCCEEDED(window->GetWindow(&h)) && h != NULL) owner = h;
+        window->Release();
+    }
+    return MessageBoxW(owner, LoadText(text).c_str(), LoadText(caption).c_str(), type);
+}
+
+// A field's value at confirmation. A field the user can change (`checked`) must hold a whole
+// number in [min, max], or the message `error` comes and false is returned; any other field gives
+// its text when that is such a number, else the host's value.
+bool SaveDialog::ReadField(DWORD id, bool checked, int min, int max, int fallback, UINT error,
+                           int* value) {
+    const std::u16string text = EditText(id);
+    if (ParseWholeNumberW(text.c_str(), min, max, value)) return true;
+    if (!checked) {
+        *value = fallback;
+        return true;
+    }
+    Message(error, IDS_W_SAVE_ERROR, MB_OK);
+    return false;
+}
+
+// The path the dialog resolved for the name: its result item as a file system path, else its
+// folder joined to the name.
+HRESULT SaveDialog::AcceptedPath(std::u16string* path) {
+    IShellItem* item = NULL;
+    HRESULT hr = dlg_->GetResult(&item);
+    if (SUCCEEDED(hr)) {
+        WCHAR* text = NULL;
+        hr = item->GetDisplayName(SIGDN_FILESYSPATH, &text);
+        if (SUCCEEDED(hr) && text != NULL) *path = U16(text);
+        CoTaskMemFree(text);
+        item->Release();
+    }
+    return hr;
+}
+
+// Wine 8 takes SetFileTypeIndex while the dialog is shown (GetFileTypeIndex, the events and the
+// result follow it) but leaves its type list showing the entry before: the list is set to show
+// the entry too, without a notification, where it does not already.
+void SaveDialog::ShowTypeInList(UINT index) {
+    HWND list = hwnd_ != NULL ? GetDlgItem(hwnd_, kTypeListId) : NULL;
+    wchar_t name[16];
+    if (list == NULL || GetClassNameW(list, name, 16) == 0 || lstrcmpiW(name, L"ComboBox") != 0) {
+        return;
+    }
+    if (SendMessageW(list, CB_GETCOUNT, 0, 0) != static_cast<LRESULT>(o_.nFilters)) return;
+    if (SendMessageW(list, CB_GETCURSEL, 0, 0) != static_cast<LRESULT>(index)) {
+        SendMessageW(list, CB_SETCURSEL, index, 0);
+    }
+}
+
+STDMETHODIMP SaveDialog::OnFileOk(IFileDialog*) {
+    try {
+        // A typed extension that names another listed type switches to it: the user sees that
+        // type and its options, and the next confirmation saves.
+        // The name is looked at as the clean-up will leave it ("photo.jpg  " names JPEG).
+        const std::u16string name = FileName();
+        const int other =
+            TypedExtensionSwitchW(patterns_.data(), static_cast<int>(o_.nFilters),
+                                  static_cast<int>(type_), CleanPathW(name.c_str()).c_str());
+        if (other >= 0) {
+            dlg_->SetFileTypeIndex(static_cast<UINT>(other) + 1);
+            ShowTypeInList(static_cast<UINT>(other));
+            type_ = static_cast<UINT>(other);
+            ApplyRule();
+            SetDefaultExtension();
+            if (FileName() != name) dlg_->SetFileName(W(name.c_str()));
+            return S_FALSE;
+        }
+
+        int width = 0, height = 0, percent = 0;
+        if (!ReadField(IDC_W_WIDTH, sizeEnabled_, 1, INT_MAX, o_.nWidth, IDS_W_WIDTH_INVALID,
+                       &width) ||
+            !ReadField(IDC_W_HEIGHT, sizeEnabled_, 1, INT_MAX, o_.nHeight, IDS_W_HEIGHT_INVALID,
+                       &height) ||
+            !ReadField(IDC_W_PERCENT, percentShown_, 0, 100, o_.nCompressPercent,
+                       IDS_W_PERCENT_INVALID, &percent)) {
+            return S_FALSE;
+        }
+
+        if (imagesave::ChecksSizeLimits(Code()) &&
+            imagesave::IsLargeImage(width, height, static_cast<unsigned>(o_.nMaxWidth),
+                                    static_cast<unsigned>(o_.nMaxHeight)) &&
+            Message(IDS_W_LARGE_IMAGE_WARNING, IDS_W_RESOURCE_WARNING, MB_OKCANCEL) == IDCANCEL) {
+            return S_FALSE;
+        }
+
+        std::u16string path;
+        if (FAILED(AcceptedPath(&path))) return S_FALSE;
+        const std::u16string cleaned = CleanPathW(path.c_str());
+        const char16_t* cleanedName = FileNameStartW(cleaned.c_str());
+        if (*cleanedName == u'\0') return S_FALSE;  // a name of blanks only
+        if (cleaned != path && (o_.dwFlags & IMAGESAVE_OVERWRITE_PROMPT) != 0) {
+            const DWORD attributes = GetFileAttributesW(W(cleaned.c_str()));
+            if (attributes != INVALID_FILE_ATTRIBUTES &&
+                (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+                // The platform's own question comes at the next confirmation, about this name.
+                dlg_->SetFileName(W(cleanedName));
+                return S_FALSE;
+            }
+        }
+
+        BOOL transparent = o_.bTransparent;
+        if (HasTransparent()) cust_->GetCheckButtonState(IDC_W_TRANSPARENT, &transparent);
+        BOOL compressed = compressed_ ? TRUE : FALSE;
+        cust_->GetCheckButtonState(IDC_W_COMPRESSED, &compressed);
+        DWORD depth = static_cast<DWORD>(depth_);
+        if (SUCCEEDED(cust_->GetSelectedControlItem(IDC_W_DEPTH, &depth)) &&
+            DepthIndex(static_cast<int>(depth)) >= 0) {
+            depth_ = static_cast<int>(depth);
+        }
+        compressed_ = compressed != FALSE;
+        transparent_ = transparent != FALSE;
+        width_ = width;
+        height_ = height;
+        percent_ = percent;
+        path_ = cleaned;
+        accepted_ = true;
+        return S_OK;
+    } catch (...) {
+        return S_FALSE;
+    }
+}
+
+HRESULT SaveDialog::Run(IMAGESAVE_RESULT* result) {
+    HRESULT hr = CoCreateInstance(CLSID_FileSaveDialog, NULL, CLSCTX_INPROC_SERVER,
+                                  IID_IFileSaveDialog, reinterpret_cast<void**>(&dlg_));
+    if (FAILED(hr)) return hr;
+    hr = dlg_->QueryInterface(IID_IFileDialogCustomize, reinterpret_cast<void**>(&cust_));
+
+    // The initial type: the host's index, else the one the initial name's extension names.
+    if (o_.nFilterIndex >= 1) {
+        type_ = o_.nFilterIndex - 1;
+    } else if (o_.pszFileName != NULL) {
+        const int named = FindTypeOfNameW(patterns_.data(), static_cast<int>(o_.nFilters),
+                                          U16(o_.pszFileName));
+        type_ = named >= 0 ? static_cast<UINT>(named) : 0;
+    }
+
+    std::vector<COMDLG_FILTERSPEC> specs;
+    for (UINT i = 0; i < o_.nFilters; ++i) {
+        specs.push_back(COMDLG_FILTERSPEC{o_.pFilters[i].pszName, o_.pFilters[i].pszSpec});
+    }
+    FILEOPENDIALOGOPTIONS flags = 0;
+    if (SUCCEEDED(hr)) hr = dlg_->GetOptions(&flags);
+    if (SUCCEEDED(hr)) {
+        flags |= FOS_FORCEFILESYSTEM;
+        if ((o_.dwFlags & IMAGESAVE_OVERWRITE_PROMPT) != 0) {
+            flags |= FOS_OVERWRITEPROMPT;
+        } else {
+            flags &= ~static_cast<FILEOPENDIALOGOPTIONS>(FOS_OVERWRITEPROMPT);
+        }
+        hr = dlg_->SetOptions(flags);
+    }
+    if (SUCCEEDED(hr)) hr = dlg_->SetFileTypes(o_.nFilters, specs.data());
+    if (SUCCEEDED(hr)) hr = dlg_->SetFileTypeIndex(type_ + 1);
+    if (SUCCEEDED(hr) && o_.pszTitle != NULL) hr = dlg_->SetTitle(o_.pszTitle);
+    if (SUCCEEDED(hr) && o_.pszFileName != NULL) hr = dlg_->SetFileName(o_.pszFileName);
+    if (SUCCEEDED(hr) && o_.pszDefaultExtension != NULL) {
+        hr = dlg_->SetDefaultExtension(o_.pszDefaultExtension);
+    }
+    if (SUCCEEDED(hr) && o_.pszFolder != NULL) {
+        // A folder that does not exist (or is no folder) leaves the dialog's own choice.
+        IShellItem* folder = NULL;
+        if (SUCCEEDED(SHCreateItemFromParsingName(o_.pszFolder, NULL, IID_IShellItem,
+                                                  reinterpret_cast<void**>(&folder)))) {
+            SFGAOF attributes = 0;
+            if (SUCCEEDED(folder->GetAttributes(SFGAO_FOLDER, &attributes)) &&
+                (attributes & SFGAO_FOLDER) != 0) {
+                dlg_->SetFolder(folder);
+            }
+            folder->Release();
+        }
+    }
+    if (SUCCEEDED(hr)) hr = AddControls();
+    if (SUCCEEDED(hr)) ApplyRule();
+
+    DWORD cookie = 0;
+    bool advised = false;
+    if (SUCCEEDED(hr)) {
+        hr = dlg_->Advise(static_cast<IFileDialogEvents*>(this), &cookie);
+        advised = SUCCEEDED(hr);
+    }
+    if (SUCCEEDED(hr)) hr = dlg_->Show(o_.hwndOwner);
+    Unwatch();
+    if (advised) dlg_->Unadvise(cookie);
+
+    if (SUCCEEDED(hr) && !accepted_) hr = HRESULT_FROM_WIN32(ERROR_CANCELLED);
+    if (SUCCEEDED(hr)) {
+        const std::size_t bytes = (path_.size() + 1) * sizeof(char16_t);
+        result->pszPath = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
+        if (result->pszPath == NULL) {
+            hr = E_OUTOFMEMORY;
+        } else {
+            CopyMemory(result->pszPath, path_.c_str(), bytes);
+            result->nFilterIndex = type_ + 1;
+            result->nFileType = Code();
+            result->nWidth = width_;
+            result->nHeight = height_;
+            result->nBitDepth = depth_;
+            result->bCompressed = compressed_ ? TRUE : FALSE;
+            result->nCompressPercent = percent_;
+            result->bTransparent = transparent_ ? TRUE : FALSE;
+        }
+    }
+    if (cust_ != nullptr) cust_->Release();
+    dlg_->Release();
+    cust_ = nullptr;
+    dlg_ = nullptr;
+    return hr;
+}
+
+}  // namespace
+
+HRESULT RunSaveDialog(const IMAGESAVE_OPTIONS& options, IMAGESAVE_RESULT* result) {
+    SaveDialog* dialog = new SaveDialog(options);
+    const HRESULT hr = dialog->Run(result);
+    dialog->Release();
+    return hr;
+}
+
+}  // namespace imagesavew

@@ -1,0 +1,16 @@
+// The modern save dialog with the image attributes: IFileSaveDialog with the controls of
+// IFileDialogCustomize, driven by the platform-free rules of options/ through a small event sink.
+#pragma once
+
+#include <windows.h>
+
+#include "imagesavew.h"
+
+namespace imagesavew {
+
+// Shows the dialog for arguments that ImageSaveShowDialog has checked, on a thread of a
+// single-threaded apartment. S_OK with every field of *result set, the cancel code, or the
+// platform's error.
+HRESULT RunSaveDialog(const IMAGESAVE_OPTIONS& options, IMAGESAVE_RESULT* result);
+
+}  // namespace imagesavew

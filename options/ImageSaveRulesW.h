@@ -1,0 +1,65 @@
+// Platform-free rules of the image save dialog on UTF-16 text (imagesavew.dll): the path
+// clean-up, the file name's extension, the pattern lists of the filter entries, the type a typed
+// extension names, the name field after a type change, and the whole numbers of the edit boxes.
+// char16_t text, no Windows header; a wchar_t text of Windows is passed as char16_t.
+//
+// Extensions are compared without regard to case by simple one-to-one folding: ASCII A-Z, the
+// Latin-1 capitals U+00C0-U+00DE (not U+00D7), Greek U+0391-U+03A9 (not U+03A2) and Cyrillic
+// U+0400-U+042F fold to their small letters; nothing else folds (no special casing, no
+// normalisation), so the comparison is symmetric and the same for every locale.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace imagesave {
+
+// --- Characters -------------------------------------------------------------------
+bool IsBlankW(char16_t c);        // the blanks of the classes: space, \t, \n, \v, \f, \r
+char16_t FoldCaseW(char16_t c);   // the folding above
+// Equal without regard to case (FoldCaseW on every unit), over n and m units.
+bool EqualNoCaseW(const char16_t* a, std::size_t n, const char16_t* b, std::size_t m);
+
+// --- File names in paths ------------------------------------------------------------
+// Where the file name of a path starts: after its last '\' or '/', or after the ':' of a drive
+// ("C:photo"); the path itself when it has none. nullptr for nullptr.
+const char16_t* FileNameStartW(const char16_t* path);
+// The last '.' of the file name of a path (never one of a folder); nullptr when none.
+const char16_t* FileNameDotW(const char16_t* path);
+// Trim the ends, the blanks after the last '\' and those before the file name's last '.';
+// folders keep their blanks and dots. Empty for nullptr.
+std::u16string CleanPathW(const char16_t* path);
+
+// --- Pattern lists ------------------------------------------------------------------
+// The extension a type gives a file name: its pattern's first element (up to ';') without its
+// first character (".jpg" for "*.jpg;*.jpeg").
+std::u16string PatternExtensionW(const char16_t* pattern);
+// Whether the pattern's first element matches any name ("*.*", "*", "*.?if").
+bool IsWildcardPatternW(const char16_t* pattern);
+// Whether an element of the pattern list ends in the extension `ext` (the text after a name's
+// last '.', n units), without regard to case: an element "*.X" or "*.Y.X" whose text after its
+// last '.' is X and holds no '*' or '?'. Wildcard elements name no extension.
+bool PatternNamesExtensionW(const char16_t* pattern, const char16_t* ext, std::size_t n);
+// The index of the first of `count` patterns that names the extension of `fileName` (the text
+// after the last '.' of its file name part), -1 when none does or the name has none.
+int FindTypeOfNameW(const char16_t* const* patterns, int count, const char16_t* fileName);
+// The entry a confirmed name switches to: the first entry that names the name's extension when
+// the chosen one (`chosen`, 0-based) does not; -1 to stay with the chosen entry.
+int TypedExtensionSwitchW(const char16_t* const* patterns, int count, int chosen,
+                          const char16_t* fileName);
+
+// --- The name field after a type change ---------------------------------------------------
+enum class FieldEditW { Keep, Set };
+// The new name for the file type with `pattern`: a wildcard pattern, an empty name, or a file
+// name that already ends with an extension of the list (without regard to case) keeps it;
+// otherwise the file name's extension (from its last '.', never one of a folder) is replaced by
+// the pattern's first extension, or that extension is appended.
+FieldEditW EditFileNameW(const char16_t* name, const char16_t* pattern, std::u16string* out);
+
+// --- Numbers --------------------------------------------------------------------------------
+// A whole number in [min, max]: optional blanks, ASCII digits only, optional blanks. False for
+// anything else (empty, a sign, letters, a value out of range); *value is set only on success.
+bool ParseWholeNumberW(const char16_t* text, int min, int max, int* value);
+std::u16string DecimalW(int value);
+
+}  // namespace imagesave

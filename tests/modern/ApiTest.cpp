@@ -1,0 +1,292 @@
+// The rows of imagesavew.dll's interface that need no user. Each row runs on a thread of its own
+// whose COM state the row chooses, under a CBT hook that counts the windows the call creates:
+// a bad argument must create none and leave the thread's COM state as it was.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <objbase.h>
+#include <shobjidl.h>
+
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "imagesavew.h"
+
+namespace {
+
+const IMAGESAVE_FILTER kFilters[] = {
+    {L"Windows Bitmap (*.bmp)", L"*.bmp", 2},
+    {L"JPEG (*.jpg)", L"*.jpg;*.jpeg", 8},
+};
+
+IMAGESAVE_OPTIONS ValidOptions() {
+    IMAGESAVE_OPTIONS o;
+    std::memset(&o, 0, sizeof o);
+    o.cbSize = sizeof o;
+    o.pFilters = kFilters;
+    o.nFilters = 2;
+    o.nFilterIndex = 1;
+    o.pszFileName = L"picture.bmp";
+    o.nWidth = 640;
+    o.nHeight = 480;
+    o.nBitDepth = 24;
+    o.nCompressPercent = 75;
+    return o;
+}
+
+IMAGESAVE_RESULT EmptyResult() {
+    IMAGESAVE_RESULT r;
+    std::memset(&r, 0, sizeof r);
+    r.cbSize = sizeof r;
+    return r;
+}
+
+// The windows created on this thread while the hook is in.
+thread_local int t_windowsCreated = 0;
+LRESULT CALLBACK CountCreates(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) ++t_windowsCreated;
+    return CallNextHookEx(NULL, code, wParam, lParam);
+}
+
+struct CallOutcome {
+    HRESULT hr = E_FAIL;
+    int windows = 0;
+};
+
+CallOutcome CallCounted(const IMAGESAVE_OPTIONS* options, IMAGESAVE_RESULT* result) {
+    t_windowsCreated = 0;
+    HHOOK hook = SetWindowsHookExW(WH_CBT, CountCreates, NULL, GetCurrentThreadId());
+    CallOutcome out;
+    out.hr = ImageSaveShowDialog(options, result);
+    if (hook != NULL) UnhookWindowsHookEx(hook);
+    out.windows = t_windowsCreated;
+    return out;
+}
+
+// Runs `body` on a new thread (its COM state untouched until `body` sets one).
+void OnNewThread(const std::function<void()>& body) {
+    std::thread t(body);
+    t.join();
+}
+
+// Whether this thread's COM is uninitialised now: a fresh single-threaded initialisation gives
+// S_OK only then (and is undone again here).
+bool ComUninitialised() {
+    const HRESULT hr = CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
+    if (SUCCEEDED(hr)) CoUninitialize();
+    return hr == S_OK;
+}
+
+struct BadRow {
+    const char* name;
+    std::function<void(IMAGESAVE_OPTIONS&, IMAGESAVE_RESULT&)> change;
+    bool nullOptions;
+    bool nullResult;
+    HRESULT expected;
+};
+
+TEST(ModernApi, BadArgumentsShowNothingAndLeaveComAlone) {
+    static const IMAGESAVE_FILTER nullName[] = {{L"Bitmap", L"*.bmp", 2}, {NULL, L"*.jpg", 8}};
+    static const IMAGESAVE_FILTER nullSpec[] = {{L"Bitmap", L"*.bmp", 2}, {L"JPEG", NULL, 8}};
+    const BadRow rows[] = {
+        {"NULL options", nullptr, true, false, E_POINTER},
+        {"NULL result", nullptr, false, true, E_POINTER},
+        {"NULL both", nullptr, true, true, E_POINTER},
+        {"options cbSize 0", [](auto& o, auto&) { o.cbSize = 0; }, false, false, E_INVALIDARG},
+        {"options cbSize too small", [](auto& o, auto&) { o.cbSize = sizeof o - 4; }, false, false,
+         E_INVALIDARG},
+        {"options cbSize too large", [](auto& o, auto&) { o.cbSize = sizeof o + 4; }, false, false,
+         E_INVALIDARG},
+        {"result cbSize 0", [](auto&, auto& r) { r.cbSize = 0; }, false, false, E_INVALIDARG},
+        {"result cbSize too small", [](auto&, auto& r) { r.cbSize = sizeof r - 4; }, false, false,
+         E_INVALIDARG},
+        {"result cbSize too large", [](auto&, auto& r) { r.cbSize = sizeof r + 4; }, false, false,
+         E_INVALIDARG},
+        {"no filters (count 0)", [](auto& o, auto&) { o.nFilters = 0; o.nFilterIndex = 0; }, false,
+         false, E_INVALIDARG},
+        {"no filters (NULL list)", [](auto& o, auto&) { o.pFilters = NULL; }, false, false,
+         E_INVALIDARG},
+        {"a NULL name", [](auto& o, auto&) { o.pFilters = nullName; }, false, false, E_INVALIDARG},
+        {"a NULL pattern", [](auto& o, auto&) { o.pFilters = nullSpec; }, false, false,
+         E_INVALIDARG},
+        {"depth 12", [](auto& o, auto&) { o.nBitDepth = 12; }, false, false, E_INVALIDARG},
+        {"depth 0", [](auto& o, auto&) { o.nBitDepth = 0; }, false, false, E_INVALIDARG},
+        {"depth -24", [](auto& o, auto&) { o.nBitDepth = -24; }, false, false, E_INVALIDARG},
+        {"depth 64", [](auto& o, auto&) { o.nBitDepth = 64; }, false, false, E_INVALIDARG},
+        {"index past the list", [](auto& o, auto&) { o.nFilterIndex = 3; }, false, false,
+         E_INVALIDARG},
+        {"index UINT_MAX", [](auto& o, auto&) { o.nFilterIndex = UINT_MAX; }, false, false,
+         E_INVALIDARG},
+    };
+    // On a thread without COM, and on one of the single-threaded apartment.
+    for (bool sta : {false, true}) {
+        for (const BadRow& row : rows) {
+            OnNewThread([&] {
+                if (sta) {
+                    ASSERT_EQ(CoInitializeEx(NULL, COINIT_APARTMENTTHREADED), S_OK);
+                }
+                IMAGESAVE_OPTIONS o = ValidOptions();
+                IMAGESAVE_RESULT r = EmptyResult();
+                r.pszPath = reinterpret_cast<LPWSTR>(&r);  // not to be freed or read
+                if (row.change) row.change(o, r);
+                const CallOutcome out =
+                    CallCounted(row.nullOptions ? nullptr : &o, row.nullResult ? nullptr : &r);
+                const std::string where = std::string(row.name) + (sta ? ", STA" : ", no COM");
+                EXPECT_EQ(out.hr, row.expected) << where;
+                EXPECT_EQ(out.windows, 0) << where;
+                if (sta) {
+                    CoUninitialize();
+                }
+                EXPECT_TRUE(ComUninitialised()) << where << ": COM state changed";
+            });
+        }
+    }
+}
+
+TEST(ModernApi, MultithreadedApartmentIsRefused) {
+    OnNewThread([] {
+        ASSERT_EQ(CoInitializeEx(NULL, COINIT_MULTITHREADED), S_OK);
+        IMAGESAVE_OPTIONS o = ValidOptions();
+        IMAGESAVE_RESULT r = EmptyResult();
+        const CallOutcome out = CallCounted(&o, &r);
+        EXPECT_EQ(out.hr, RPC_E_CHANGED_MODE);
+        EXPECT_EQ(out.windows, 0);
+        EXPECT_EQ(r.pszPath, nullptr);
+        // Still the multithreaded apartment, initialised once: one more counts, two undo it.
+        EXPECT_EQ(CoInitializeEx(NULL, COINIT_MULTITHREADED), S_FALSE);
+        CoUninitialize();
+        CoUninitialize();
+        EXPECT_TRUE(ComUninitialised());
+    });
+}
+
+// A class object for CLSID_FileSaveDialog that makes nothing: the answer of a platform without
+// the modern dialog.
+class NoDialogFactory : public IClassFactory {
+public:
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
+            *ppv = this;
+            AddRef();
+            return S_OK;
+        }
+        *ppv = NULL;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP CreateInstance(IUnknown*, REFIID, void** ppv) override {
+        *ppv = NULL;
+        ++created;
+        return REGDB_E_CLASSNOTREG;
+    }
+    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
+    int created = 0;
+};
+
+TEST(ModernApi, PlatformWithoutTheDialogGivesItsError) {
+    OnNewThread([] {
+        ASSERT_EQ(CoInitializeEx(NULL, COINIT_APARTMENTTHREADED), S_OK);
+        NoDialogFactory factory;
+        DWORD cookie = 0;
+        ASSERT_EQ(CoRegisterClassObject(CLSID_FileSaveDialog, &factory, CLSCTX_INPROC_SERVER,
+                                        REGCLS_MULTIPLEUSE, &cookie),
+                  S_OK);
+        IMAGESAVE_OPTIONS o = ValidOptions();
+        IMAGESAVE_RESULT r = EmptyResult();
+        const CallOutcome out = CallCounted(&o, &r);
+        EXPECT_EQ(out.hr, REGDB_E_CLASSNOTREG);
+        EXPECT_EQ(factory.created, 1);
+        EXPECT_EQ(out.windows, 0);
+        EXPECT_EQ(r.pszPath, nullptr);
+        CoRevokeClassObject(cookie);
+        CoUninitialize();
+        EXPECT_TRUE(ComUninitialised());
+    });
+}
+
+// Cancels the dialog as soon as it shows: a thread timer posts Cancel to the thread's visible
+// dialog window.
+BOOL CALLBACK CancelIfDialog(HWND hwnd, LPARAM) {
+    wchar_t name[16];
+    if (IsWindowVisible(hwnd) && GetClassNameW(hwnd, name, 16) && lstrcmpW(name, L"#32770") == 0) {
+        PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(hwnd, IDCANCEL)));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK CancelDialog(HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), CancelIfDialog, 0);
+}
+
+// The initialisations of this thread's COM beyond none, each undone here: 0 when it is
+// uninitialised.
+int UndoInitialisations() {
+    int n = 0;
+    for (; n < 100; ++n) {
+        const HRESULT hr = CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
+        if (FAILED(hr)) return -1;  // another apartment model
+        CoUninitialize();
+        if (hr == S_OK) break;
+        CoUninitialize();
+    }
+    return n;
+}
+
+// The platform's own dialog, shown and cancelled on a thread with the given state: Wine 8's
+// dialog leaves one initialisation of the thread's COM behind of its own (Show initialises OLE
+// and never undoes it), so the library is held to the same count.
+int PlatformLeftovers(bool sta) {
+    int left = -1;
+    OnNewThread([&] {
+        CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
+        IFileSaveDialog* dialog = NULL;
+        if (SUCCEEDED(CoCreateInstance(CLSID_FileSaveDialog, NULL, CLSCTX_INPROC_SERVER,
+                                       IID_IFileSaveDialog, reinterpret_cast<void**>(&dialog)))) {
+            const UINT_PTR timer = SetTimer(NULL, 0, 200, CancelDialog);
+            dialog->Show(NULL);
+            KillTimer(NULL, timer);
+            dialog->Release();
+        }
+        if (!sta) CoUninitialize();
+        left = UndoInitialisations() - (sta ? 1 : 0);
+    });
+    return left;
+}
+
+// The thread's COM state is the same after a dialog as before, but for what the platform's
+// dialog leaves itself: initialised by the call and undone on a thread without COM; the thread's
+// own initialisation kept on one that had it.
+TEST(ModernApi, ComStateAfterADialogIsAsBefore) {
+    for (bool sta : {false, true}) {
+        const int platform = PlatformLeftovers(sta);
+        ASSERT_GE(platform, 0);
+        OnNewThread([sta, platform] {
+            if (sta) {
+                ASSERT_EQ(CoInitializeEx(NULL, COINIT_APARTMENTTHREADED), S_OK);
+            }
+            const UINT_PTR timer = SetTimer(NULL, 0, 200, CancelDialog);
+            IMAGESAVE_OPTIONS o = ValidOptions();
+            IMAGESAVE_RESULT r = EmptyResult();
+            const HRESULT hr = ImageSaveShowDialog(&o, &r);
+            KillTimer(NULL, timer);
+            EXPECT_EQ(hr, HRESULT_FROM_WIN32(ERROR_CANCELLED)) << (sta ? "STA" : "no COM");
+            EXPECT_EQ(r.pszPath, nullptr);
+            EXPECT_EQ(UndoInitialisations(), platform + (sta ? 1 : 0)) << (sta ? "STA" : "no COM");
+        });
+    }
+}
+
+TEST(ModernApi, ExportedUndecorated) {
+    HMODULE dll = GetModuleHandleW(L"imagesavew.dll");
+    ASSERT_NE(dll, nullptr);
+    EXPECT_NE(GetProcAddress(dll, "ImageSaveShowDialog"), nullptr);
+    EXPECT_EQ(GetProcAddress(dll, "ImageSaveShowDialog@8"), nullptr);
+    EXPECT_EQ(GetProcAddress(dll, "_ImageSaveShowDialog@8"), nullptr);
+}
+
+}  // namespace
