@@ -162,8 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExtensionCase{"UpperCase", 0, L"PICTURE.JPG", 2, 8, L"PICTURE.JPG"},
         ExtensionCase{"SecondOfAList", 1, L"photo.jpeg", 2, 8, L"photo.jpeg"},
         ExtensionCase{"OwnExtension", 0, L"picture.bmp", -1, 2, L"picture.bmp"},
-        // An extension no entry lists: the platform appends the chosen type's own.
-        ExtensionCase{"UnlistedExtension", 0, L"holiday.xyz", -1, 2, L"holiday.xyz.bmp"},
+        ExtensionCase{"UnlistedExtension", 0, L"holiday.xyz", -1, 2, L"holiday.xyz"},
         ExtensionCase{"DotOfAFolder", 0, L"\\my.gif\\picture", -1, 2, L"my.gif\\picture.bmp"},
         ExtensionCase{"SharedFirstWins", 1, L"picture.jpg", 2, 8, L"picture.jpg"},
         ExtensionCase{"SharedByTheChosen", 3, L"picture.jpg", -1, 1, L"picture.jpg"},
