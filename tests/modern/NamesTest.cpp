@@ -100,8 +100,8 @@ TEST(CleanUpOverwrite, CleanedNameOfAnExistingFileGetsTheQuestion) {
 }
 
 // Nothing is handed back cut: Wine 8's dialog resolves a typed name to at most 259 characters (and
-// crashes inside comdlg32 from about 270), so a path of 262 characters must come back whole or
-// not at all (the dialog staying open, here cancelled by the script's bound).
+// crashes inside comdlg32 from a path of about 269), so a path of 262 characters must come back
+// whole or not at all (the dialog staying open, here cancelled by the script's bound).
 TEST(LongPath, ComesBackWholeOrNotAtAll) {
     OwnFolder folder;
     const size_t length = 262 - folder.Path().size() - 1;
