@@ -99,6 +99,52 @@ TEST(CleanUpOverwrite, CleanedNameOfAnExistingFileGetsTheQuestion) {
     }
 }
 
+// A name with an extension of its own that the platform does not keep (holiday.xyz, photo.jpeg,
+// to which Wine appends the type's first extension) resolves to another file than the one named:
+// the overwrite question about it is the DLL's, and No keeps the dialog open.
+TEST(OwnOverwriteQuestion, AboutTheNameAsTyped) {
+    const struct {
+        int entry;
+        const wchar_t* name;
+        const char* question;
+    } rows[] = {
+        {0, L"holiday.xyz", "holiday.xyz already exists.\nDo you want to replace it?"},
+        {2, L"photo.jpeg", "photo.jpeg already exists.\nDo you want to replace it?"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(Utf8(row.name));
+        OwnFolder folder;
+        ASSERT_TRUE(WriteFileAt(folder / row.name, "old"));
+        IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
+        o.pszFolder = folder.c_str();
+        o.nFilterIndex = static_cast<UINT>(row.entry + 1);
+        o.dwFlags = IMAGESAVE_OVERWRITE_PROMPT;
+        Script s;
+        s.SetFileName(std::wstring(row.name))
+            .AnswerBoxes({IDNO})
+            .Confirm()
+            .Do([](Script& d) {
+                EXPECT_TRUE(IsWindowVisible(d.Dialog()));
+                EXPECT_EQ(d.Boxes().size(), 1u);
+            })
+            .AnswerBoxes({IDYES})
+            .Confirm();
+        const Shown r = Show(o, s);
+        EXPECT_FALSE(s.Failed()) << s.FailReason();
+        ASSERT_EQ(r.hr, S_OK);
+        EXPECT_EQ(r.path, folder / row.name);
+        ASSERT_EQ(s.Boxes().size(), 2u);
+        for (const uidriver::MessageBoxRecord& b : s.Boxes()) {
+            EXPECT_EQ(b.text, row.question);
+            EXPECT_EQ(b.caption, "Confirm Save As");
+            EXPECT_EQ(b.owner, s.Dialog());
+            EXPECT_FALSE(b.unexpected);
+        }
+        EXPECT_EQ(s.Boxes()[0].answer, IDNO);
+        EXPECT_EQ(s.Boxes()[1].answer, IDYES);
+    }
+}
+
 // Nothing is handed back cut: Wine 8's dialog resolves a typed name to at most 259 characters (and
 // crashes inside comdlg32 from a path of about 269), so a path of 262 characters must come back
 // whole or not at all (the dialog staying open, here cancelled by the script's bound).
