@@ -264,6 +264,22 @@ TEST(LargeImageVariant, NoLimitsOrCodeZeroNoWarning) {
     }
 }
 
+// The host's title, else the platform's own (Wine 8: "Save").
+TEST(Title, IsTheHostsOrThePlatformsOwn) {
+    for (const wchar_t* title : {L"Export \u03b5\u03b9\u03ba\u03cc\u03bd\u03b1", static_cast<const wchar_t*>(nullptr)}) {
+        IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
+        o.pszTitle = title;
+        std::wstring caption;
+        Script s;
+        s.Do([&caption](Script& d) { caption = d.WideText(d.Dialog()); }).Cancel();
+        const Shown r = Show(o, s);
+        EXPECT_FALSE(s.Failed()) << s.FailReason();
+        EXPECT_EQ(r.hr, kCancelled);
+        EXPECT_EQ(caption, title != nullptr ? std::wstring(title) : std::wstring(L"Save"))
+            << Utf8(caption);
+    }
+}
+
 // ---- cancel and the result ------------------------------------------------------------------
 
 TEST(Cancel, GivesCancelledAndNoPath) {
