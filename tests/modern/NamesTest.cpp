@@ -169,11 +169,11 @@ TEST(LongPath, ComesBackWholeOrNotAtAll) {
 
 struct ExtensionCase {
     const char* name;
-    int chosen;              // the 0-based entry chosen before typing
-    const wchar_t* typed;    // in the test's folder; a subfolder "my.gif" exists
-    int switchedTo;          // the entry the dialog switches to and stays open; -1: saves at once
-    int code;                // the code handed back
-    const wchar_t* saved;    // the path after the test's folder
+    int chosen;            // the 0-based entry chosen before typing
+    const wchar_t* typed;  // in the test's folder; a subfolder "my.gif" exists
+    int switchedTo;        // the entry the dialog switches to and stays open; -1: saves at once
+    int code;              // the code handed back
+    const wchar_t* saved;  // the path after the test's folder
 };
 
 const IMAGESAVE_FILTER kFourTypes[] = {
@@ -208,8 +208,8 @@ TEST_P(TypedExtension, NamingAnotherTypeSwitchesToIt) {
              EXPECT_EQ(d.ComboSel(1136), c.switchedTo);
              EXPECT_EQ(d.WideText(d.FileNameField()), typed);  // the name as typed
              // The new type's rule, from the states the chosen type's rule left.
-             const ruletable::Expected at = ruletable::Expect(
-                 true, kFourTypes[c.chosen].nFileType, StatesOf(24, true).checked);
+             const ruletable::Expected at = ruletable::Expect(true, kFourTypes[c.chosen].nFileType,
+                                                              StatesOf(24, true).checked);
              ExpectRule(Look(d), ruletable::Expect(true, code, at.checked));
          }).Confirm();
     }
@@ -223,16 +223,16 @@ TEST_P(TypedExtension, NamingAnotherTypeSwitchesToIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Extension, TypedExtension,
-    ::testing::Values(
-        ExtensionCase{"JpgWithBitmap", 0, L"picture.jpg", 2, 8, L"picture.jpg"},
-        ExtensionCase{"UpperCase", 0, L"PICTURE.JPG", 2, 8, L"PICTURE.JPG"},
-        ExtensionCase{"SecondOfAList", 1, L"photo.jpeg", 2, 8, L"photo.jpeg"},
-        ExtensionCase{"OwnExtension", 0, L"picture.bmp", -1, 2, L"picture.bmp"},
-        ExtensionCase{"UnlistedExtension", 0, L"holiday.xyz", -1, 2, L"holiday.xyz"},
-        ExtensionCase{"DotOfAFolder", 0, L"\\my.gif\\picture", -1, 2, L"my.gif\\picture.bmp"},
-        ExtensionCase{"SharedFirstWins", 1, L"picture.jpg", 2, 8, L"picture.jpg"},
-        ExtensionCase{"SharedByTheChosen", 3, L"picture.jpg", -1, 1, L"picture.jpg"},
-        ExtensionCase{"OnlyInTheLater", 0, L"picture.jif", 3, 1, L"picture.jif"}),
+    ::testing::Values(ExtensionCase{"JpgWithBitmap", 0, L"picture.jpg", 2, 8, L"picture.jpg"},
+                      ExtensionCase{"UpperCase", 0, L"PICTURE.JPG", 2, 8, L"PICTURE.JPG"},
+                      ExtensionCase{"SecondOfAList", 1, L"photo.jpeg", 2, 8, L"photo.jpeg"},
+                      ExtensionCase{"OwnExtension", 0, L"picture.bmp", -1, 2, L"picture.bmp"},
+                      ExtensionCase{"UnlistedExtension", 0, L"holiday.xyz", -1, 2, L"holiday.xyz"},
+                      ExtensionCase{"DotOfAFolder", 0, L"\\my.gif\\picture", -1, 2,
+                                    L"my.gif\\picture.bmp"},
+                      ExtensionCase{"SharedFirstWins", 1, L"picture.jpg", 2, 8, L"picture.jpg"},
+                      ExtensionCase{"SharedByTheChosen", 3, L"picture.jpg", -1, 1, L"picture.jpg"},
+                      ExtensionCase{"OnlyInTheLater", 0, L"picture.jif", 3, 1, L"picture.jif"}),
     [](const ::testing::TestParamInfo<ExtensionCase>& i) { return std::string(i.param.name); });
 
 // ---- names outside the Western code page ------------------------------------------------------
@@ -241,7 +241,7 @@ struct WideCase {
     const char* name;
     const wchar_t* subfolder;
     const wchar_t* file;
-    int entry;  // the 0-based entry of the name's type
+    int entry;   // the 0-based entry of the name's type
     bool typed;  // typed into the field, else the host's initial name
 };
 
@@ -276,17 +276,17 @@ TEST_P(WideNames, PathIsExactAndTheFileLandsThere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Unicode, WideNames,
-    ::testing::Values(
-        WideCase{"GreekTyped", L"\u0395\u03b9\u03ba\u03cc\u03bd\u03b5\u03c2",
-                 L"\u03b3\u03ac\u03c4\u03b1.jpg", 0, true},
-        WideCase{"CyrillicTyped", L"\u041a\u0430\u0440\u0442\u0438\u043d\u043a\u0438",
-                 L"\u043a\u043e\u0442.gif", 1, true},
-        WideCase{"JapaneseTyped", L"\u753b\u50cf", L"\u732b.png", 2, true},
-        WideCase{"GreekFromTheHost", L"\u0395\u03b9\u03ba\u03cc\u03bd\u03b5\u03c2",
-                 L"\u03b3\u03ac\u03c4\u03b1.jpg", 0, false},
-        WideCase{"CyrillicFromTheHost", L"\u041a\u0430\u0440\u0442\u0438\u043d\u043a\u0438",
-                 L"\u043a\u043e\u0442.gif", 1, false},
-        WideCase{"JapaneseFromTheHost", L"\u753b\u50cf", L"\u732b.png", 2, false}),
+    ::testing::Values(WideCase{"GreekTyped", L"\u0395\u03b9\u03ba\u03cc\u03bd\u03b5\u03c2",
+                               L"\u03b3\u03ac\u03c4\u03b1.jpg", 0, true},
+                      WideCase{"CyrillicTyped", L"\u041a\u0430\u0440\u0442\u0438\u043d\u043a\u0438",
+                               L"\u043a\u043e\u0442.gif", 1, true},
+                      WideCase{"JapaneseTyped", L"\u753b\u50cf", L"\u732b.png", 2, true},
+                      WideCase{"GreekFromTheHost", L"\u0395\u03b9\u03ba\u03cc\u03bd\u03b5\u03c2",
+                               L"\u03b3\u03ac\u03c4\u03b1.jpg", 0, false},
+                      WideCase{"CyrillicFromTheHost",
+                               L"\u041a\u0430\u0440\u0442\u0438\u043d\u043a\u0438",
+                               L"\u043a\u043e\u0442.gif", 1, false},
+                      WideCase{"JapaneseFromTheHost", L"\u753b\u50cf", L"\u732b.png", 2, false}),
     [](const ::testing::TestParamInfo<WideCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -21,8 +21,7 @@ auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
     return os << c.name;
 }
 
-const ::testing::Environment* const kCom =
-    ::testing::AddGlobalTestEnvironment(new ComEnvironment);
+const ::testing::Environment* const kCom = ::testing::AddGlobalTestEnvironment(new ComEnvironment);
 
 // ---- opening ----------------------------------------------------------------------------------
 
@@ -131,11 +130,16 @@ TEST(OpensVariant, HidesTransparentWhenAsked) {
 
 // One entry per code of the rule's rows, and codes outside them.
 const IMAGESAVE_FILTER kEveryCode[] = {
-    {L"Windows Bitmap (*.bmp)", L"*.bmp", 2}, {L"Targa (*.tga)", L"*.tga", 3},
-    {L"GIF (*.gif)", L"*.gif", 6},            {L"Seven (*.sev)", L"*.sev", 7},
-    {L"JPEG (*.jpg)", L"*.jpg", 8},           {L"PNG (*.png)", L"*.png", 9},
-    {L"AVI (*.avi)", L"*.avi", 10},           {L"Windows Metafile (*.wmf)", L"*.wmf", 0},
-    {L"Other (*.oth)", L"*.oth", 1},          {L"Negative (*.neg)", L"*.neg", -1},
+    {L"Windows Bitmap (*.bmp)", L"*.bmp", 2},
+    {L"Targa (*.tga)", L"*.tga", 3},
+    {L"GIF (*.gif)", L"*.gif", 6},
+    {L"Seven (*.sev)", L"*.sev", 7},
+    {L"JPEG (*.jpg)", L"*.jpg", 8},
+    {L"PNG (*.png)", L"*.png", 9},
+    {L"AVI (*.avi)", L"*.avi", 10},
+    {L"Windows Metafile (*.wmf)", L"*.wmf", 0},
+    {L"Other (*.oth)", L"*.oth", 1},
+    {L"Negative (*.neg)", L"*.neg", -1},
 };
 constexpr int kEntries = static_cast<int>(sizeof kEveryCode / sizeof kEveryCode[0]);
 
@@ -182,7 +186,8 @@ struct Model {
         return fixed || ruletable::Expect(true, code, st.checked).enabled[b];
     }
     bool CompressedUsable() const {
-        return fixed ? code != 0 : ruletable::Expect(true, code, st.checked).enabled[ruletable::kCompressed];
+        return fixed ? code != 0
+                     : ruletable::Expect(true, code, st.checked).enabled[ruletable::kCompressed];
     }
 };
 
@@ -235,7 +240,8 @@ TEST_P(Walk, EveryActionLeavesTheControlsAsTheTableSays) {
 // IMAGESAVE_SESSION_SEED and IMAGESAVE_SESSION_ACTIONS choose another walk, or a longer one.
 unsigned EnvNumber(const char* name, unsigned fallback) {
     const char* v = std::getenv(name);
-    return v != nullptr && *v != '\0' ? static_cast<unsigned>(std::strtoul(v, nullptr, 10)) : fallback;
+    return v != nullptr && *v != '\0' ? static_cast<unsigned>(std::strtoul(v, nullptr, 10))
+                                      : fallback;
 }
 
 class RandomWalk : public ::testing::TestWithParam<bool> {};
