@@ -121,6 +121,13 @@ HWND ChildDialogOf(HWND dlg) {
     return nullptr;
 }
 
+// The modern dialog (IFileDialog): Wine's item dialog holds its file list in an explorer browser
+// control and its custom controls in a pane of their own, both direct children.
+bool IsItemDialog(HWND dlg) {
+    return FindWindowExA(dlg, nullptr, "ExplorerBrowserControl", nullptr) ||
+           FindWindowExA(dlg, nullptr, "idlg_container_pane", nullptr);
+}
+
 bool IsExplorerDialog(HWND dlg) {
     return ChildDialogOf(dlg) || GetDlgItem(dlg, kNameCombo) ||
            FindWindowExA(dlg, nullptr, "SHELLDLL_DefView", nullptr);
@@ -164,6 +171,76 @@ std::string Quote(const std::string& s) {
 
 std::string Id(int id) { return std::to_string(id); }
 
+std::wstring WideWindowText(HWND w) {
+    if (!w) return std::wstring();
+    int n = GetWindowTextLengthW(w);
+    std::wstring s(static_cast<size_t>(std::max(n, 0)) + 1, L'\0');
+    int got = GetWindowTextW(w, &s[0], static_cast<int>(s.size()));
+    s.resize(static_cast<size_t>(std::max(got, 0)));
+    return s;
+}
+
+// A wide text for a failure message: its characters of the active code page.
+std::string Narrow(const std::wstring& w) {
+    if (w.empty()) return std::string();
+    int n = WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
+                                nullptr, nullptr);
+    std::string s(static_cast<size_t>(std::max(n, 0)), '\0');
+    if (n > 0)
+        WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), &s[0], n, nullptr,
+                            nullptr);
+    return s;
+}
+
+// The classes that a user sees as one control each; the windows of other classes (a template
+// child, the modern dialog's panes and containers) only hold controls.
+bool IsControlClass(const std::string& cls) {
+    static const char* const kClasses[] = {"Static",  "Edit",         "Button",       "ComboBox",
+                                           "ListBox", WC_COMBOBOXEXA, TRACKBAR_CLASSA};
+    for (const char* c : kClasses)
+        if (lstrcmpiA(cls.c_str(), c) == 0) return true;
+    return false;
+}
+
+// The controls under `parent`, in the order of the window tree (the tab order).
+void CollectControls(HWND parent, std::vector<HWND>& out) {
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (IsControlClass(ClassOf(c)))
+            out.push_back(c);
+        else
+            CollectControls(c, out);
+    }
+}
+
+// The text as the control shows it: a static text or a button drops the '&' of a mnemonic
+// ("&&" shows one '&'), unless the static has SS_NOPREFIX.
+std::string ShownText(HWND w) {
+    std::string text = WindowText(w);
+    const std::string cls = ClassOf(w);
+    const bool isStatic = lstrcmpiA(cls.c_str(), "Static") == 0;
+    if (!isStatic && lstrcmpiA(cls.c_str(), "Button") != 0) return text;
+    if (isStatic && (GetWindowLongPtrA(w, GWL_STYLE) & SS_NOPREFIX)) return text;
+    std::string shown;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+bool IsClass(HWND w, const char* cls) { return w && lstrcmpiA(ClassOf(w).c_str(), cls) == 0; }
+
+std::string ComboItemText(HWND w, int index) {
+    if (!w) return std::string();
+    LRESULT n = SendMessageA(w, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (n == CB_ERR || n < 0) return std::string();
+    std::string s(static_cast<size_t>(n) + 1, '\0');
+    LRESULT got =
+        SendMessageA(w, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&s[0]));
+    s.resize(got == CB_ERR || got < 0 ? 0 : static_cast<size_t>(got));
+    return s;
+}
+
 LPARAM Point(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
 
 }  // namespace
@@ -183,7 +260,7 @@ Script& Script::Type(int id, const std::string& chars) {
     std::string what = "Type(" + Id(id) + ", " + Quote(chars) + ")";
     return Add(what, [id, chars, what](Script& s) {
         HWND w = s.Usable(id, what.c_str());
-        return w && s.TypeInto(w, chars, false, what);
+        return w && s.TypeKeys(w, chars, false, what);
     });
 }
 
@@ -191,7 +268,7 @@ Script& Script::Replace(int id, const std::string& chars) {
     std::string what = "Replace(" + Id(id) + ", " + Quote(chars) + ")";
     return Add(what, [id, chars, what](Script& s) {
         HWND w = s.Usable(id, what.c_str());
-        return w && s.TypeInto(w, chars, true, what);
+        return w && s.TypeKeys(w, chars, true, what);
     });
 }
 
@@ -274,6 +351,7 @@ Script& Script::ChooseType(int index) {
         LPARAM lp = reinterpret_cast<LPARAM>(list);
         if (s.style_ == Style::Explorer)
             SendMessageA(parent, WM_COMMAND, MAKEWPARAM(ctl, CBN_SELENDOK), lp);
+        // The old style and the modern dialog act on CBN_SELCHANGE.
         if (IsWindow(list)) SendMessageA(parent, WM_COMMAND, MAKEWPARAM(ctl, CBN_SELCHANGE), lp);
         return true;
     });
@@ -288,7 +366,91 @@ Script& Script::SetFileName(const std::string& name) {
             return false;
         }
         return s.UsableWindow(field, "the file name field", what.c_str()) &&
-               s.TypeInto(field, name, true, what);
+               s.TypeKeys(field, name, true, what);
+    });
+}
+
+Script& Script::SetFileName(const std::wstring& name) {
+    std::string what = "SetFileName(L" + Quote(Narrow(name)) + ")";
+    return Add(what, [name, what](Script& s) {
+        HWND field = s.FileNameField();
+        if (!field) {
+            s.Fail(what + ": the dialog has no file name field");
+            return false;
+        }
+        return s.UsableWindow(field, "the file name field", what.c_str()) &&
+               s.TypeKeys(field, name, true, what);
+    });
+}
+
+Script& Script::TypeInto(const std::string& label, const std::string& chars) {
+    std::string what = "TypeInto(" + Quote(label) + ", " + Quote(chars) + ")";
+    return Add(what, [label, chars, what](Script& s) {
+        HWND w = s.UsableByLabel(label, "Edit", "edit box", what);
+        return w && s.TypeKeys(w, chars, false, what);
+    });
+}
+
+Script& Script::TypeInto(const std::string& label, const std::wstring& chars) {
+    std::string what = "TypeInto(" + Quote(label) + ", L" + Quote(Narrow(chars)) + ")";
+    return Add(what, [label, chars, what](Script& s) {
+        HWND w = s.UsableByLabel(label, "Edit", "edit box", what);
+        return w && s.TypeKeys(w, chars, false, what);
+    });
+}
+
+Script& Script::ReplaceIn(const std::string& label, const std::string& chars) {
+    std::string what = "ReplaceIn(" + Quote(label) + ", " + Quote(chars) + ")";
+    return Add(what, [label, chars, what](Script& s) {
+        HWND w = s.UsableByLabel(label, "Edit", "edit box", what);
+        return w && s.TypeKeys(w, chars, true, what);
+    });
+}
+
+Script& Script::ReplaceIn(const std::string& label, const std::wstring& chars) {
+    std::string what = "ReplaceIn(" + Quote(label) + ", L" + Quote(Narrow(chars)) + ")";
+    return Add(what, [label, chars, what](Script& s) {
+        HWND w = s.UsableByLabel(label, "Edit", "edit box", what);
+        return w && s.TypeKeys(w, chars, true, what);
+    });
+}
+
+Script& Script::ClickButton(const std::string& text) {
+    std::string what = "ClickButton(" + Quote(text) + ")";
+    return Add(what, [text, what](Script& s) {
+        HWND w = s.Button(text);
+        if (!w) {
+            s.Fail(what + ": no button " + Quote(text));
+            return false;
+        }
+        if (!s.UsableWindow(w, "the button " + Quote(text), what.c_str())) return false;
+        SendMessageA(w, BM_CLICK, 0, 0);
+        return true;
+    });
+}
+
+Script& Script::ChooseItem(const std::string& label, const std::string& itemText) {
+    std::string what = "ChooseItem(" + Quote(label) + ", " + Quote(itemText) + ")";
+    return Add(what, [label, itemText, what](Script& s) {
+        HWND combo = s.UsableByLabel(label, "ComboBox", "combo box", what);
+        if (!combo) return false;
+        const std::vector<std::string> items = s.ComboItems(combo);
+        auto it = std::find(items.begin(), items.end(), itemText);
+        if (it == items.end()) {
+            std::string have;
+            for (const std::string& i : items) have += (have.empty() ? "" : ", ") + Quote(i);
+            s.Fail(what + ": the combo box has no such item; it has " +
+                   (have.empty() ? std::string("none") : have));
+            return false;
+        }
+        SetFocus(combo);
+        SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(it - items.begin()), 0);
+        HWND parent = GetParent(combo);
+        WORD ctl = static_cast<WORD>(GetDlgCtrlID(combo));
+        LPARAM lp = reinterpret_cast<LPARAM>(combo);
+        SendMessageA(parent, WM_COMMAND, MAKEWPARAM(ctl, CBN_SELENDOK), lp);
+        if (IsWindow(combo)) SendMessageA(parent, WM_COMMAND, MAKEWPARAM(ctl, CBN_SELCHANGE), lp);
+        return true;
     });
 }
 
@@ -427,7 +589,10 @@ bool Script::LookForDialog() {
         }
     }
     if (!found) return false;
-    if (IsExplorerDialog(found)) {
+    if (IsItemDialog(found)) {
+        style_ = Style::Modern;
+        child_ = found;
+    } else if (IsExplorerDialog(found)) {
         HWND child = ChildDialogOf(found);
         if (!child && ++readyWaitTicks_ < kChildGraceTicks) return false;
         style_ = Style::Explorer;
@@ -557,11 +722,11 @@ void Script::OnDestroy(HWND w) {
 // ---- acting on controls ----
 
 bool Script::UsableWindow(HWND w, const std::string& name, const char* action) {
-    if (!IsWindowVisible(w)) {
+    if (!IsVisible(w)) {
         Fail(std::string(action) + ": " + name + " is hidden");
         return false;
     }
-    if (!IsWindowEnabled(w)) {
+    if (!IsEnabled(w)) {
         Fail(std::string(action) + ": " + name + " is disabled");
         return false;
     }
@@ -577,20 +742,42 @@ HWND Script::Usable(int id, const char* action) {
     return UsableWindow(w, "control " + Id(id), action) ? w : nullptr;
 }
 
-bool Script::TypeInto(HWND field, const std::string& chars, bool replace, const std::string& what) {
+HWND Script::UsableByLabel(const std::string& label, const char* cls, const char* kind,
+                           const std::string& action) {
+    if (!Label(label)) {
+        Fail(action + ": no text " + Quote(label));
+        return nullptr;
+    }
+    HWND w = Labelled(label, cls);
+    if (!w) {
+        Fail(action + ": no " + kind + " right after the text " + Quote(label));
+        return nullptr;
+    }
+    return UsableWindow(w, std::string("the ") + kind + " " + Quote(label), action.c_str())
+               ? w
+               : nullptr;
+}
+
+HWND Script::KeyTarget(HWND field, bool replace, bool empty, const std::string& what) {
     HWND target = EditOf(field);
     if (!target) {
         if (replace) {
             Fail(what + ": the control has no edit");
-            return false;
+            return nullptr;
         }
         target = field;
     }
     SetFocus(target);
     if (replace) {
         SendMessageA(target, EM_SETSEL, 0, -1);
-        if (chars.empty()) PressKey(target, VK_DELETE);
+        if (empty) PressKey(target, VK_DELETE);
     }
+    return target;
+}
+
+bool Script::TypeKeys(HWND field, const std::string& chars, bool replace, const std::string& what) {
+    HWND target = KeyTarget(field, replace, chars.empty(), what);
+    if (!target) return false;
     for (size_t i = 0; i < chars.size() && IsWindow(target); ++i) {
         unsigned char c = static_cast<unsigned char>(chars[i]);
         // A double-byte character goes as one character, as a keyboard or an input method gives
@@ -606,6 +793,16 @@ bool Script::TypeInto(HWND field, const std::string& chars, bool replace, const 
         }
         SendMessageA(target, WM_CHAR, c, 1);
     }
+    return true;
+}
+
+// UTF-16 units as an input method gives them, each a WM_CHAR of the Unicode window procedure.
+bool Script::TypeKeys(HWND field, const std::wstring& chars, bool replace,
+                      const std::string& what) {
+    HWND target = KeyTarget(field, replace, chars.empty(), what);
+    if (!target) return false;
+    for (size_t i = 0; i < chars.size() && IsWindow(target); ++i)
+        SendMessageW(target, WM_CHAR, static_cast<WPARAM>(chars[i]), 1);
     return true;
 }
 
@@ -784,17 +981,7 @@ int Script::ComboSel(int id) const {
     return w ? static_cast<int>(SendMessageA(w, CB_GETCURSEL, 0, 0)) : -1;
 }
 
-std::string Script::ComboText(int id, int index) const {
-    HWND w = Find(id);
-    if (!w) return std::string();
-    LRESULT n = SendMessageA(w, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (n == CB_ERR || n < 0) return std::string();
-    std::string s(static_cast<size_t>(n) + 1, '\0');
-    LRESULT got =
-        SendMessageA(w, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&s[0]));
-    s.resize(got == CB_ERR || got < 0 ? 0 : static_cast<size_t>(got));
-    return s;
-}
+std::string Script::ComboText(int id, int index) const { return ComboItemText(Find(id), index); }
 
 int Script::TextLimit(int id) const {
     HWND e = EditOf(Find(id));
@@ -806,6 +993,80 @@ HWND Script::FileNameField() const {
     if (style_ == Style::Explorer)
         if (HWND w = GetDlgItem(dialog_, kNameCombo)) return w;
     return GetDlgItem(dialog_, kNameEdit);
+}
+
+// ---- lookups by text ----
+
+HWND Script::Label(const std::string& text) const {
+    if (!dialog_) return nullptr;
+    std::vector<HWND> controls;
+    CollectControls(dialog_, controls);
+    for (HWND c : controls)
+        if (IsClass(c, "Static") && ShownText(c) == text) return c;
+    return nullptr;
+}
+
+HWND Script::Labelled(const std::string& label, const char* cls) const {
+    if (!dialog_) return nullptr;
+    std::vector<HWND> controls;
+    CollectControls(dialog_, controls);
+    for (size_t i = 0; i + 1 < controls.size(); ++i) {
+        if (IsClass(controls[i], "Static") && ShownText(controls[i]) == label)
+            return IsClass(controls[i + 1], cls) ? controls[i + 1] : nullptr;
+    }
+    return nullptr;
+}
+
+HWND Script::EditBox(const std::string& label) const { return Labelled(label, "Edit"); }
+
+HWND Script::ComboBox(const std::string& label) const { return Labelled(label, "ComboBox"); }
+
+HWND Script::Button(const std::string& text) const {
+    if (!dialog_) return nullptr;
+    std::vector<HWND> controls;
+    CollectControls(dialog_, controls);
+    for (HWND c : controls)
+        if (IsClass(c, "Button") && ShownText(c) == text) return c;
+    return nullptr;
+}
+
+bool Script::IsEnabled(HWND w) const {
+    if (!w || !IsWindow(w)) return false;
+    for (HWND p = w; p; p = GetParent(p)) {
+        if (!IsWindowEnabled(p)) return false;
+        if (p == dialog_ || !(GetWindowLongPtrA(p, GWL_STYLE) & WS_CHILD)) break;
+    }
+    return true;
+}
+
+bool Script::IsVisible(HWND w) const { return w && IsWindowVisible(w); }
+
+int Script::Checked(HWND w) const {
+    return w ? static_cast<int>(SendMessageA(w, BM_GETCHECK, 0, 0)) : -1;
+}
+
+std::string Script::Text(HWND w) const {
+    if (HWND e = EditOf(w)) return WindowText(e);
+    return WindowText(w);
+}
+
+std::wstring Script::WideText(HWND w) const {
+    if (HWND e = EditOf(w)) return WideWindowText(e);
+    return WideWindowText(w);
+}
+
+std::vector<std::string> Script::ComboItems(HWND w) const {
+    std::vector<std::string> items;
+    if (!w) return items;
+    LRESULT n = SendMessageA(w, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) items.push_back(ComboItemText(w, static_cast<int>(i)));
+    return items;
+}
+
+std::string Script::ComboSelText(HWND w) const {
+    if (!w) return std::string();
+    LRESULT sel = SendMessageA(w, CB_GETCURSEL, 0, 0);
+    return sel < 0 ? std::string() : ComboItemText(w, static_cast<int>(sel));
 }
 
 }  // namespace uidriver

@@ -4,8 +4,14 @@
 //   uidriver::Script s;
 //   s.SetFileName("photo").ChooseType(1).AnswerBoxes({IDOK}).Confirm();
 //   s.Start();
-//   dlg.DoModal();                      // or GetSaveFileNameA(&ofn)
+//   dlg.DoModal();                      // or GetSaveFileNameA(&ofn), or IFileDialog::Show
 //   EXPECT_FALSE(s.Failed()) << s.FailReason();
+//
+// Controls are named by their ids (the template's and the common dialog's), or, as a user finds
+// them, by their texts: an edit box or a combo box by the text control right before it, a button
+// by its own text (ReplaceIn("Image Width:", "800"), ClickButton("Compressed"),
+// ChooseItem("Color Depth:", "True Color (24 bit)")). The modern dialog's custom controls
+// (IFileDialogCustomize) have ids of the platform's own, so they are found by their texts only.
 //
 // A thread timer (SetTimer(NULL, ...)) runs one step per tick (about 10 ms) on the thread that
 // starts the script; it fires inside the dialog's modal loop. A CBT hook records every message
@@ -32,8 +38,10 @@
 
 namespace uidriver {
 
-// The style of the common dialog, detected when it appears.
-enum class Style { Explorer, Old };
+// The style of the common dialog, detected when it appears: the explorer style and the old style
+// of GetSaveFileName, or the modern dialog of IFileDialog::Show (the item dialog: no template
+// child; its file list is an explorer browser control, its custom controls windows inside it).
+enum class Style { Explorer, Old, Modern };
 
 struct MessageBoxRecord {
     std::string text;     // the box's message (the static 0xFFFF)
@@ -88,12 +96,29 @@ public:
     // A mouse click on the channel beside the thumb: right (or below) pages down, left pages up.
     Script& ClickSlider(int id, bool right);
     // Selects entry `index` of the file-type list cmb1 and sends what the dialog of this style acts
-    // on: explorer CBN_SELENDOK then CBN_SELCHANGE, as the combo box does; old style CBN_SELCHANGE.
+    // on: explorer CBN_SELENDOK then CBN_SELCHANGE, as the combo box does; old style and modern
+    // dialog CBN_SELCHANGE.
     Script& ChooseType(int index);
-    // Replaces the text of the file name field: explorer cmb13 (1148), else edt1 (1152); old edt1.
+    // Replaces the text of the file name field: explorer cmb13 (1148), else edt1 (1152); old and
+    // modern edt1. The wide form types UTF-16 characters (WM_CHAR to the Unicode window), so a
+    // name outside the active code page arrives exact.
     Script& SetFileName(const std::string& name);
-    Script& Confirm();  // clicks the common dialog's own OK button (IDOK)
+    Script& SetFileName(const std::wstring& name);
+    Script& Confirm();  // clicks the common dialog's own OK button (IDOK: "Save" in the modern one)
     Script& Cancel();   // clicks its IDCANCEL button
+
+    // ---- actions on controls found by their texts (see the readers below) ----
+    // Types at the caret into the edit box right after the text `label`, as Type() does.
+    Script& TypeInto(const std::string& label, const std::string& chars);
+    Script& TypeInto(const std::string& label, const std::wstring& chars);
+    // Replaces the whole text of that edit box, as Replace() does.
+    Script& ReplaceIn(const std::string& label, const std::string& chars);
+    Script& ReplaceIn(const std::string& label, const std::wstring& chars);
+    // BM_CLICK on the button (push, check or radio button) that shows `text`.
+    Script& ClickButton(const std::string& text);
+    // Selects the item that shows `itemText` in the combo box right after the text `label` and
+    // sends what a choice with the mouse sends (CBN_SELENDOK, then CBN_SELCHANGE).
+    Script& ChooseItem(const std::string& label, const std::string& itemText);
     // Answers for the next message boxes, in order (IDOK, IDCANCEL, ...); appended when the step
     // runs. A box without a queued answer is answered IDCANCEL and recorded as unexpected.
     Script& AnswerBoxes(std::vector<int> answers);
@@ -135,6 +160,23 @@ public:
     // The file name field of the common dialog (cmb13 or edt1), NULL when absent.
     HWND FileNameField() const;
 
+    // ---- lookups by text, valid inside Do() steps. The dialog's controls (static texts, edits,
+    // buttons, combo boxes, list boxes, trackbars) are taken in the order of its window tree (its
+    // tab order), hidden and disabled ones too; a text is compared as it shows, without the '&'
+    // of a mnemonic. NULL when there is none (the first one when several match) ----
+    HWND Label(const std::string& text) const;      // the static text control that shows `text`
+    HWND EditBox(const std::string& label) const;   // the edit right after that static text
+    HWND ComboBox(const std::string& label) const;  // the combo box right after it
+    HWND Button(const std::string& text) const;     // the button that shows `text`
+    // Readers of such a window, as the user sees it (NULL reads as false, -1, "" or no items).
+    bool IsEnabled(HWND w) const;  // it and every parent up to the dialog take input
+    bool IsVisible(HWND w) const;  // it and every parent are shown (IsWindowVisible)
+    int Checked(HWND w) const;     // BM_GETCHECK
+    std::string Text(HWND w) const;
+    std::wstring WideText(HWND w) const;
+    std::vector<std::string> ComboItems(HWND w) const;  // the items of a combo box, in order
+    std::string ComboSelText(HWND w) const;             // its selected item; "" when none
+
 private:
     struct Step {
         std::string what;
@@ -159,7 +201,16 @@ private:
     // The control for an action: found, visible and enabled, else the script fails.
     HWND Usable(int id, const char* action);
     bool UsableWindow(HWND w, const std::string& name, const char* action);
-    bool TypeInto(HWND field, const std::string& chars, bool replace, const std::string& name);
+    bool TypeKeys(HWND field, const std::string& chars, bool replace, const std::string& name);
+    bool TypeKeys(HWND field, const std::wstring& chars, bool replace, const std::string& name);
+    // The window that takes the keys for `field`, focused; with `replace` its text selected (and
+    // deleted when `empty`). NULL, and the script failed, when a replace finds no edit.
+    HWND KeyTarget(HWND field, bool replace, bool empty, const std::string& name);
+    // The control after the static text `label` that is of the class `cls`, for an action: found,
+    // visible and enabled, else the script fails.
+    HWND UsableByLabel(const std::string& label, const char* cls, const char* kind,
+                       const std::string& action);
+    HWND Labelled(const std::string& label, const char* cls) const;
     bool DoDrag(HWND tb, int fromPos, int toPos);
     bool DoPageClick(HWND tb, bool right);
 

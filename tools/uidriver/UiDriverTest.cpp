@@ -2,11 +2,18 @@
 // explorer style (OFN_EXPLORER with a hook) and in the old style (a hook without OFN_EXPLORER).
 // The hook adds a few controls of its own at WM_INITDIALOG, records what they report and can
 // ask a question in a message box when the user confirms.
+// Then the modern save dialog (IFileSaveDialog::Show), with custom controls of IFileDialogCustomize
+// that the driver finds by their texts.
+// The shell's item functions (SHCreateItemFromParsingName) are declared from IE 7 on.
+#undef _WIN32_IE
+#define _WIN32_IE 0x0700
+
 #include "UiDriver.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
 #include <gtest/gtest.h>
+#include <shobjidl.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -666,6 +673,406 @@ TEST(PlainDialogTest, DrivesADialogWithoutHook) {
     EXPECT_EQ(o.nFilterIndex, 2u);
     EXPECT_NE(std::string(file).find("plain.bmp"), std::string::npos) << file;
     EXPECT_FALSE(s.Failed()) << s.FailReason();
+}
+
+// ---- the modern dialog ----
+
+// The custom controls, in this order: a visual group with two labelled edit boxes (the second
+// label with a mnemonic), a check button, a labelled combo box, a text followed by a check button;
+// after the group a labelled edit box shown disabled and a check button hidden.
+enum : DWORD {
+    kGroup = 100,
+    kWidthLabel,
+    kWidth,
+    kHeightLabel,
+    kHeight,
+    kLossless,
+    kQualityLabel,
+    kQuality,
+    kNoteLabel,
+    kKeep,
+    kOffLabel,
+    kOff,
+    kGone,
+};
+enum : DWORD { kLow = 1, kMedium, kHigh };
+
+struct ModernEvents {
+    std::vector<std::pair<DWORD, BOOL>> toggles;   // OnCheckButtonToggled
+    std::vector<std::pair<DWORD, DWORD>> choices;  // OnItemSelected
+    int typeChanges = 0;
+    int fileOks = 0;
+    bool ask = false;  // OnFileOk asks in a message box owned by the dialog; Cancel keeps it open
+    std::vector<int> boxResults;
+};
+
+HWND WindowOf(IUnknown* dialog) {
+    HWND w = nullptr;
+    IOleWindow* ow = nullptr;
+    if (SUCCEEDED(dialog->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(&ow)))) {
+        ow->GetWindow(&w);
+        ow->Release();
+    }
+    return w;
+}
+
+class EventSink : public IFileDialogEvents, public IFileDialogControlEvents {
+public:
+    explicit EventSink(ModernEvents& e) : e_(e) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IFileDialogEvents)
+            *out = static_cast<IFileDialogEvents*>(this);
+        else if (iid == IID_IFileDialogControlEvents)
+            *out = static_cast<IFileDialogControlEvents*>(this);
+        else
+            return *out = nullptr, E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override { return --refs_; }  // lives on the test's stack
+    HRESULT STDMETHODCALLTYPE OnFileOk(IFileDialog* fd) override {
+        ++e_.fileOks;
+        if (!e_.ask) return S_OK;
+        int r = MessageBoxA(WindowOf(fd), "Save the picture?", "Picture", MB_OKCANCEL);
+        e_.boxResults.push_back(r);
+        return r == IDCANCEL ? S_FALSE : S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnFolderChanging(IFileDialog*, IShellItem*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnFolderChange(IFileDialog*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnSelectionChange(IFileDialog*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnShareViolation(IFileDialog*, IShellItem*,
+                                               FDE_SHAREVIOLATION_RESPONSE*) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnTypeChange(IFileDialog*) override {
+        ++e_.typeChanges;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnOverwrite(IFileDialog*, IShellItem*,
+                                          FDE_OVERWRITE_RESPONSE*) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnItemSelected(IFileDialogCustomize*, DWORD ctl,
+                                             DWORD item) override {
+        e_.choices.emplace_back(ctl, item);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnButtonClicked(IFileDialogCustomize*, DWORD) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnCheckButtonToggled(IFileDialogCustomize*, DWORD ctl,
+                                                   BOOL checked) override {
+        e_.toggles.emplace_back(ctl, checked);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnControlActivating(IFileDialogCustomize*, DWORD) override {
+        return S_OK;
+    }
+
+private:
+    ModernEvents& e_;
+    ULONG refs_ = 1;
+};
+
+const HRESULT kCancelled = HRESULT_FROM_WIN32(ERROR_CANCELLED);
+
+std::wstring WideTempFolder() {
+    wchar_t buf[MAX_PATH] = L"";
+    GetTempPathW(MAX_PATH, buf);
+    std::wstring f = buf;
+    if (!f.empty() && f.back() == L'\\') f.pop_back();
+    return f;
+}
+
+class ModernDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+        ASSERT_EQ(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_IFileSaveDialog, reinterpret_cast<void**>(&fd_)),
+                  S_OK);
+        ASSERT_EQ(fd_->QueryInterface(IID_IFileDialogCustomize, reinterpret_cast<void**>(&c_)),
+                  S_OK);
+        c_->StartVisualGroup(kGroup, L"Picture");
+        c_->AddText(kWidthLabel, L"Width:");
+        c_->AddEditBox(kWidth, L"640");
+        c_->AddText(kHeightLabel, L"&Height:");
+        c_->AddEditBox(kHeight, L"480");
+        c_->AddCheckButton(kLossless, L"Lossless", TRUE);
+        c_->AddText(kQualityLabel, L"Quality:");
+        c_->AddComboBox(kQuality);
+        c_->AddControlItem(kQuality, kLow, L"Low");
+        c_->AddControlItem(kQuality, kMedium, L"Medium");
+        c_->AddControlItem(kQuality, kHigh, L"High");
+        c_->SetSelectedControlItem(kQuality, kMedium);
+        c_->AddText(kNoteLabel, L"Note:");
+        c_->AddCheckButton(kKeep, L"Keep", FALSE);
+        c_->EndVisualGroup();
+        c_->AddText(kOffLabel, L"Disabled:");
+        c_->AddEditBox(kOff, L"off");
+        c_->SetControlState(kOff, CDCS_VISIBLE);
+        c_->AddCheckButton(kGone, L"Gone", FALSE);
+        c_->SetControlState(kGone, CDCS_INACTIVE);
+        static const COMDLG_FILTERSPEC types[] = {{L"Text", L"*.txt"}, {L"Bitmap", L"*.bmp"}};
+        fd_->SetFileTypes(2, types);
+        fd_->SetDefaultExtension(L"txt");
+        IShellItem* folder = nullptr;
+        if (SUCCEEDED(SHCreateItemFromParsingName(WideTempFolder().c_str(), nullptr, IID_IShellItem,
+                                                  reinterpret_cast<void**>(&folder)))) {
+            fd_->SetFolder(folder);
+            folder->Release();
+        }
+        ASSERT_EQ(fd_->Advise(&sink_, &cookie_), S_OK);
+    }
+
+    void TearDown() override {
+        if (fd_ && cookie_) fd_->Unadvise(cookie_);
+        if (c_) c_->Release();
+        if (fd_) {
+            EXPECT_EQ(fd_->Release(), 0u);
+        }
+        CoUninitialize();
+    }
+
+    // Shows the dialog under the script; after S_OK path_ and typeIndex_ hold the result.
+    HRESULT Run(Script& s, int timeoutMs = 15000) {
+        s.Start(timeoutMs);
+        HRESULT hr = fd_->Show(nullptr);
+        if (hr == S_OK) {
+            IShellItem* item = nullptr;
+            if (SUCCEEDED(fd_->GetResult(&item))) {
+                LPWSTR p = nullptr;
+                if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &p))) {
+                    path_ = p;
+                    CoTaskMemFree(p);
+                }
+                item->Release();
+            }
+            fd_->GetFileTypeIndex(&typeIndex_);
+        }
+        return hr;
+    }
+
+    std::wstring EditText(DWORD id) {
+        WCHAR* text = nullptr;
+        std::wstring t;
+        if (SUCCEEDED(c_->GetEditBoxText(id, &text)) && text) t = text;
+        CoTaskMemFree(text);
+        return t;
+    }
+
+    static std::wstring BaseName(const std::wstring& path) {
+        size_t slash = path.find_last_of(L'\\');
+        return slash == std::wstring::npos ? path : path.substr(slash + 1);
+    }
+
+    IFileSaveDialog* fd_ = nullptr;
+    IFileDialogCustomize* c_ = nullptr;
+    ModernEvents events_;
+    EventSink sink_{events_};
+    DWORD cookie_ = 0;
+    std::wstring path_;
+    UINT typeIndex_ = 0;
+};
+
+TEST_F(ModernDriverTest, FindsTheDialogAndItsControlsByTheirTexts) {
+    Script s;
+    s.Do([&](Script& d) {
+         EXPECT_EQ(d.GetStyle(), Style::Modern);
+         EXPECT_EQ(d.Dialog(), WindowOf(fd_));
+         EXPECT_EQ(d.Child(), d.Dialog());
+         ASSERT_NE(d.FileNameField(), nullptr);
+         EXPECT_EQ(GetDlgCtrlID(d.FileNameField()), 1152);
+         EXPECT_TRUE(d.Exists(kTypeList));
+         // A labelled edit box, also behind a label with a mnemonic, and the platform's own
+         // labelled name field.
+         ASSERT_NE(d.EditBox("Width:"), nullptr);
+         EXPECT_EQ(d.Text(d.EditBox("Width:")), "640");
+         EXPECT_EQ(d.WideText(d.EditBox("Height:")), L"480");
+         EXPECT_EQ(d.EditBox("File name:"), d.FileNameField());
+         EXPECT_NE(d.Label("Picture"), nullptr);  // the visual group's text
+         // Only the control right after the label counts, and only of the kind asked for.
+         EXPECT_EQ(d.EditBox("Picture"), nullptr);
+         EXPECT_EQ(d.EditBox("Note:"), nullptr);
+         EXPECT_EQ(d.ComboBox("Width:"), nullptr);
+         EXPECT_EQ(d.EditBox("Nothing:"), nullptr);
+         EXPECT_EQ(d.Button("Nothing"), nullptr);
+         EXPECT_EQ(d.Checked(d.Button("Lossless")), BST_CHECKED);
+         EXPECT_EQ(d.Checked(d.Button("Keep")), BST_UNCHECKED);
+         HWND quality = d.ComboBox("Quality:");
+         EXPECT_EQ(d.ComboItems(quality), (std::vector<std::string>{"Low", "Medium", "High"}));
+         EXPECT_EQ(d.ComboSelText(quality), "Medium");
+         EXPECT_NE(d.Button("Save"), nullptr);
+         // Shown but disabled; hidden.
+         EXPECT_TRUE(d.IsVisible(d.EditBox("Disabled:")));
+         EXPECT_FALSE(d.IsEnabled(d.EditBox("Disabled:")));
+         EXPECT_TRUE(d.IsEnabled(d.EditBox("Width:")));
+         EXPECT_NE(d.Button("Gone"), nullptr);
+         EXPECT_FALSE(d.IsVisible(d.Button("Gone")));
+         EXPECT_TRUE(d.IsVisible(d.Button("Keep")));
+         EXPECT_EQ(d.Checked(static_cast<HWND>(nullptr)), -1);
+         EXPECT_TRUE(d.ComboItems(nullptr).empty());
+     }).Cancel();
+    EXPECT_EQ(Run(s), kCancelled);
+    EXPECT_TRUE(s.Finished());
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
+    EXPECT_EQ(events_.fileOks, 0);
+}
+
+TEST_F(ModernDriverTest, TypesClicksAndChoosesAsAUser) {
+    Script s;
+    s.ReplaceIn("Width:", "1024")
+        .Do([&](Script&) { EXPECT_EQ(EditText(kWidth), L"1024"); })  // the platform reads it
+        .TypeInto("Width:", "5")
+        .Do([&](Script&) { EXPECT_EQ(EditText(kWidth), L"10245"); })
+        .ReplaceIn("Height:", "")
+        .Do([&](Script&) { EXPECT_EQ(EditText(kHeight), L""); })
+        .ReplaceIn("Height:", L"\u03a9\u0416\u732b")  // outside the code page, exact
+        .Do([&](Script& d) {
+            EXPECT_EQ(EditText(kHeight), L"\u03a9\u0416\u732b");
+            EXPECT_EQ(GetFocus(), d.EditBox("Height:"));
+        })
+        .ClickButton("Lossless")
+        .Do([&](Script& d) {
+            EXPECT_EQ(d.Checked(d.Button("Lossless")), BST_UNCHECKED);
+            BOOL on = TRUE;
+            c_->GetCheckButtonState(kLossless, &on);
+            EXPECT_FALSE(on);
+            EXPECT_EQ(events_.toggles, (std::vector<std::pair<DWORD, BOOL>>{{kLossless, FALSE}}));
+        })
+        .ChooseItem("Quality:", "High")
+        .Do([&](Script& d) {
+            EXPECT_EQ(d.ComboSelText(d.ComboBox("Quality:")), "High");
+            DWORD item = 0;
+            c_->GetSelectedControlItem(kQuality, &item);
+            EXPECT_EQ(item, static_cast<DWORD>(kHigh));
+            // One event for one choice.
+            EXPECT_EQ(events_.choices, (std::vector<std::pair<DWORD, DWORD>>{{kQuality, kHigh}}));
+        })
+        .SetFileName("picture.txt")
+        .Confirm();
+    ASSERT_EQ(Run(s), S_OK);
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
+    EXPECT_EQ(BaseName(path_), L"picture.txt");
+    EXPECT_EQ(typeIndex_, 1u);
+    EXPECT_EQ(events_.fileOks, 1);
+}
+
+// The type list acts on CBN_SELCHANGE; the dialog itself gives the name the new type's
+// extension. The name is typed in UTF-16 and comes back exact.
+TEST_F(ModernDriverTest, ChosenTypeAndAWideNameReachTheDialog) {
+    Script s;
+    s.SetFileName(L"\u043a\u043e\u0442.txt")
+        .Do([&](Script&) { events_.typeChanges = 0; })
+        .ChooseType(1)
+        .Do([&](Script& d) {
+            EXPECT_EQ(events_.typeChanges, 1);
+            EXPECT_EQ(d.ComboSel(kTypeList), 1);
+            EXPECT_EQ(d.WideText(d.FileNameField()), L"\u043a\u043e\u0442.bmp");
+        })
+        .Confirm();
+    ASSERT_EQ(Run(s), S_OK);
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
+    EXPECT_EQ(BaseName(path_), L"\u043a\u043e\u0442.bmp");
+    EXPECT_EQ(typeIndex_, 2u);
+}
+
+TEST_F(ModernDriverTest, ActionsAPersonCouldNotTakeFailTheScript) {
+    const Refusal refusals[] = {
+        {"disabled edit box", [](Script& s) { s.ReplaceIn("Disabled:", "1"); }, "disabled"},
+        {"hidden button", [](Script& s) { s.ClickButton("Gone"); }, "hidden"},
+        {"missing item", [](Script& s) { s.ChooseItem("Quality:", "Best"); }, "no such item"},
+        {"label before a button", [](Script& s) { s.TypeInto("Note:", "x"); },
+         "no edit box right after the text \"Note:\""},
+        {"label before an edit", [](Script& s) { s.ChooseItem("Width:", "Low"); },
+         "no combo box right after"},
+        {"missing label", [](Script& s) { s.ReplaceIn("Depth:", "1"); }, "no text \"Depth:\""},
+        {"missing button", [](Script& s) { s.ClickButton("Transparent"); }, "no button"},
+        {"type out of range", [](Script& s) { s.ChooseType(2); }, "2 entries"},
+    };
+    for (const Refusal& c : refusals) {
+        SCOPED_TRACE(c.name);
+        Script s;
+        bool after = false;
+        c.action(s);
+        s.Do([&](Script&) { after = true; }).Confirm();
+        EXPECT_EQ(Run(s), kCancelled);
+        EXPECT_TRUE(s.Failed());
+        EXPECT_NE(s.FailReason().find(c.reason), std::string::npos) << s.FailReason();
+        EXPECT_FALSE(after);
+    }
+    EXPECT_EQ(events_.fileOks, 0);
+}
+
+TEST_F(ModernDriverTest, AnswersTheBoxesOfTheDialog) {
+    events_.ask = true;
+    Script s;
+    s.SetFileName("picture.txt")
+        .AnswerBoxes({IDCANCEL})
+        .Confirm()
+        .Do([&](Script& d) {
+            EXPECT_TRUE(IsWindowVisible(d.Dialog()));  // S_FALSE from OnFileOk keeps it open
+            EXPECT_EQ(d.Boxes().size(), 1u);
+        })
+        .AnswerBoxes({IDOK})
+        .Confirm();
+    ASSERT_EQ(Run(s), S_OK);
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
+    EXPECT_EQ(events_.boxResults, (std::vector<int>{IDCANCEL, IDOK}));
+    ASSERT_EQ(s.Boxes().size(), 2u);
+    for (const MessageBoxRecord& b : s.Boxes()) {
+        EXPECT_EQ(b.text, "Save the picture?");
+        EXPECT_EQ(b.caption, "Picture");
+        EXPECT_EQ(b.owner, s.Dialog());
+        EXPECT_FALSE(b.dialogEnabled);
+        EXPECT_FALSE(b.unexpected);
+    }
+    EXPECT_EQ(BaseName(path_), L"picture.txt");
+}
+
+// The platform's own overwrite question (FOS_OVERWRITEPROMPT) is a message box the driver
+// answers too.
+TEST_F(ModernDriverTest, AnswersThePlatformsOverwriteQuestion) {
+    const std::wstring name = L"uidriver-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+    const std::wstring file = WideTempFolder() + L"\\" + name;
+    HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+    FILEOPENDIALOGOPTIONS options = 0;
+    fd_->GetOptions(&options);
+    fd_->SetOptions(options | FOS_OVERWRITEPROMPT);
+    Script s;
+    s.SetFileName(name)
+        .AnswerBoxes({IDNO})
+        .Confirm()
+        .Do([&](Script& d) {
+            ASSERT_EQ(d.Boxes().size(), 1u);
+            EXPECT_TRUE(IsWindowVisible(d.Dialog()));
+            EXPECT_EQ(events_.fileOks, 0);  // the question comes before OnFileOk
+        })
+        .AnswerBoxes({IDYES})
+        .Confirm();
+    HRESULT hr = Run(s);
+    DeleteFileW(file.c_str());
+    ASSERT_EQ(hr, S_OK);
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
+    ASSERT_EQ(s.Boxes().size(), 2u);
+    EXPECT_EQ(s.Boxes()[0].owner, s.Dialog());
+    EXPECT_FALSE(s.Boxes()[0].unexpected);
+    EXPECT_EQ(s.UnexpectedBoxes(), 0);
+    EXPECT_EQ(BaseName(path_), name);
+    EXPECT_EQ(events_.fileOks, 1);
+}
+
+TEST_F(ModernDriverTest, FailsafeCancelsADialogTheScriptLeavesOpen) {
+    Script s;
+    bool ran = false;
+    s.Do([&](Script&) { ran = true; });
+    EXPECT_EQ(Run(s, 300), kCancelled);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(s.Failed());
+    EXPECT_NE(s.FailReason().find("still open"), std::string::npos) << s.FailReason();
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, DriverTest,
