@@ -60,6 +60,7 @@ constexpr UINT kDepthTexts[4] = {IDS_W_DEPTH8, IDS_W_DEPTH16, IDS_W_DEPTH24, IDS
 constexpr UINT_PTR kTimerId = 0x1A5E;
 constexpr UINT kTimerMs = 50;
 constexpr int kTypeListId = 1136;  // the modern dialog's type list on Wine
+constexpr int kNameFieldId = 1152;  // its name field, a plain edit
 
 int DepthIndex(int depth) {
     for (int i = 0; i < 4; ++i) {
@@ -115,7 +116,12 @@ public:
     // IFileDialogEvents
     STDMETHODIMP OnFileOk(IFileDialog*) override;
     STDMETHODIMP OnFolderChanging(IFileDialog*, IShellItem*) override { return S_OK; }
-    STDMETHODIMP OnFolderChange(IFileDialog*) override { return S_OK; }
+    STDMETHODIMP OnFolderChange(IFileDialog*) override {
+        try {
+            LimitNameField();
+        } catch (...) {}
+        return S_OK;
+    }
     STDMETHODIMP OnSelectionChange(IFileDialog*) override { return S_OK; }
     STDMETHODIMP OnShareViolation(IFileDialog*, IShellItem*,
                                   FDE_SHAREVIOLATION_RESPONSE*) override {
@@ -160,6 +166,7 @@ private:
     bool ReadField(DWORD id, bool checked, int min, int max, int fallback, UINT error, int* value);
     HRESULT AcceptedPath(std::u16string* path);
     void ShowTypeInList(UINT index);
+    void LimitNameField();
 
     LONG refs_ = 1;
     const IMAGESAVE_OPTIONS& o_;
@@ -367,7 +374,10 @@ STDMETHODIMP SaveDialog::OnTypeChange(IFileDialog*) {
     try {
         const bool first = !watching_;
         Watch();
-        if (first) lastName_ = FileName();
+        if (first) {
+            LimitNameField();
+            lastName_ = FileName();
+        }
         UINT index = 0;
         const UINT before = type_;
         if (SUCCEEDED(dlg_->GetFileTypeIndex(&index)) && index >= 1 && index <= o_.nFilters) {
@@ -466,6 +476,31 @@ HRESULT SaveDialog::AcceptedPath(std::u16string* path) {
 // Wine 8 takes SetFileTypeIndex while the dialog is shown (GetFileTypeIndex, the events and the
 // result follow it) but leaves its type list showing the entry before: the list is set to show
 // the entry too, without a notification, where it does not already.
+// No typed or pasted name may reach Wine's failure on a long path (its dialog crashes inside
+// comdlg32 from a path of about 269 characters, and hangs on longer ones): the name field takes no
+// more than a path handed back can hold after the current folder. What does not fit is not taken,
+// so the user sees the name that will be tried; a text already longer (the host's) is cut, its
+// extension kept. Set when the dialog is shown and after every folder change.
+void SaveDialog::LimitNameField() {
+    HWND edit = hwnd_ != NULL ? GetDlgItem(hwnd_, kNameFieldId) : NULL;
+    wchar_t cls[8] = L"";
+    if (edit == NULL || GetClassNameW(edit, cls, 8) == 0 || lstrcmpiW(cls, L"Edit") != 0) return;
+    std::u16string folder;
+    IShellItem* item = NULL;
+    if (SUCCEEDED(dlg_->GetFolder(&item)) && item != NULL) {
+        WCHAR* text = NULL;
+        if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &text)) && text != NULL) {
+            folder = U16(text);
+        }
+        CoTaskMemFree(text);
+        item->Release();
+    }
+    const std::size_t limit = imagesave::NameFieldLimitW(MAX_PATH, folder.c_str());
+    SendMessageW(edit, EM_LIMITTEXT, limit, 0);
+    const std::u16string name = FileName();
+    if (name.size() > limit) SetName(imagesave::FitNameFieldW(name, limit));
+}
+
 void SaveDialog::ShowTypeInList(UINT index) {
     HWND list = hwnd_ != NULL ? GetDlgItem(hwnd_, kTypeListId) : NULL;
     wchar_t name[16];

@@ -240,6 +240,38 @@ bool ResolvedPathCutW(const std::u16string& path, const char16_t* typed, std::si
     return pathName.compare(0, typedName.size(), typedName) != 0;
 }
 
+// --- The length of the name field ---------------------------------------------------------------
+
+std::size_t NameFieldLimitW(std::size_t maxPath, const char16_t* folder) {
+    const std::size_t limit = maxPath > 1 ? maxPath - 1 : 1;
+    if (folder == nullptr || folder[0] == u'\0') return limit;
+    std::size_t used = 0;
+    while (folder[used] != u'\0') ++used;
+    if (folder[used - 1] != u'\\') ++used;  // the '\' that joins the name to the folder
+    return used + 1 <= limit ? limit - used : 1;
+}
+
+namespace {
+
+// The length of the first `n` units of `text`, one less when that would split a surrogate pair.
+std::size_t WholeUnits(const std::u16string& text, std::size_t n) {
+    if (n > 0 && n < text.size() && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
+    return n;
+}
+
+}  // namespace
+
+std::u16string FitNameFieldW(const std::u16string& text, std::size_t maxUnits) {
+    if (text.size() <= maxUnits) return text;
+    const char16_t* dot = FileNameDotW(text.c_str());
+    const std::size_t at = dot != nullptr ? static_cast<std::size_t>(dot - text.c_str()) : text.size();
+    const std::size_t ext = text.size() - at;
+    if (dot != nullptr && at > 0 && ext < maxUnits) {
+        return text.substr(0, WholeUnits(text, maxUnits - ext)) + text.substr(at);
+    }
+    return text.substr(0, WholeUnits(text, maxUnits));
+}
+
 // --- Numbers --------------------------------------------------------------------------------
 
 bool ParseWholeNumberW(const char16_t* text, int min, int max, int* value) {

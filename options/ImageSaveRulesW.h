@@ -69,6 +69,17 @@ std::u16string WithoutAppendedExtensionW(const std::u16string& path, const char1
 // its buffer, one short of MAX_PATH on Wine 8).
 bool ResolvedPathCutW(const std::u16string& path, const char16_t* typed, std::size_t limit);
 
+// --- The length of the name field ---------------------------------------------------------------
+// The most characters the name field may hold so that the path made of it fits what a path handed
+// back can hold (maxPath - 1 units): a name typed without a folder is joined to `folder` with a
+// '\' (none after a folder that ends with one, a drive's root). At least 1; maxPath - 1 for an
+// empty or null folder. The field cannot tell a whole path from a bare name, so a whole path
+// gets the same limit.
+std::size_t NameFieldLimitW(std::size_t maxPath, const char16_t* folder);
+// The text cut to at most maxUnits units: the end of the stem goes first, the extension (from the
+// file name's last '.') stays whole where it fits; a surrogate pair is never split.
+std::u16string FitNameFieldW(const std::u16string& text, std::size_t maxUnits);
+
 // --- Numbers --------------------------------------------------------------------------------
 // A whole number in [min, max]: optional blanks, ASCII digits only, optional blanks. False for
 // anything else (empty, a sign, letters, a value out of range); *value is set only on success.

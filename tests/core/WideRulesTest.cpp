@@ -244,3 +244,49 @@ TEST(WideRules, ResolvedPathCut) {
     EXPECT_TRUE(ResolvedPathCutW(folder + longName.substr(0, 254), u"sub\\other.bmp", 259));
     EXPECT_FALSE(ResolvedPathCutW(folder + typed, nullptr, 259));
 }
+
+// The name field leaves room for the folder a name is joined to, and what does not fit is cut at
+// the stem's end, the extension whole, never inside a surrogate pair.
+TEST(WideRules, NameFieldLength) {
+    struct LimitRow {
+        std::size_t maxPath;
+        const char16_t* folder;
+        std::size_t limit;
+    };
+    const std::u16string deep = u"C:\\" + std::u16string(197, u'd');  // 200 units
+    const std::u16string deeper = deep + deep;
+    const LimitRow limits[] = {
+        {260, nullptr, 259},         {260, u"", 259},
+        {260, u"C:\\", 256},         {260, u"C:\\users\\Εικόνες", 242},
+        {260, deep.c_str(), 58},     {260, deeper.c_str(), 1},
+        {100, u"C:\\tmp", 92},       {1, u"C:\\tmp", 1},
+    };
+    for (const LimitRow& r : limits) {
+        EXPECT_EQ(NameFieldLimitW(r.maxPath, r.folder), r.limit)
+            << Narrow(r.folder ? r.folder : u"(null)") << " of " << r.maxPath;
+    }
+    // A name at the limit and its folder make a path of maxPath - 1 units.
+    EXPECT_EQ(deep.size() + 1 + NameFieldLimitW(260, deep.c_str()), 259u);
+
+    struct FitRow {
+        std::u16string text;
+        std::size_t max;
+        std::u16string fitted;
+    };
+    const FitRow fits[] = {
+        {u"photo.bmp", 9, u"photo.bmp"},
+        {u"photograph.bmp", 9, u"photo.bmp"},
+        {u"γάτα-μεγάλη.jpg", 8, u"γάτα.jpg"},
+        {u"photograph", 5, u"photo"},
+        {u"a.verylongextension", 5, u"a.ver"},               // the extension does not fit
+        {u".bmp", 2, u".b"},
+        {u"C:\\my.dir\\photograph", 12, u"C:\\my.dir\\ph"},  // a folder's dot is no extension
+        {u"ab\U0001F600.png", 7, u"ab.png"},                 // the pair is not split
+        {u"ab\U0001F600.png", 8, u"ab\U0001F600.png"},
+    };
+    for (const FitRow& r : fits) {
+        const std::u16string got = FitNameFieldW(r.text, r.max);
+        EXPECT_EQ(got, r.fitted) << Narrow(r.text) << " in " << r.max;
+        EXPECT_LE(got.size(), r.max);
+    }
+}

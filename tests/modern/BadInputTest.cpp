@@ -241,9 +241,9 @@ std::vector<Row> Rows() {
                         EXPECT_EQ(BaseName(r.path), L"picture.bmp");
                         EXPECT_EQ(r.path.find(L"no such folder"), std::wstring::npos);
                     }});
-    // A file name of 40,000 characters: the field holds it whole; cancelling works. (Wine 8's
-    // dialog itself hangs on Save with it, and crashes from about 250 characters, before the
-    // library is asked.)
+    // A file name of 40,000 characters: the field takes what fits after the folder, the
+    // extension kept (Wine 8's dialog itself hangs on Save with the whole name, and crashes from a
+    // path of about 269 characters); Save hands back what the field showed.
     rows.push_back({"FileName40000",
                     [](IMAGESAVE_OPTIONS& o) {
                         static const std::wstring name = std::wstring(39996, L'a') + L".bmp";
@@ -251,10 +251,16 @@ std::vector<Row> Rows() {
                     },
                     [](Script& s) {
                         s.Do([](Script& d) {
-                             EXPECT_EQ(d.WideText(d.FileNameField()).size(), 40000u);
-                         }).Cancel();
+                             const std::wstring shown = d.WideText(d.FileNameField());
+                             EXPECT_LT(shown.size(), 259u);
+                             EXPECT_GT(shown.size(), 100u);
+                             EXPECT_EQ(shown.substr(shown.size() - 5), L"a.bmp");
+                         }).Confirm();
                     },
-                    kCancelled, nullptr});
+                    S_OK, [](const Shown& r, const Script&) {
+                        EXPECT_LE(r.path.size(), 259u);
+                        EXPECT_EQ(r.path.substr(r.path.size() - 5), L"a.bmp") << r.path;
+                    }});
     return rows;
 }
 

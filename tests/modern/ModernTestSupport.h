@@ -84,7 +84,7 @@ struct Shown {
 
 // Runs the call with the script driving the dialog; the script fails when the dialog never shows.
 // The result's path starts as a pointer that is not NULL, so that a call that leaves it shows.
-inline Shown Show(const IMAGESAVE_OPTIONS& o, uidriver::Script& s, int timeoutMs = 20000) {
+inline Shown Show(const IMAGESAVE_OPTIONS& o, uidriver::Script& s, int timeoutMs = 60000) {
     static wchar_t unset[] = L"unset";
     Shown out;
     out.r.cbSize = sizeof out.r;

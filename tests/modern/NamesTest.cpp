@@ -2,6 +2,7 @@
 // overwrite question about the cleaned name, a typed extension that names another listed type,
 // and folders and names outside the Western code page, checked on disk.
 #include <ostream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -145,40 +146,58 @@ TEST(OwnOverwriteQuestion, AboutTheNameAsTyped) {
     }
 }
 
-// Nothing is handed back cut: Wine 8's dialog resolves a typed name to at most 259 characters (and
-// crashes inside comdlg32 from a path of about 269). A path of 259 characters comes back whole;
-// one of 262 gets the classes' file name message, and the dialog stays open for a shorter name.
-TEST(LongPath, ComesBackWholeOrGetsTheMessage) {
-    for (size_t total : {259u, 262u}) {
-        SCOPED_TRACE(std::to_string(total) + " characters");
+// No typed or pasted name reaches Wine's failure on a long path (its dialog crashes inside
+// comdlg32 from a path of about 269 characters): the name field takes what fits after the current
+// folder in a path of 259 characters, so that Save hands back the path the field showed, and the
+// dialog answers and closes as usual, in a shallow folder and in one 200 characters deep.
+TEST(LongPath, TheFieldTakesWhatFitsAfterTheFolder) {
+    struct Row {
+        const char* what;
+        size_t length;  // of the text typed or pasted
+        bool paste;
+        bool deep;
+    };
+    const Row rows[] = {
+        {"a name that fits, typed", 40, false, false},
+        {"262 characters typed", 262, false, false},
+        {"300 pasted", 300, true, false},
+        {"540 pasted", 540, true, false},
+        {"2000 pasted", 2000, true, false},
+        {"300 pasted, 200 deep", 300, true, true},
+        {"2000 pasted, 200 deep", 2000, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
         OwnFolder folder;
-        const size_t length = total - folder.Path().size() - 1;
-        const std::wstring name = std::wstring(length - 4, L'p') + L".bmp";
-        const bool fits = total <= 259;
-        IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
-        o.pszFolder = folder.c_str();
-        Script s;
-        s.SetFileName(name).AnswerBoxes({IDOK}).Confirm();
-        if (!fits) {
-            s.Do([](Script& d) {
-                 EXPECT_TRUE(IsWindowVisible(d.Dialog()));
-                 EXPECT_EQ(d.Boxes().size(), 1u);
-             })
-                .SetFileName("short.bmp")
-                .Confirm();
+        std::wstring dir = folder.Path();
+        if (row.deep) {
+            dir += L"\\" + std::wstring(200 - dir.size() - 1, L'd');
+            ASSERT_TRUE(CreateDirectoryW(dir.c_str(), NULL));
         }
+        const size_t limit = MAX_PATH - 1 - dir.size() - 1;
+        const std::string name = std::string(row.length - 4, 'p') + ".bmp";
+        const std::wstring fitting(std::min(row.length, limit), L'p');  // what the field takes
+        const std::wstring shown =
+            row.length <= limit ? std::wstring(name.begin(), name.end()) : fitting;
+        IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
+        o.pszFolder = dir.c_str();
+        o.pszFileName = L"";
+        Script s;
+        if (row.paste) {
+            s.Paste(1152, name);
+        } else {
+            s.SetFileName(std::wstring(name.begin(), name.end()));
+        }
+        s.Do([&shown](Script& d) { EXPECT_EQ(d.WideText(d.FileNameField()), shown); });
+        s.Confirm();
         const Shown r = Show(o, s);
         EXPECT_FALSE(s.Failed()) << s.FailReason();
-        ASSERT_EQ(r.hr, S_OK);
-        EXPECT_EQ(r.path, folder / (fits ? name : std::wstring(L"short.bmp")))
-            << r.path.size() << " characters came back";
-        ASSERT_EQ(s.Boxes().size(), fits ? 0u : 1u);
-        if (!fits) {
-            EXPECT_EQ(s.Boxes()[0].text, texts::kFileNameTooLong);
-            EXPECT_EQ(s.Boxes()[0].caption, texts::kFileNameError);
-            EXPECT_EQ(s.Boxes()[0].owner, s.Dialog());
-            EXPECT_FALSE(s.Boxes()[0].unexpected);
-        }
+        EXPECT_EQ(r.hr, S_OK);
+        EXPECT_TRUE(s.Boxes().empty());
+        // A name without an extension gets the type's from the dialog where it still fits.
+        const std::wstring path = dir + L"\\" + shown;
+        EXPECT_TRUE(r.path == path || r.path == path + L".bmp") << r.path.size() << " characters";
+        EXPECT_LE(r.path.size(), static_cast<size_t>(MAX_PATH - 1));
     }
 }
 
