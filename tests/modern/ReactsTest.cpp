@@ -2,6 +2,7 @@
 // messages for a size or percentage that is not a whole number in range, the large-image
 // warning, cancelling, and what the host gets back: the values the controls showed.
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,12 @@ using uidriver::MessageBoxRecord;
 using uidriver::Script;
 
 namespace {
+
+// A row's name stands for it in the test's messages.
+template <class Case>
+auto PrintTo(const Case& c, std::ostream* os) -> decltype(c.name, void()) {
+    *os << c.name;
+}
 
 // The DLL watches the edits about every 50 ms: a partner is there after this.
 constexpr int kLinkWaitMs = 150;

@@ -2,6 +2,7 @@
 // controls show when the dialog opens on a type, and after every type change, depth choice and
 // Compressed toggle of a walk through every code. Judged by the result tables of the test kit,
 // never by the library's own rule.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,12 @@ using namespace moderntest;
 using uidriver::Script;
 
 namespace {
+
+// A row's name stands for it in the test's messages.
+template <class Case>
+auto PrintTo(const Case& c, std::ostream* os) -> decltype(c.name, void()) {
+    *os << c.name;
+}
 
 const ::testing::Environment* const kCom =
     ::testing::AddGlobalTestEnvironment(new ComEnvironment);

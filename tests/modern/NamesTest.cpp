@@ -1,0 +1,226 @@
+// What the modern dialog does with the name: the clean-up of blanks (folders untouched), the
+// overwrite question about the cleaned name, a typed extension that names another listed type,
+// and folders and names outside the Western code page, checked on disk.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ModernTestSupport.h"
+
+using namespace moderntest;
+using uidriver::Script;
+
+namespace {
+
+// A row's name stands for it in the test's messages.
+template <class Case>
+auto PrintTo(const Case& c, std::ostream* os) -> decltype(c.name, void()) {
+    *os << c.name;
+}
+
+// ---- the clean-up of blanks -----------------------------------------------------------------
+
+struct CleanCase {
+    const char* name;
+    const wchar_t* subfolder;  // made in the test's folder; NULL: the name goes there
+    const wchar_t* typed;      // the name typed (after the folder, when there is one)
+    const wchar_t* saved;      // the path handed back, after the test's folder
+};
+
+class CleanUp : public ::testing::TestWithParam<CleanCase> {};
+
+// Blanks at the ends, after the last '\' and before the file name's last '.' go; a folder keeps
+// its blanks and dots.
+TEST_P(CleanUp, BlanksOfTheNameGoFoldersStay) {
+    const CleanCase& c = GetParam();
+    OwnFolder folder;
+    std::wstring typed = c.typed;
+    if (c.subfolder != NULL) {
+        ASSERT_TRUE(CreateDirectoryW((folder / c.subfolder).c_str(), NULL));
+        typed = folder / c.subfolder + L"\\" + typed;
+    }
+    IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
+    o.pszFolder = folder.c_str();
+    Script s;
+    s.SetFileName(typed).Confirm();
+    const Shown r = Show(o, s);
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
+    ASSERT_EQ(r.hr, S_OK);
+    EXPECT_EQ(r.path, folder / c.saved) << Utf8(r.path);
+    EXPECT_EQ(r.r.nFileType, 2);
+    EXPECT_TRUE(s.Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CleanUp,
+    ::testing::Values(CleanCase{"BeforeTheDot", NULL, L"photo  .bmp", L"photo.bmp"},
+                      CleanCase{"AtTheEnds", NULL, L"  photo.bmp  ", L"photo.bmp"},
+                      CleanCase{"Everywhere", NULL, L" photo .bmp ", L"photo.bmp"},
+                      CleanCase{"InsideKept", NULL, L"my photo.bmp", L"my photo.bmp"},
+                      CleanCase{"FolderKept", L"old dir .bak", L" photo .bmp",
+                                L"old dir .bak\\photo.bmp"}),
+    [](const ::testing::TestParamInfo<CleanCase>& i) { return std::string(i.param.name); });
+
+// A cleaned name that names an existing file, with the overwrite question asked for: the cleaned
+// name goes back into the field and the dialog stays open; the next confirmation gets the
+// platform's own question about it. Without the question asked for, it saves at once.
+TEST(CleanUpOverwrite, CleanedNameOfAnExistingFileGetsTheQuestion) {
+    for (bool prompt : {true, false}) {
+        SCOPED_TRACE(prompt ? "IMAGESAVE_OVERWRITE_PROMPT" : "no overwrite prompt");
+        OwnFolder folder;
+        ASSERT_TRUE(WriteFileAt(folder / L"photo.bmp", "old"));
+        IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
+        o.pszFolder = folder.c_str();
+        o.dwFlags = prompt ? IMAGESAVE_OVERWRITE_PROMPT : 0;
+        Script s;
+        s.SetFileName("photo .bmp").Confirm();
+        if (prompt) {
+            s.Do([](Script& d) {
+                 EXPECT_TRUE(IsWindowVisible(d.Dialog()));
+                 EXPECT_TRUE(d.Boxes().empty());
+                 EXPECT_EQ(d.Text(d.FileNameField()), "photo.bmp");
+             })
+                .AnswerBoxes({IDNO})
+                .Confirm()
+                .Do([](Script& d) {
+                    EXPECT_TRUE(IsWindowVisible(d.Dialog()));
+                    EXPECT_EQ(d.Boxes().size(), 1u);
+                })
+                .AnswerBoxes({IDYES})
+                .Confirm();
+        }
+        const Shown r = Show(o, s);
+        EXPECT_FALSE(s.Failed()) << s.FailReason();
+        ASSERT_EQ(r.hr, S_OK);
+        EXPECT_EQ(r.path, folder / L"photo.bmp");
+        EXPECT_EQ(s.Boxes().size(), prompt ? 2u : 0u);
+        EXPECT_EQ(s.UnexpectedBoxes(), 0);
+        for (const uidriver::MessageBoxRecord& b : s.Boxes()) EXPECT_EQ(b.owner, s.Dialog());
+    }
+}
+
+// ---- a typed extension that names another type ------------------------------------------------
+
+struct ExtensionCase {
+    const char* name;
+    int chosen;              // the 0-based entry chosen before typing
+    const wchar_t* typed;    // in the test's folder; a subfolder "my.gif" exists
+    int switchedTo;          // the entry the dialog switches to and stays open; -1: saves at once
+    int code;                // the code handed back
+    const wchar_t* saved;    // the path after the test's folder
+};
+
+const IMAGESAVE_FILTER kFourTypes[] = {
+    {L"Windows Bitmap (*.bmp)", L"*.bmp", 2},
+    {L"GIF (*.gif)", L"*.gif", 6},
+    {L"JPEG (*.jpg)", L"*.jpg;*.jpeg", 8},
+    {L"JPEG File Interchange (*.jpg;*.jif)", L"*.jpg;*.jif", 1},
+};
+
+class TypedExtension : public ::testing::TestWithParam<ExtensionCase> {};
+
+// The extension after the file name's last '.' is looked up in every entry's patterns, without
+// regard to case: another entry's (the first such) becomes the chosen type, as if picked in the
+// list, and the dialog stays open without a message; the next confirmation saves with its code.
+TEST_P(TypedExtension, NamingAnotherTypeSwitchesToIt) {
+    const ExtensionCase& c = GetParam();
+    OwnFolder folder;
+    ASSERT_TRUE(CreateDirectoryW((folder / L"my.gif").c_str(), NULL));
+    IMAGESAVE_OPTIONS o = Options(kFourTypes);
+    o.pszFolder = folder.c_str();
+    o.nFilterIndex = static_cast<UINT>(c.chosen + 1);
+    o.pszFileName = NULL;
+    o.bCompressed = TRUE;
+    Script s;
+    const std::wstring typed = c.typed[0] == L'\\' ? folder.Path() + c.typed : c.typed;
+    s.SetFileName(typed).Confirm();
+    if (c.switchedTo >= 0) {
+        const int code = kFourTypes[c.switchedTo].nFileType;
+        s.Do([&, code](Script& d) {
+             EXPECT_TRUE(IsWindowVisible(d.Dialog()));
+             EXPECT_TRUE(d.Boxes().empty());
+             EXPECT_EQ(d.ComboSel(1136), c.switchedTo);
+             EXPECT_EQ(d.WideText(d.FileNameField()), typed);  // the name as typed
+             // The new type's rule, from the states the chosen type's rule left.
+             const ruletable::Expected at = ruletable::Expect(
+                 true, kFourTypes[c.chosen].nFileType, StatesOf(24, true).checked);
+             ExpectRule(Look(d), ruletable::Expect(true, code, at.checked));
+         }).Confirm();
+    }
+    const Shown r = Show(o, s);
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
+    ASSERT_EQ(r.hr, S_OK);
+    EXPECT_EQ(r.r.nFileType, c.code);
+    EXPECT_EQ(r.path, folder.Path() + L"\\" + c.saved) << Utf8(r.path);
+    EXPECT_TRUE(s.Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Extension, TypedExtension,
+    ::testing::Values(
+        ExtensionCase{"JpgWithBitmap", 0, L"picture.jpg", 2, 8, L"picture.jpg"},
+        ExtensionCase{"UpperCase", 0, L"PICTURE.JPG", 2, 8, L"PICTURE.JPG"},
+        ExtensionCase{"SecondOfAList", 1, L"photo.jpeg", 2, 8, L"photo.jpeg"},
+        ExtensionCase{"OwnExtension", 0, L"picture.bmp", -1, 2, L"picture.bmp"},
+        ExtensionCase{"UnlistedExtension", 0, L"holiday.xyz", -1, 2, L"holiday.xyz"},
+        ExtensionCase{"DotOfAFolder", 0, L"\\my.gif\\picture", -1, 2, L"my.gif\\picture.bmp"},
+        ExtensionCase{"SharedFirstWins", 1, L"picture.jpg", 2, 8, L"picture.jpg"},
+        ExtensionCase{"SharedByTheChosen", 3, L"picture.jpg", -1, 1, L"picture.jpg"},
+        ExtensionCase{"OnlyInTheLater", 0, L"picture.jif", 3, 1, L"picture.jif"}),
+    [](const ::testing::TestParamInfo<ExtensionCase>& i) { return std::string(i.param.name); });
+
+// ---- names outside the Western code page ------------------------------------------------------
+
+struct WideCase {
+    const char* name;
+    const wchar_t* subfolder;
+    const wchar_t* file;
+    int entry;  // the 0-based entry of the name's type
+    bool typed;  // typed into the field, else the host's initial name
+};
+
+class WideNames : public ::testing::TestWithParam<WideCase> {};
+
+// The path comes back exact in UTF-16, and the host writes its file there.
+TEST_P(WideNames, PathIsExactAndTheFileLandsThere) {
+    ASSERT_EQ(GetACP(), 1252u) << "these rows are for the Western code page";
+    const WideCase& c = GetParam();
+    OwnFolder folder;
+    const std::wstring sub = folder / c.subfolder;
+    ASSERT_TRUE(CreateDirectoryW(sub.c_str(), NULL));
+    const IMAGESAVE_FILTER filters[] = {{L"JPEG (*.jpg)", L"*.jpg", 8},
+                                        {L"GIF (*.gif)", L"*.gif", 6},
+                                        {L"PNG (*.png)", L"*.png", 9}};
+    IMAGESAVE_OPTIONS o = Options(filters);
+    o.pszFolder = sub.c_str();
+    o.nFilterIndex = 0;  // by the initial name's extension
+    o.pszFileName = c.typed ? L"picture.jpg" : c.file;
+    Script s;
+    if (c.typed) s.ChooseType(c.entry).SetFileName(std::wstring(c.file));
+    s.Do([&](Script& d) { EXPECT_EQ(d.WideText(d.FileNameField()), c.file); }).Confirm();
+    const Shown r = Show(o, s);
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
+    ASSERT_EQ(r.hr, S_OK);
+    EXPECT_EQ(r.path, sub + L"\\" + c.file) << Utf8(r.path);
+    EXPECT_EQ(r.r.nFileType, filters[c.entry].nFileType);
+    ASSERT_TRUE(WriteFileAt(r.path, "picture"));
+    EXPECT_EQ(NamesIn(sub), std::vector<std::wstring>{c.file});
+    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::wstring>{c.subfolder});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Unicode, WideNames,
+    ::testing::Values(
+        WideCase{"GreekTyped", L"\u0395\u03b9\u03ba\u03cc\u03bd\u03b5\u03c2",
+                 L"\u03b3\u03ac\u03c4\u03b1.jpg", 0, true},
+        WideCase{"CyrillicTyped", L"\u041a\u0430\u0440\u0442\u0438\u043d\u043a\u0438",
+                 L"\u043a\u043e\u0442.gif", 1, true},
+        WideCase{"JapaneseTyped", L"\u753b\u50cf", L"\u732b.png", 2, true},
+        WideCase{"GreekFromTheHost", L"\u0395\u03b9\u03ba\u03cc\u03bd\u03b5\u03c2",
+                 L"\u03b3\u03ac\u03c4\u03b1.jpg", 0, false},
+        WideCase{"CyrillicFromTheHost", L"\u041a\u0430\u0440\u0442\u0438\u043d\u043a\u0438",
+                 L"\u043a\u043e\u0442.gif", 1, false},
+        WideCase{"JapaneseFromTheHost", L"\u753b\u50cf", L"\u732b.png", 2, false}),
+    [](const ::testing::TestParamInfo<WideCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
