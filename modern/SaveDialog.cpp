@@ -34,6 +34,7 @@ using imagesave::IsWildcardPatternW;
 using imagesave::ParseWholeNumberW;
 using imagesave::PatternExtensionW;
 using imagesave::TypedExtensionSwitchW;
+using imagesave::WithoutAppendedExtensionW;
 
 namespace {
 
@@ -42,9 +43,9 @@ const wchar_t* W(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s)
 
 HMODULE ThisModule() {
     HMODULE module = NULL;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&ThisModule), &module);
+    GetModuleHandleExW(
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        reinterpret_cast<LPCWSTR>(&ThisModule), &module);
     return module;
 }
 
@@ -102,7 +103,9 @@ public:
         AddRef();
         return S_OK;
     }
-    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
+    STDMETHODIMP_(ULONG) AddRef() override {
+        return static_cast<ULONG>(InterlockedIncrement(&refs_));
+    }
     STDMETHODIMP_(ULONG) Release() override {
         const LONG n = InterlockedDecrement(&refs_);
         if (n == 0) delete this;
@@ -114,7 +117,8 @@ public:
     STDMETHODIMP OnFolderChanging(IFileDialog*, IShellItem*) override { return S_OK; }
     STDMETHODIMP OnFolderChange(IFileDialog*) override { return S_OK; }
     STDMETHODIMP OnSelectionChange(IFileDialog*) override { return S_OK; }
-    STDMETHODIMP OnShareViolation(IFileDialog*, IShellItem*, FDE_SHAREVIOLATION_RESPONSE*) override {
+    STDMETHODIMP OnShareViolation(IFileDialog*, IShellItem*,
+                                  FDE_SHAREVIOLATION_RESPONSE*) override {
         return S_OK;
     }
     STDMETHODIMP OnTypeChange(IFileDialog*) override;
@@ -136,8 +140,8 @@ private:
     HRESULT AddControls();
     void ApplyRule();
     void State(DWORD id, bool shown, bool enabled) {
-        cust_->SetControlState(id, shown ? (enabled ? CDCS_ENABLEDVISIBLE : CDCS_VISIBLE)
-                                         : CDCS_INACTIVE);
+        cust_->SetControlState(
+            id, shown ? (enabled ? CDCS_ENABLEDVISIBLE : CDCS_VISIBLE) : CDCS_INACTIVE);
     }
     int Code() const { return o_.pFilters[type_].nFileType; }
     bool Fixed() const { return (o_.dwFlags & IMAGESAVE_FIXED_SIZE) != 0; }
@@ -148,6 +152,11 @@ private:
     void Watch();
     void Unwatch();
     int Message(UINT text, UINT caption, UINT type);
+    int Ask(const std::wstring& text, UINT caption, UINT type);
+    void SetName(const std::u16string& name) {
+        dlg_->SetFileName(W(name.c_str()));
+        lastName_ = name;
+    }
     bool ReadField(DWORD id, bool checked, int min, int max, int fallback, UINT error, int* value);
     HRESULT AcceptedPath(std::u16string* path);
     void ShowTypeInList(UINT index);
@@ -167,6 +176,7 @@ private:
     bool sizeEnabled_ = false;
     bool percentShown_ = false;
     std::u16string lastWidth_, lastHeight_;  // the size texts as last seen by the timer
+    std::u16string lastName_;                // the name as last seen (timer, events, own writes)
 
     bool accepted_ = false;
     std::u16string path_;
@@ -317,10 +327,13 @@ void SaveDialog::Unwatch() {
     watching_ = false;
 }
 
+// The timer also keeps the name as last seen, for the type change, which the dialog reports only
+// after it has edited the name itself.
 // The aspect link: a size text that changed to a whole number of at least 1 gives the other size
 // its exact integer partner (when that is at least 1). The write is remembered as seen, so it
 // never flows back.
 void SaveDialog::OnTimer() {
+    lastName_ = FileName();
     const std::u16string width = EditText(IDC_W_WIDTH);
     const std::u16string height = EditText(IDC_W_HEIGHT);
     const bool widthTyped = width != lastWidth_;
@@ -344,23 +357,43 @@ void SaveDialog::OnTimer() {
     seen = EditText(partnerId);
 }
 
+// The name without its file name's extension.
+std::u16string Stem(const std::u16string& name) {
+    const char16_t* dot = imagesave::FileNameDotW(name.c_str());
+    return dot == nullptr ? name : name.substr(0, static_cast<std::size_t>(dot - name.c_str()));
+}
+
 STDMETHODIMP SaveDialog::OnTypeChange(IFileDialog*) {
     try {
+        const bool first = !watching_;
         Watch();
+        if (first) lastName_ = FileName();
         UINT index = 0;
+        const UINT before = type_;
         if (SUCCEEDED(dlg_->GetFileTypeIndex(&index)) && index >= 1 && index <= o_.nFilters) {
             type_ = index - 1;
         }
         ApplyRule();
         SetDefaultExtension();
-        // The name gets the type's extension, unless the dialog has given it already.
-        const std::u16string name = FileName();
+        // After a change of the type (not at Show, which leaves the host's name as it came) the
+        // name gets the type's extension as the classes give it, from the name before the change:
+        // the dialog may have edited it its own way already (Wine 8 gives the first extension of
+        // a list, and takes the extension off for a wildcard type). A name of another stem was
+        // typed since the last look and gets the rule as it is.
+        if (type_ == before) return S_OK;
+        const std::u16string now = FileName();
+        const std::u16string from = Stem(now) == Stem(lastName_) ? lastName_ : now;
+        std::u16string name = from;
         std::u16string edited;
-        if (EditFileNameW(name.c_str(), patterns_[type_], &edited) == FieldEditW::Set) {
-            dlg_->SetFileName(W(edited.c_str()));
+        if (EditFileNameW(from.c_str(), patterns_[type_], &edited) == FieldEditW::Set) {
+            name = edited;
         }
-    } catch (...) {
-    }
+        if (name != now) {
+            SetName(name);
+        } else {
+            lastName_ = now;
+        }
+    } catch (...) {}
     return S_OK;
 }
 
@@ -370,8 +403,7 @@ STDMETHODIMP SaveDialog::OnItemSelected(IFileDialogCustomize*, DWORD control, DW
             depth_ = static_cast<int>(item);
             ApplyRule();
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     return S_OK;
 }
 
@@ -381,12 +413,16 @@ STDMETHODIMP SaveDialog::OnCheckButtonToggled(IFileDialogCustomize*, DWORD contr
             compressed_ = checked != FALSE;
             ApplyRule();
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     return S_OK;
 }
 
 int SaveDialog::Message(UINT text, UINT caption, UINT type) {
+    return Ask(LoadText(text), caption, type);
+}
+
+// A message owned by the dialog's window, no icon.
+int SaveDialog::Ask(const std::wstring& text, UINT caption, UINT type) {
     HWND owner = hwnd_;
     IOleWindow* window = NULL;
     if (SUCCEEDED(dlg_->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(&window)))) {
@@ -394,7 +430,7 @@ int SaveDialog::Message(UINT text, UINT caption, UINT type) {
         if (SUCCEEDED(window->GetWindow(&h)) && h != NULL) owner = h;
         window->Release();
     }
-    return MessageBoxW(owner, LoadText(text).c_str(), LoadText(caption).c_str(), type);
+    return MessageBoxW(owner, text.c_str(), LoadText(caption).c_str(), type);
 }
 
 // A field's value at confirmation. A field the user can change (`checked`) must hold a whole
@@ -444,10 +480,14 @@ void SaveDialog::ShowTypeInList(UINT index) {
 
 STDMETHODIMP SaveDialog::OnFileOk(IFileDialog*) {
     try {
-        // A typed extension that names another listed type switches to it: the user sees that
-        // type and its options, and the next confirmation saves.
-        // The name is looked at as the clean-up will leave it ("photo.jpg  " names JPEG).
+        // A file name of blanks only keeps the dialog open, without a message (the dialog may
+        // have made a name of the type's extension of it).
         const std::u16string name = FileName();
+        if (*FileNameStartW(CleanPathW(name.c_str()).c_str()) == u'\0') return S_FALSE;
+
+        // A typed extension that names another listed type switches to it: the user sees that
+        // type and its options, and the next confirmation saves. The name is looked at as the
+        // clean-up will leave it ("photo.jpg  " names JPEG).
         const int other =
             TypedExtensionSwitchW(patterns_.data(), static_cast<int>(o_.nFilters),
                                   static_cast<int>(type_), CleanPathW(name.c_str()).c_str());
@@ -457,7 +497,7 @@ STDMETHODIMP SaveDialog::OnFileOk(IFileDialog*) {
             type_ = static_cast<UINT>(other);
             ApplyRule();
             SetDefaultExtension();
-            if (FileName() != name) dlg_->SetFileName(W(name.c_str()));
+            if (FileName() != name) SetName(name);
             return S_FALSE;
         }
 
@@ -478,18 +518,36 @@ STDMETHODIMP SaveDialog::OnFileOk(IFileDialog*) {
             return S_FALSE;
         }
 
+        // The path the dialog resolved, without an extension it appended to a name that has
+        // one, then cleaned.
         std::u16string path;
         if (FAILED(AcceptedPath(&path))) return S_FALSE;
-        const std::u16string cleaned = CleanPathW(path.c_str());
+        // Nothing is handed back cut: a path the dialog could not resolve whole gets the classes'
+        // message, and the dialog stays open.
+        if (imagesave::ResolvedPathCutW(path, name.c_str(), MAX_PATH - 1)) {
+            Message(IDS_W_FILENAME_TOO_LONG, IDS_W_FILENAME_ERROR, MB_OK);
+            return S_FALSE;
+        }
+        const std::u16string kept = WithoutAppendedExtensionW(path, name.c_str());
+        const std::u16string cleaned = CleanPathW(kept.c_str());
         const char16_t* cleanedName = FileNameStartW(cleaned.c_str());
         if (*cleanedName == u'\0') return S_FALSE;  // a name of blanks only
         if (cleaned != path && (o_.dwFlags & IMAGESAVE_OVERWRITE_PROMPT) != 0) {
             const DWORD attributes = GetFileAttributesW(W(cleaned.c_str()));
             if (attributes != INVALID_FILE_ATTRIBUTES &&
                 (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-                // The platform's own question comes at the next confirmation, about this name.
-                dlg_->SetFileName(W(cleanedName));
-                return S_FALSE;
+                if (kept == path) {
+                    // The platform's own question comes at the next confirmation, about the
+                    // cleaned name.
+                    SetName(CleanPathW(name.c_str()));
+                    return S_FALSE;
+                }
+                // The dialog would append its extension to the name again, and asked (if at
+                // all) about that file: the question about this one is the DLL's.
+                std::wstring text = LoadText(IDS_W_REPLACE_FILE);
+                const std::size_t at = text.find(L"%1");
+                if (at != std::wstring::npos) text.replace(at, 2, W(cleanedName));
+                if (Ask(text, IDS_W_CONFIRM_SAVE_AS, MB_YESNO) != IDYES) return S_FALSE;
             }
         }
 
@@ -525,8 +583,8 @@ HRESULT SaveDialog::Run(IMAGESAVE_RESULT* result) {
     if (o_.nFilterIndex >= 1) {
         type_ = o_.nFilterIndex - 1;
     } else if (o_.pszFileName != NULL) {
-        const int named = FindTypeOfNameW(patterns_.data(), static_cast<int>(o_.nFilters),
-                                          U16(o_.pszFileName));
+        const int named =
+            FindTypeOfNameW(patterns_.data(), static_cast<int>(o_.nFilters), U16(o_.pszFileName));
         type_ = named >= 0 ? static_cast<UINT>(named) : 0;
     }
 
