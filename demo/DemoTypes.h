@@ -33,7 +33,7 @@ struct Picture {
     int bitDepth = 24;
     int compressed = 1;
     int transparent = 0;
-    int percent = 100;                  // the modern dialog's percentage (the classes keep their own)
+    int percent = 100;  // the modern dialog's percentage (the classes keep their own)
     std::wstring path = L"picture.bmp";  // exact; the classes' dialogs get it in the ANSI code page
 };
 

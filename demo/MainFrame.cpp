@@ -230,7 +230,8 @@ void CMainFrame::RunModernDialog(bool bFixedSize) {
     o.dwFlags = IMAGESAVE_OVERWRITE_PROMPT | (bFixedSize ? IMAGESAVE_FIXED_SIZE : 0);
     o.nWidth = m_picture.width;
     o.nHeight = m_picture.height;
-    if (m_bAspectLink) AspectTerms(m_picture.width, m_picture.height, o.nAspectWidth, o.nAspectHeight);
+    if (m_bAspectLink)
+        AspectTerms(m_picture.width, m_picture.height, o.nAspectWidth, o.nAspectHeight);
     o.nMaxWidth = o.nMaxHeight = 3000;
     o.nBitDepth = m_picture.bitDepth;
     o.bCompressed = m_picture.compressed;

@@ -360,7 +360,8 @@ WrittenFile WritePicture(const std::wstring& path, int width, int height,
         return file;
     }
     std::string fail;
-    const bool ok = Encode(factory.Get(), temp, pixels, palette.Get(), transparentIndex, file, fail);
+    const bool ok =
+        Encode(factory.Get(), temp, pixels, palette.Get(), transparentIndex, file, fail);
     if (!ok ||
         !MoveFileExW(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
         DeleteFileW(temp);

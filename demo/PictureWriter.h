@@ -55,7 +55,6 @@ struct DecodedFile {
 
 DecodedFile ReadBack(const std::wstring& path);
 
-
 // The lines the window and standard output show for a save: path, format, size, pixel format,
 // bytes and the notes.
 std::string DescribeWritten(const WrittenFile& file);

@@ -29,8 +29,8 @@ std::wstring JoinPath(const std::string& folder, const char* name) {
 // for the fixed-size PNG; none of them has a form in the Western code page.
 const wchar_t kPicturesFolder[] = L"\u0395\u03b9\u03ba\u03cc\u03bd\u03b5\u03c2";  // Εικόνες
 const wchar_t kCatJpeg[] = L"\u03b3\u03ac\u03c4\u03b1.jpg";                       // γάτα.jpg
-const wchar_t kCatGif[] = L"\u043a\u043e\u0442.gif";                               // кот.gif
-const wchar_t kCatPng[] = L"\u732b.png";                                             // 猫.png
+const wchar_t kCatGif[] = L"\u043a\u043e\u0442.gif";                              // кот.gif
+const wchar_t kCatPng[] = L"\u732b.png";                                          // 猫.png
 
 // The modern dialog's custom controls, found by their texts.
 const char kWidth[] = "Image Width:";
@@ -223,8 +223,8 @@ void ScriptedSession::BuildModernJpeg(uidriver::Script& s) {
         .Wait(150)
         .Do([this](uidriver::Script& d) {
             const std::string height = d.Text(d.EditBox(kHeight));
-            Expect(height == "768", "height linked to the width 1024: expected \"768\", the dialog "
-                                    "shows \"" + height + "\"");
+            Expect(height == "768",
+                   "height linked to the width 1024: the dialog shows \"" + height + "\"");
         })
         .ReplaceIn(kPercent, "80")
         .Wait(300)
@@ -237,8 +237,9 @@ void ScriptedSession::BuildModernJpeg(uidriver::Script& s) {
 void ScriptedSession::BuildModernGif(uidriver::Script& s) {
     s.ChooseType(1)
         .Do([this](uidriver::Script& d) {
-            Expect(d.ComboItems(d.ComboBox(kDepth)) == std::vector<std::string>{"256 Color (8 bit)"},
-                   "GIF allows 8 bit only");
+            Expect(
+                d.ComboItems(d.ComboBox(kDepth)) == std::vector<std::string>{"256 Color (8 bit)"},
+                "GIF allows 8 bit only");
             Expect(d.IsEnabled(d.Button("Transparent")) &&
                        d.Checked(d.Button("Transparent")) == BST_UNCHECKED,
                    "GIF allows Transparent, which the picture has off");
@@ -265,8 +266,7 @@ void ScriptedSession::BuildModernFixed(uidriver::Script& s) {
 }
 
 bool ScriptedSession::Modern() const {
-    return m_kind == Kind::ModernJpeg || m_kind == Kind::ModernGif ||
-           m_kind == Kind::ModernFixed;
+    return m_kind == Kind::ModernJpeg || m_kind == Kind::ModernGif || m_kind == Kind::ModernFixed;
 }
 
 std::wstring ScriptedSession::WideFolder() const { return WideFromAnsi(m_strFolder); }
@@ -312,8 +312,7 @@ void ScriptedSession::BeforeModal() {
     else if (m_kind == Kind::ModernJpeg) {
         // The session's own folder for the JPEG, made in the folder the dialog opens in.
         const std::wstring folder = JoinPath(WideFolder(), kPicturesFolder);
-        Expect(CreateDirectoryW(folder.c_str(), nullptr) ||
-                   GetLastError() == ERROR_ALREADY_EXISTS,
+        Expect(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS,
                "the folder " + Utf8(folder) + " cannot be made");
         BuildModernJpeg(*m_script);
     } else if (m_kind == Kind::ModernGif)
@@ -423,10 +422,10 @@ void ScriptedSession::AfterModal(const SaveOutcome& o, const WrittenFile* file) 
     // The classes' paths compare as the file system does, without regard to case; the modern
     // dialog's must come back exact.
     const bool samePath = Modern() ? o.path == want.path : SameText(o.path, want.path);
-    const bool same = o.dialog == want.dialog && o.result == want.result && samePath && o.width == want.width &&
-                      o.height == want.height && o.bitDepth == want.bitDepth &&
-                      o.compress == want.compress && o.transparent == want.transparent &&
-                      o.fileType == want.fileType;
+    const bool same = o.dialog == want.dialog && o.result == want.result && samePath &&
+                      o.width == want.width && o.height == want.height &&
+                      o.bitDepth == want.bitDepth && o.compress == want.compress &&
+                      o.transparent == want.transparent && o.fileType == want.fileType;
     if (!same) {
         m_problems.push_back("the dialog gave back other values; expected:\n" + Describe(want));
     }
