@@ -146,22 +146,39 @@ TEST(OwnOverwriteQuestion, AboutTheNameAsTyped) {
 }
 
 // Nothing is handed back cut: Wine 8's dialog resolves a typed name to at most 259 characters (and
-// crashes inside comdlg32 from a path of about 269), so a path of 262 characters must come back
-// whole or not at all (the dialog staying open, here cancelled by the script's bound).
-TEST(LongPath, ComesBackWholeOrNotAtAll) {
-    OwnFolder folder;
-    const size_t length = 262 - folder.Path().size() - 1;
-    const std::wstring name = std::wstring(length - 4, L'p') + L".bmp";
-    IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
-    o.pszFolder = folder.c_str();
-    Script s;
-    s.SetFileName(name).Confirm();
-    const Shown r = Show(o, s, 3000);
-    if (r.hr == S_OK) {
-        EXPECT_EQ(r.path, folder / name) << Utf8(r.path).size() << " characters came back";
-    } else {
-        EXPECT_EQ(r.hr, kCancelled);
-        EXPECT_TRUE(r.pathNull);
+// crashes inside comdlg32 from a path of about 269). A path of 259 characters comes back whole;
+// one of 262 gets the classes' file name message, and the dialog stays open for a shorter name.
+TEST(LongPath, ComesBackWholeOrGetsTheMessage) {
+    for (size_t total : {259u, 262u}) {
+        SCOPED_TRACE(std::to_string(total) + " characters");
+        OwnFolder folder;
+        const size_t length = total - folder.Path().size() - 1;
+        const std::wstring name = std::wstring(length - 4, L'p') + L".bmp";
+        const bool fits = total <= 259;
+        IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
+        o.pszFolder = folder.c_str();
+        Script s;
+        s.SetFileName(name).AnswerBoxes({IDOK}).Confirm();
+        if (!fits) {
+            s.Do([](Script& d) {
+                 EXPECT_TRUE(IsWindowVisible(d.Dialog()));
+                 EXPECT_EQ(d.Boxes().size(), 1u);
+             })
+                .SetFileName("short.bmp")
+                .Confirm();
+        }
+        const Shown r = Show(o, s);
+        EXPECT_FALSE(s.Failed()) << s.FailReason();
+        ASSERT_EQ(r.hr, S_OK);
+        EXPECT_EQ(r.path, folder / (fits ? name : std::wstring(L"short.bmp")))
+            << r.path.size() << " characters came back";
+        ASSERT_EQ(s.Boxes().size(), fits ? 0u : 1u);
+        if (!fits) {
+            EXPECT_EQ(s.Boxes()[0].text, texts::kFileNameTooLong);
+            EXPECT_EQ(s.Boxes()[0].caption, texts::kFileNameError);
+            EXPECT_EQ(s.Boxes()[0].owner, s.Dialog());
+            EXPECT_FALSE(s.Boxes()[0].unexpected);
+        }
     }
 }
 
