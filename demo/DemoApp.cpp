@@ -13,6 +13,11 @@
 //                                                        bitmap, JPEG at 20 and 90 percent, and
 //                                                        JPEG typed as picture.jpg while Windows
 //                                                        Bitmap is chosen (two confirmations)
+//   imagesave-demo.exe --script modern-jpeg|modern-gif|modern-fixed [--shot F]
+//                                                        "Save As (modern dialog)..." (the last one
+//                                                        "... (modern dialog, fixed size)..."):
+//                                                        JPEG into Εικόνες\γάτα.jpg, GIF, PNG under
+//                                                        Unicode names, checked on disk
 //   imagesave-demo.exe --codecs                          no dialog: the picture written in every
 //                                                        file type and depth of its format into
 //                                                        the current folder, each file read back;
@@ -43,8 +48,8 @@ public:
 CDemoApp theApp;
 
 const char kUsage[] =
-    "usage: imagesave-demo [--script explorer|old|fixed|bitmap|quality20|quality90|typed] "
-    "[--shot FILE.bmp]\n"
+    "usage: imagesave-demo [--script explorer|old|fixed|bitmap|quality20|quality90|typed|"
+    "modern-jpeg|modern-gif|modern-fixed] [--shot FILE.bmp]\n"
     "       imagesave-demo --codecs\n";
 
 int Usage() {
@@ -150,6 +155,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow) {
             kind = demo::ScriptedSession::Kind::Quality90;
         else if (strcmp(script, "typed") == 0)
             kind = demo::ScriptedSession::Kind::Typed;
+        else if (strcmp(script, "modern-jpeg") == 0)
+            kind = demo::ScriptedSession::Kind::ModernJpeg;
+        else if (strcmp(script, "modern-gif") == 0)
+            kind = demo::ScriptedSession::Kind::ModernGif;
+        else if (strcmp(script, "modern-fixed") == 0)
+            kind = demo::ScriptedSession::Kind::ModernFixed;
         else
             return Usage();
         if (shot.empty()) shot = std::string("dialog-") + script + ".bmp";

@@ -1,5 +1,7 @@
 #include "DemoTypes.h"
 
+#include <windows.h>
+
 #include <cstdio>
 
 namespace demo {
@@ -63,6 +65,55 @@ std::string FileTypeName(int code) {
     return std::string();
 }
 
+std::vector<WideFileType> WideFileTypes() {
+    std::vector<WideFileType> list;
+    for (int i = 0; i < kFileTypeCount; ++i)
+        list.push_back({WideFromAnsi(kFileTypes[i].description),
+                        WideFromAnsi(kFileTypes[i].pattern), kFileTypes[i].code});
+    return list;
+}
+
+std::wstring ExtensionOf(const std::wstring& path) {
+    const std::wstring::size_type slash = path.find_last_of(L"\\/:");
+    const std::wstring::size_type dot = path.rfind(L'.');
+    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash))
+        return std::wstring();
+    return path.substr(dot + 1);
+}
+
+std::string Utf8(const std::wstring& text) {
+    if (text.empty()) return std::string();
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                      nullptr, 0, nullptr, nullptr);
+    std::string utf8(n > 0 ? n : 0, '\0');
+    if (n > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &utf8[0], n,
+                            nullptr, nullptr);
+    return utf8;
+}
+
+std::wstring WideFromAnsi(const std::string& text) {
+    if (text.empty()) return std::wstring();
+    const int n =
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(n > 0 ? n : 0, L'\0');
+    if (n > 0)
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
+    return wide;
+}
+
+std::string Ansi(const std::wstring& text) {
+    if (text.empty()) return std::string();
+    BOOL lossy = FALSE;
+    const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(),
+                                      static_cast<int>(text.size()), nullptr, 0, nullptr, &lossy);
+    if (n <= 0 || lossy) return std::string();
+    std::string ansi(n, '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
+                        &ansi[0], n, nullptr, nullptr);
+    return ansi;
+}
+
 std::string ExtensionOf(const std::string& path) {
     const std::string::size_type slash = path.find_last_of("\\/:");
     const std::string::size_type dot = path.rfind('.');
@@ -90,7 +141,7 @@ std::string Describe(const SaveOutcome& o) {
     std::string text;
     text += "dialog:      " + o.dialog + "\n";
     text += "result:      " + (result ? std::string(result) : std::to_string(o.result)) + "\n";
-    text += "path:        " + o.path + "\n";
+    text += "path:        " + Utf8(o.path) + "\n";
     text += "size:        " + std::to_string(o.width) + " x " + std::to_string(o.height) + "\n";
     text += "depth:       " + std::to_string(o.bitDepth) + " bit\n";
     text += "compression: " + DescribeCompression(o.compress, o.fileType) + "\n";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace demo {
 
@@ -16,6 +17,14 @@ std::string FilterText();
 // The description of the file type with this code; "" when no entry has it.
 std::string FileTypeName(int code);
 
+// The same list entry by entry in UTF-16, for the C interface of the modern dialog.
+struct WideFileType {
+    std::wstring description;
+    std::wstring pattern;
+    int code;
+};
+std::vector<WideFileType> WideFileTypes();
+
 // The picture of the sample host: its attributes go into the dialog and, after a confirmed
 // save, come back from it.
 struct Picture {
@@ -24,12 +33,21 @@ struct Picture {
     int bitDepth = 24;
     int compressed = 1;
     int transparent = 0;
-    std::string path = "picture.bmp";
+    int percent = 100;  // the modern dialog's percentage (the classes keep their own)
+    std::wstring path = L"picture.bmp";  // exact; the classes' dialogs get it in the ANSI code page
 };
 
 // The extension of a path without its dot ("bmp" for "C:\pics\a.bmp"); "" when the file name
 // has none.
 std::string ExtensionOf(const std::string& path);
+std::wstring ExtensionOf(const std::wstring& path);
+
+// UTF-8 for printing a UTF-16 path or text.
+std::string Utf8(const std::wstring& text);
+// A text of the ANSI code page in UTF-16, and back; Ansi gives "" when a character has no
+// exact form in the code page.
+std::wstring WideFromAnsi(const std::string& text);
+std::string Ansi(const std::wstring& text);
 
 // The smallest terms of the ratio width : height (4 : 3 for 640 by 480); 0 : 0 when either is
 // not positive.
@@ -39,7 +57,7 @@ void AspectTerms(int width, int height, unsigned int& x, unsigned int& y);
 struct SaveOutcome {
     std::string dialog;  // the menu command that opened it
     int result = 0;      // IDOK or IDCANCEL
-    std::string path;
+    std::wstring path;   // exact (from the classes: their ANSI path, converted)
     int width = 0;
     int height = 0;
     int bitDepth = 0;

@@ -1,7 +1,10 @@
 #include "MainFrame.h"
 
+#include <imagesavew.h>
+
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace demo {
 
@@ -16,6 +19,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CWnd)
     ON_WM_PAINT()
     ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
     ON_COMMAND(ID_FILE_SAVE_AS_FIXED, OnFileSaveAsFixed)
+    ON_COMMAND(ID_FILE_SAVE_AS_MODERN, OnFileSaveAsModern)
+    ON_COMMAND(ID_FILE_SAVE_AS_MODERN_FIXED, OnFileSaveAsModernFixed)
     ON_COMMAND(ID_FILE_EXIT, OnFileExit)
     ON_COMMAND(ID_IMAGE_ASPECT_LINK, OnImageAspectLink)
     ON_MESSAGE(WM_TIMER, OnTimer)
@@ -46,6 +51,8 @@ BOOL CMainFrame::CreateFrame(int nCmdShow) {
     HMENU hFile = CreatePopupMenu();
     AppendMenuA(hFile, MF_STRING, ID_FILE_SAVE_AS, kSaveAsName);
     AppendMenuA(hFile, MF_STRING, ID_FILE_SAVE_AS_FIXED, kSaveAsFixedName);
+    AppendMenuA(hFile, MF_STRING, ID_FILE_SAVE_AS_MODERN, kSaveAsModernName);
+    AppendMenuA(hFile, MF_STRING, ID_FILE_SAVE_AS_MODERN_FIXED, kSaveAsModernFixedName);
     AppendMenuA(hFile, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(hFile, MF_STRING, ID_FILE_EXIT, "Exit");
     m_hImageMenu = CreatePopupMenu();
@@ -87,10 +94,10 @@ LRESULT CMainFrame::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CMainFrame::UpdateTitle() {
-    std::string name = m_picture.path;
-    const std::string::size_type slash = name.find_last_of("\\/");
-    if (slash != std::string::npos) name = name.substr(slash + 1);
-    SetWindowText(("ImageSave Demo - " + name).c_str());
+    std::wstring name = m_picture.path;
+    const std::wstring::size_type slash = name.find_last_of(L"\\/");
+    if (slash != std::wstring::npos) name = name.substr(slash + 1);
+    SetWindowTextW(m_hWnd, (L"ImageSave Demo - " + name).c_str());
 }
 
 void CMainFrame::OnPaint() {
@@ -131,13 +138,19 @@ void CMainFrame::OnPaint() {
                                  : m_strLastOutcome;
     RECT textRect = {16 + boxWidth + 24, 8, client.right - 8, client.bottom - 8};
     HGDIOBJ oldFont = SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
-    DrawTextA(dc, text.c_str(), -1, &textRect, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
+    // The text is UTF-8 (the paths of the modern dialog are Unicode).
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                    &wide[0], static_cast<int>(wide.size())));
+    DrawTextW(dc, wide.c_str(), -1, &textRect, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
     SelectObject(dc, oldFont);
     EndPaint(m_hWnd, &ps);
 }
 
 void CMainFrame::OnFileSaveAs() { RunSaveDialog(false); }
 void CMainFrame::OnFileSaveAsFixed() { RunSaveDialog(true); }
+void CMainFrame::OnFileSaveAsModern() { RunModernDialog(false); }
+void CMainFrame::OnFileSaveAsModernFixed() { RunModernDialog(true); }
 void CMainFrame::OnFileExit() { DestroyWindow(); }
 
 void CMainFrame::OnImageAspectLink() {
@@ -148,18 +161,22 @@ void CMainFrame::OnImageAspectLink() {
 
 void CMainFrame::RunSaveDialog(bool bFixedSize) {
     const std::string filter = FilterText();
-    const std::string defExt = ExtensionOf(m_picture.path);
+    // The classes take the path in the ANSI code page; a path it cannot hold leaves the name
+    // "picture" with the extension.
+    std::string path = Ansi(m_picture.path);
+    const std::string defExt = Ansi(ExtensionOf(m_picture.path));
+    if (path.empty()) path = "picture" + (defExt.empty() ? std::string() : "." + defExt);
     const char* pszDefExt = defExt.empty() ? nullptr : defExt.c_str();
     const DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
 
     std::unique_ptr<CImageSaveExt> dlg;
     if (bFixedSize)
         dlg.reset(new CImageSave(m_picture.width, m_picture.height, m_picture.bitDepth,
-                                 m_picture.compressed, pszDefExt, m_picture.path.c_str(), flags,
+                                 m_picture.compressed, pszDefExt, path.c_str(), flags,
                                  filter.c_str(), FileTypeCodes(), this));
     else
         dlg.reset(new CImageSaveExt(m_picture.width, m_picture.height, m_picture.bitDepth,
-                                    m_picture.compressed, pszDefExt, m_picture.path.c_str(), flags,
+                                    m_picture.compressed, pszDefExt, path.c_str(), flags,
                                     filter.c_str(), FileTypeCodes(), this));
     if (m_bAspectLink) {
         unsigned int x, y;
@@ -176,7 +193,7 @@ void CMainFrame::RunSaveDialog(bool bFixedSize) {
     SaveOutcome outcome;
     outcome.dialog = bFixedSize ? kSaveAsFixedName : kSaveAsName;
     outcome.result = result;
-    outcome.path = static_cast<const char*>(dlg->GetPathName());
+    outcome.path = WideFromAnsi(static_cast<const char*>(dlg->GetPathName()));
     const CSize& size = dlg->GetImageSize();
     outcome.width = size.cx;
     outcome.height = size.cy;
@@ -185,7 +202,74 @@ void CMainFrame::RunSaveDialog(bool bFixedSize) {
     outcome.transparent = dlg->GetTransparent();
     outcome.fileType = dlg->GetSelectedFileType();
     dlg.reset();
+    Finish(outcome);
+}
 
+// "Save As (modern dialog)...": the same picture and file types through the C interface of
+// imagesavew.dll, in UTF-16; the answers become the same outcome as the classes' and the picture
+// is written the same way, at the exact path.
+void CMainFrame::RunModernDialog(bool bFixedSize) {
+    const std::vector<WideFileType> types = WideFileTypes();
+    std::vector<IMAGESAVE_FILTER> filters;
+    for (const WideFileType& t : types)
+        filters.push_back({t.description.c_str(), t.pattern.c_str(), t.code});
+    const std::wstring folder = WideFromAnsi(m_strFolder);
+    std::wstring name = m_picture.path;
+    const std::wstring::size_type slash = name.find_last_of(L"\\/");
+    if (slash != std::wstring::npos) name = name.substr(slash + 1);
+    const std::wstring defExt = ExtensionOf(name);
+
+    IMAGESAVE_OPTIONS o = {};
+    o.cbSize = sizeof o;
+    o.hwndOwner = m_hWnd;
+    o.pFilters = filters.data();
+    o.nFilters = static_cast<UINT>(filters.size());
+    o.pszFolder = folder.empty() ? nullptr : folder.c_str();
+    o.pszFileName = name.c_str();
+    o.pszDefaultExtension = defExt.empty() ? nullptr : defExt.c_str();
+    o.dwFlags = IMAGESAVE_OVERWRITE_PROMPT | (bFixedSize ? IMAGESAVE_FIXED_SIZE : 0);
+    o.nWidth = m_picture.width;
+    o.nHeight = m_picture.height;
+    if (m_bAspectLink)
+        AspectTerms(m_picture.width, m_picture.height, o.nAspectWidth, o.nAspectHeight);
+    o.nMaxWidth = o.nMaxHeight = 3000;
+    o.nBitDepth = m_picture.bitDepth;
+    o.bCompressed = m_picture.compressed;
+    o.nCompressPercent = m_picture.percent;
+    o.bTransparent = m_picture.transparent;
+    IMAGESAVE_RESULT r = {};
+    r.cbSize = sizeof r;
+
+    if (m_pSession) m_pSession->BeforeModal();
+    const HRESULT hr = ImageSaveShowDialog(&o, &r);
+
+    SaveOutcome outcome;
+    outcome.dialog = bFixedSize ? kSaveAsModernFixedName : kSaveAsModernName;
+    outcome.result = hr == S_OK ? IDOK : IDCANCEL;
+    if (hr == S_OK) {
+        outcome.path = r.pszPath;
+        CoTaskMemFree(r.pszPath);
+        outcome.width = r.nWidth;
+        outcome.height = r.nHeight;
+        outcome.bitDepth = r.nBitDepth;
+        // As the classes give it: the percentage for JPEG's code, else the flag.
+        outcome.compress = r.nFileType == 8 ? r.nCompressPercent : (r.bCompressed ? 1 : 0);
+        outcome.transparent = r.bTransparent ? 1 : 0;
+        outcome.fileType = r.nFileType;
+        m_picture.percent = r.nCompressPercent;
+    } else if (hr != HRESULT_FROM_WIN32(ERROR_CANCELLED)) {
+        char text[80];
+        snprintf(text, sizeof text, "ImageSaveShowDialog failed: 0x%08lX\n",
+                 static_cast<unsigned long>(hr));
+        fputs(text, stdout);
+    }
+    Finish(outcome);
+}
+
+// After either dialog: the picture takes the confirmed values, the window and standard output
+// show them, and the picture is written.
+void CMainFrame::Finish(const SaveOutcome& outcome) {
+    const int result = outcome.result;
     if (result == IDOK) {
         m_picture.width = outcome.width;
         m_picture.height = outcome.height;

@@ -44,14 +44,6 @@ std::string Hex(HRESULT hr) {
     return text;
 }
 
-std::wstring Wide(const std::string& text) {
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(n > 0 ? n : 1, L'\0');
-    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], n);
-    wide.resize(wide.size() - 1);
-    return wide;
-}
-
 const GUID& Container(ImageFormat format) {
     switch (format) {
     case ImageFormat::Bmp:
@@ -102,9 +94,9 @@ std::string PixelFormatName(const GUID& g) {
     return GuidText(g);
 }
 
-unsigned long long BytesOnDisk(const std::string& path) {
+unsigned long long BytesOnDisk(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
     return (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
@@ -275,6 +267,11 @@ void DrawPicture(HDC dc, int width, int height) {
 
 WrittenFile WritePicture(const std::string& path, int width, int height,
                          const EncoderSettings& settings) {
+    return WritePicture(WideFromAnsi(path), width, height, settings);
+}
+
+WrittenFile WritePicture(const std::wstring& path, int width, int height,
+                         const EncoderSettings& settings) {
     WrittenFile file;
     file.path = path;
     file.settings = settings;
@@ -354,20 +351,20 @@ WrittenFile WritePicture(const std::string& path, int width, int height,
     }
 
     // Written beside the target under another name, then put in its place.
-    const std::string::size_type slash = path.find_last_of("\\/");
-    const std::string folder =
-        slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-    char temp[MAX_PATH];
-    if (!GetTempFileNameA(folder.c_str(), "isv", 0, temp)) {
-        file.error = "no temporary file can be made in " + folder;
+    const std::wstring::size_type slash = path.find_last_of(L"\\/");
+    const std::wstring folder =
+        slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash + 1);
+    wchar_t temp[MAX_PATH];
+    if (!GetTempFileNameW(folder.c_str(), L"isv", 0, temp)) {
+        file.error = "no temporary file can be made in " + Utf8(folder);
         return file;
     }
     std::string fail;
     const bool ok =
-        Encode(factory.Get(), Wide(temp), pixels, palette.Get(), transparentIndex, file, fail);
+        Encode(factory.Get(), temp, pixels, palette.Get(), transparentIndex, file, fail);
     if (!ok ||
-        !MoveFileExA(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
-        DeleteFileA(temp);
+        !MoveFileExW(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+        DeleteFileW(temp);
         file.error =
             ok ? "the file cannot be put in place (error " + std::to_string(GetLastError()) + ")"
                : fail;
@@ -379,18 +376,18 @@ WrittenFile WritePicture(const std::string& path, int width, int height,
     return file;
 }
 
-DecodedFile ReadBack(const std::string& path) {
+DecodedFile ReadBack(const std::wstring& path) {
     DecodedFile d;
     ComPtr<IWICImagingFactory> factory;
     ComPtr<IWICBitmapDecoder> decoder;
     ComPtr<IWICBitmapFrameDecode> frame;
     HRESULT hr = CreateFactory(factory);
     if (SUCCEEDED(hr))
-        hr = factory->CreateDecoderFromFilename(Wide(path).c_str(), nullptr, GENERIC_READ,
+        hr = factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
                                                 WICDecodeMetadataCacheOnDemand, &decoder);
     if (SUCCEEDED(hr)) hr = decoder->GetFrame(0, &frame);
     if (FAILED(hr)) {
-        d.error = "the codecs cannot read " + path + ": " + Hex(hr);
+        d.error = "the codecs cannot read " + Utf8(path) + ": " + Hex(hr);
         return d;
     }
     GUID container = {};
@@ -427,7 +424,7 @@ std::string DescribeWritten(const WrittenFile& f) {
                       " percent";
         if (f.settings.format == ImageFormat::Gif)
             format += f.transparent ? ", with a transparent entry" : ", no transparent entry";
-        text += "saved:       " + f.path + "\n";
+        text += "saved:       " + Utf8(f.path) + "\n";
         text += "format:      " + format + "\n";
         text += "pixels:      " + std::to_string(f.width) + " x " + std::to_string(f.height) +
                 ", " + LayoutName(f.settings.pixels) + "\n";

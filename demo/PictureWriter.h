@@ -22,7 +22,7 @@ void DrawPicture(HDC dc, int width, int height);
 // What was written for one save.
 struct WrittenFile {
     bool written = false;
-    std::string path;
+    std::wstring path;  // the exact path, in UTF-16
     EncoderSettings settings;
     int width = 0;
     int height = 0;
@@ -35,6 +35,9 @@ struct WrittenFile {
 // Writes the drawing, scaled to width by height, to `path` with the settings. The file is
 // written beside the target under a temporary name and then put in its place, so that a failed
 // write leaves an existing file as it was.
+WrittenFile WritePicture(const std::wstring& path, int width, int height,
+                         const EncoderSettings& settings);
+// The same for a path in the ANSI code page (as the classes' dialogs give it back).
 WrittenFile WritePicture(const std::string& path, int width, int height,
                          const EncoderSettings& settings);
 
@@ -50,7 +53,7 @@ struct DecodedFile {
     unsigned long long bytes = 0;
 };
 
-DecodedFile ReadBack(const std::string& path);
+DecodedFile ReadBack(const std::wstring& path);
 
 // The lines the window and standard output show for a save: path, format, size, pixel format,
 // bytes and the notes.

@@ -10,16 +10,33 @@ namespace demo {
 
 namespace {
 
-bool SameText(const std::string& a, const std::string& b) {
-    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) ==
+bool SameText(const std::wstring& a, const std::wstring& b) {
+    return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) ==
            CSTR_EQUAL;
 }
 
-std::string JoinPath(const std::string& folder, const char* name) {
+std::wstring JoinPath(const std::wstring& folder, const std::wstring& name) {
     if (folder.empty()) return name;
-    const char last = folder[folder.size() - 1];
-    return folder + (last == '\\' || last == '/' ? "" : "\\") + name;
+    const wchar_t last = folder[folder.size() - 1];
+    return folder + (last == L'\\' || last == L'/' ? L"" : L"\\") + name;
 }
+
+std::wstring JoinPath(const std::string& folder, const char* name) {
+    return JoinPath(WideFromAnsi(folder), WideFromAnsi(name));
+}
+
+// The modern sessions' names: a Greek folder and file name for JPEG, Cyrillic for GIF, Japanese
+// for the fixed-size PNG; none of them has a form in the Western code page.
+const wchar_t kPicturesFolder[] = L"\u0395\u03b9\u03ba\u03cc\u03bd\u03b5\u03c2";  // Εικόνες
+const wchar_t kCatJpeg[] = L"\u03b3\u03ac\u03c4\u03b1.jpg";                       // γάτα.jpg
+const wchar_t kCatGif[] = L"\u043a\u043e\u0442.gif";                              // кот.gif
+const wchar_t kCatPng[] = L"\u732b.png";                                          // 猫.png
+
+// The modern dialog's custom controls, found by their texts.
+const char kWidth[] = "Image Width:";
+const char kHeight[] = "Image Height:";
+const char kDepth[] = "Color Depth:";
+const char kPercent[] = "Compress To:";
 
 }  // namespace
 
@@ -56,7 +73,9 @@ void ScriptedSession::Capture(uidriver::Script& s) {
     else
         printf("captured the open dialog: %s\n", m_strShotFile.c_str());
 
-    // The separator and the slider, where the dialog shows them, are in the picture.
+    // The separator and the slider, where the dialog shows them, are in the picture (the modern
+    // dialog has neither).
+    if (Modern()) return;
     const struct {
         int id;
         const char* name;
@@ -208,8 +227,103 @@ void ScriptedSession::BuildTyped(uidriver::Script& s) {
         .Confirm();
 }
 
+// "Save As (modern dialog)...": JPEG (code 8: 24 bit only, the percentage shown), the name
+// Εικόνες\γάτα.jpg typed into the folder the dialog opens in, a width of 1024 (the 4:3 link makes
+// the height 768 once the dialog's timer has seen the text), 80 percent; confirm.
+void ScriptedSession::BuildModernJpeg(uidriver::Script& s) {
+    s.Do([this](uidriver::Script& d) {
+         Expect(d.GetStyle() == uidriver::Style::Modern, "the dialog is not the modern one");
+     })
+        .ChooseType(2)
+        .Do([this](uidriver::Script& d) {
+            Expect(d.ComboItems(d.ComboBox(kDepth)) ==
+                           std::vector<std::string>{"True Color (24 bit)"} &&
+                       d.ComboSelText(d.ComboBox(kDepth)) == "True Color (24 bit)",
+                   "JPEG allows 24 bit only");
+            Expect(d.IsVisible(d.EditBox(kPercent)) && d.IsEnabled(d.EditBox(kPercent)),
+                   "JPEG with Compressed checked shows the compression percentage");
+            Expect(d.WideText(d.FileNameField()) == L"picture.jpg",
+                   "the file name follows the type: picture.jpg");
+        })
+        .SetFileName(std::wstring(kPicturesFolder) + L"\\" + kCatJpeg)
+        .ReplaceIn(kWidth, "1024")
+        .Wait(150)
+        .Do([this](uidriver::Script& d) {
+            const std::string height = d.Text(d.EditBox(kHeight));
+            Expect(height == "768",
+                   "height linked to the width 1024: the dialog shows \"" + height + "\"");
+        })
+        .ReplaceIn(kPercent, "80")
+        .Wait(300)
+        .Do([this](uidriver::Script& d) { Capture(d); })
+        .Confirm();
+}
+
+// "Save As (modern dialog)...": GIF (code 6: 8 bit only, Transparent allowed), 8 bit chosen,
+// Transparent clicked on, the name кот.gif; confirm.
+void ScriptedSession::BuildModernGif(uidriver::Script& s) {
+    s.ChooseType(1)
+        .Do([this](uidriver::Script& d) {
+            Expect(
+                d.ComboItems(d.ComboBox(kDepth)) == std::vector<std::string>{"256 Color (8 bit)"},
+                "GIF allows 8 bit only");
+            Expect(d.IsEnabled(d.Button("Transparent")) &&
+                       d.Checked(d.Button("Transparent")) == BST_UNCHECKED,
+                   "GIF allows Transparent, which the picture has off");
+        })
+        .ChooseItem(kDepth, "256 Color (8 bit)")
+        .ClickButton("Transparent")
+        .SetFileName(std::wstring(kCatGif))
+        .Confirm();
+}
+
+// "Save As (modern dialog, fixed size)...": PNG; the size shows but cannot be changed; 32 bit,
+// the name 猫.png; confirm.
+void ScriptedSession::BuildModernFixed(uidriver::Script& s) {
+    s.ChooseType(3)
+        .Do([this](uidriver::Script& d) {
+            Expect(!d.IsEnabled(d.EditBox(kWidth)) && !d.IsEnabled(d.EditBox(kHeight)),
+                   "the size cannot be changed");
+            Expect(d.Text(d.EditBox(kWidth)) == "640" && d.Text(d.EditBox(kHeight)) == "480",
+                   "the size shows 640 x 480");
+        })
+        .ChooseItem(kDepth, "True Color (32 bit)")
+        .SetFileName(std::wstring(kCatPng))
+        .Confirm();
+}
+
+bool ScriptedSession::Modern() const {
+    return m_kind == Kind::ModernJpeg || m_kind == Kind::ModernGif || m_kind == Kind::ModernFixed;
+}
+
+std::wstring ScriptedSession::WideFolder() const { return WideFromAnsi(m_strFolder); }
+
+// The file is on disk under the exact name: the wide file API finds it, and the name it lists is
+// the same UTF-16 text.
+void ScriptedSession::ExpectOnDisk(const std::wstring& path) {
+    const std::wstring::size_type slash = path.find_last_of(L'\\');
+    const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW(path.c_str(), &found);
+    const bool listed = h != INVALID_HANDLE_VALUE && name == found.cFileName;
+    if (h != INVALID_HANDLE_VALUE) FindClose(h);
+    Expect(listed && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES,
+           "no file on disk under the exact name " + Utf8(path));
+    if (listed) printf("on disk:     %s (the exact UTF-16 name)\n", Utf8(path).c_str());
+}
+
 UINT ScriptedSession::Command() const {
-    return m_kind == Kind::Fixed ? ID_FILE_SAVE_AS_FIXED : ID_FILE_SAVE_AS;
+    switch (m_kind) {
+    case Kind::Fixed:
+        return ID_FILE_SAVE_AS_FIXED;
+    case Kind::ModernJpeg:
+    case Kind::ModernGif:
+        return ID_FILE_SAVE_AS_MODERN;
+    case Kind::ModernFixed:
+        return ID_FILE_SAVE_AS_MODERN_FIXED;
+    default:
+        return ID_FILE_SAVE_AS;
+    }
 }
 
 void ScriptedSession::BeforeModal() {
@@ -224,6 +338,20 @@ void ScriptedSession::BeforeModal() {
         BuildBitmap(*m_script);
     else if (m_kind == Kind::Typed)
         BuildTyped(*m_script);
+        want.bitDepth = 24;
+        want.compress = 80;
+        want.fileType = 8;
+        break;
+    else if (m_kind == Kind::ModernJpeg) {
+        // The session's own folder for the JPEG, made in the folder the dialog opens in.
+        const std::wstring folder = JoinPath(WideFolder(), kPicturesFolder);
+        Expect(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS,
+               "the folder " + Utf8(folder) + " cannot be made");
+        BuildModernJpeg(*m_script);
+    } else if (m_kind == Kind::ModernGif)
+        BuildModernGif(*m_script);
+    else if (m_kind == Kind::ModernFixed)
+        BuildModernFixed(*m_script);
     else
         BuildQuality(*m_script, m_kind == Kind::Quality20 ? 20 : 90);
     m_script->Start(60000);
@@ -275,9 +403,33 @@ SaveOutcome ScriptedSession::Expected() const {
         want.path = JoinPath(m_strFolder, "picture.jpg");
         want.width = 640;
         want.height = 480;
+    case Kind::ModernJpeg:
+        want.dialog = kSaveAsModernName;
+        want.path = JoinPath(JoinPath(WideFolder(), kPicturesFolder), kCatJpeg);
+        want.width = 1024;
+        want.height = 768;
         want.bitDepth = 24;
         want.compress = 80;
         want.fileType = 8;
+        break;
+    case Kind::ModernGif:
+        want.dialog = kSaveAsModernName;
+        want.path = JoinPath(WideFolder(), kCatGif);
+        want.width = 640;
+        want.height = 480;
+        want.bitDepth = 8;
+        want.compress = 0;
+        want.transparent = 1;
+        want.fileType = 6;
+        break;
+    case Kind::ModernFixed:
+        want.dialog = kSaveAsModernFixedName;
+        want.path = JoinPath(WideFolder(), kCatPng);
+        want.width = 640;
+        want.height = 480;
+        want.bitDepth = 32;
+        want.compress = 1;
+        want.fileType = 9;
         break;
     case Kind::Quality20:
     case Kind::Quality90: {
@@ -304,12 +456,13 @@ void ScriptedSession::AfterModal(const SaveOutcome& o, const WrittenFile* file) 
     }
 
     const SaveOutcome want = Expected();
-    // Paths compare as the file system does, without regard to case.
-    const bool same = o.dialog == want.dialog && o.result == want.result &&
-                      SameText(o.path, want.path) && o.width == want.width &&
-                      o.height == want.height && o.bitDepth == want.bitDepth &&
-                      o.compress == want.compress && o.transparent == want.transparent &&
-                      o.fileType == want.fileType;
+    // The classes' paths compare as the file system does, without regard to case; the modern
+    // dialog's must come back exact.
+    const bool samePath = Modern() ? o.path == want.path : SameText(o.path, want.path);
+    const bool same = o.dialog == want.dialog && o.result == want.result && samePath &&
+                      o.width == want.width && o.height == want.height &&
+                      o.bitDepth == want.bitDepth && o.compress == want.compress &&
+                      o.transparent == want.transparent && o.fileType == want.fileType;
     if (!same) {
         m_problems.push_back("the dialog gave back other values; expected:\n" + Describe(want));
     }
@@ -324,6 +477,7 @@ void ScriptedSession::AfterModal(const SaveOutcome& o, const WrittenFile* file) 
             printf("read back:   %s, %d x %d, %s, %llu bytes: as the dialog gave back\n",
                    FormatName(file->settings.format), file->width, file->height,
                    LayoutName(file->settings.pixels), file->bytes);
+        if (Modern()) ExpectOnDisk(want.path);
     }
     m_script.reset();
 }

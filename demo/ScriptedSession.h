@@ -3,7 +3,8 @@
 // is open, and the values that come back are compared with the ones the actions must give.
 // Explorer and Old run "Save As..." in that dialog style; Fixed runs "Save As (fixed size)...";
 // Bitmap, the quality pair Quality20 and Quality90 and Typed run "Save As..." in the explorer
-// style.
+// style. ModernJpeg, ModernGif and ModernFixed run the modern dialog of imagesavew.dll (the last
+// one with the fixed-size flag) and save under Unicode names, which are checked on disk.
 // The file that the host writes is read back and compared with what the dialog gave back.
 #pragma once
 
@@ -19,7 +20,18 @@ namespace demo {
 
 class ScriptedSession : public SaveSession {
 public:
-    enum class Kind { Explorer, Old, Fixed, Bitmap, Quality20, Quality90, Typed };
+    enum class Kind {
+        Explorer,
+        Old,
+        Fixed,
+        Bitmap,
+        Quality20,
+        Quality90,
+        Typed,
+        ModernJpeg,
+        ModernGif,
+        ModernFixed
+    };
 
     // `shotFile`: where the capture of the open dialog is written (a BMP file); `folder`: the
     // folder the dialog opens in, which the expected path names.
@@ -46,6 +58,12 @@ private:
     void BuildBitmap(uidriver::Script& s);
     void BuildQuality(uidriver::Script& s, int percent);
     void BuildTyped(uidriver::Script& s);
+    void BuildModernJpeg(uidriver::Script& s);
+    void BuildModernGif(uidriver::Script& s);
+    void BuildModernFixed(uidriver::Script& s);
+    bool Modern() const;
+    std::wstring WideFolder() const;
+    void ExpectOnDisk(const std::wstring& path);
     SaveOutcome Expected() const;
 
     Kind m_kind;
