@@ -338,10 +338,6 @@ void ScriptedSession::BeforeModal() {
         BuildBitmap(*m_script);
     else if (m_kind == Kind::Typed)
         BuildTyped(*m_script);
-        want.bitDepth = 24;
-        want.compress = 80;
-        want.fileType = 8;
-        break;
     else if (m_kind == Kind::ModernJpeg) {
         // The session's own folder for the JPEG, made in the folder the dialog opens in.
         const std::wstring folder = JoinPath(WideFolder(), kPicturesFolder);
@@ -403,6 +399,10 @@ SaveOutcome ScriptedSession::Expected() const {
         want.path = JoinPath(m_strFolder, "picture.jpg");
         want.width = 640;
         want.height = 480;
+        want.bitDepth = 24;
+        want.compress = 80;
+        want.fileType = 8;
+        break;
     case Kind::ModernJpeg:
         want.dialog = kSaveAsModernName;
         want.path = JoinPath(JoinPath(WideFolder(), kPicturesFolder), kCatJpeg);
