@@ -3,35 +3,35 @@
 #pragma once
 
 // Controls of IFileDialogCustomize, in the order they are added.
-#define IDC_W_GROUP           100  // visual group "Image Attributes"
-#define IDC_W_WIDTH_LABEL     101
-#define IDC_W_WIDTH           102  // edit box
-#define IDC_W_HEIGHT_LABEL    103
-#define IDC_W_HEIGHT          104  // edit box
-#define IDC_W_DEPTH_LABEL     105
-#define IDC_W_DEPTH           106  // combo box; its item ids are 8, 16, 24, 32
-#define IDC_W_COMPRESSED      107  // check button
-#define IDC_W_COMPRESS_LABEL  108
-#define IDC_W_PERCENT         109  // edit box
-#define IDC_W_PERCENT_LABEL   110
-#define IDC_W_TRANSPARENT     111  // check button
+#define IDC_W_GROUP 100  // visual group "Image Attributes"
+#define IDC_W_WIDTH_LABEL 101
+#define IDC_W_WIDTH 102  // edit box
+#define IDC_W_HEIGHT_LABEL 103
+#define IDC_W_HEIGHT 104  // edit box
+#define IDC_W_DEPTH_LABEL 105
+#define IDC_W_DEPTH 106       // combo box; its item ids are 8, 16, 24, 32
+#define IDC_W_COMPRESSED 107  // check button
+#define IDC_W_COMPRESS_LABEL 108
+#define IDC_W_PERCENT 109  // edit box
+#define IDC_W_PERCENT_LABEL 110
+#define IDC_W_TRANSPARENT 111  // check button
 
 // Strings.
-#define IDS_W_GROUP             200
-#define IDS_W_WIDTH             201
-#define IDS_W_HEIGHT            202
-#define IDS_W_DEPTH             203
-#define IDS_W_DEPTH8            204
-#define IDS_W_DEPTH16           205
-#define IDS_W_DEPTH24           206
-#define IDS_W_DEPTH32           207
-#define IDS_W_COMPRESSED        208
-#define IDS_W_COMPRESS_TO       209
-#define IDS_W_PERCENT           210
-#define IDS_W_TRANSPARENT       211
+#define IDS_W_GROUP 200
+#define IDS_W_WIDTH 201
+#define IDS_W_HEIGHT 202
+#define IDS_W_DEPTH 203
+#define IDS_W_DEPTH8 204
+#define IDS_W_DEPTH16 205
+#define IDS_W_DEPTH24 206
+#define IDS_W_DEPTH32 207
+#define IDS_W_COMPRESSED 208
+#define IDS_W_COMPRESS_TO 209
+#define IDS_W_PERCENT 210
+#define IDS_W_TRANSPARENT 211
 #define IDS_W_LARGE_IMAGE_WARNING 220
-#define IDS_W_RESOURCE_WARNING  221
-#define IDS_W_SAVE_ERROR        222
-#define IDS_W_WIDTH_INVALID     223
-#define IDS_W_HEIGHT_INVALID    224
-#define IDS_W_PERCENT_INVALID   225
+#define IDS_W_RESOURCE_WARNING 221
+#define IDS_W_SAVE_ERROR 222
+#define IDS_W_WIDTH_INVALID 223
+#define IDS_W_HEIGHT_INVALID 224
+#define IDS_W_PERCENT_INVALID 225

@@ -34,6 +34,7 @@ using imagesave::IsWildcardPatternW;
 using imagesave::ParseWholeNumberW;
 using imagesave::PatternExtensionW;
 using imagesave::TypedExtensionSwitchW;
+using imagesave::WithoutAppendedExtensionW;
 
 namespace {
 
@@ -42,9 +43,9 @@ const wchar_t* W(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s)
 
 HMODULE ThisModule() {
     HMODULE module = NULL;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&ThisModule), &module);
+    GetModuleHandleExW(
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        reinterpret_cast<LPCWSTR>(&ThisModule), &module);
     return module;
 }
 
@@ -102,7 +103,9 @@ public:
         AddRef();
         return S_OK;
     }
-    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
+    STDMETHODIMP_(ULONG) AddRef() override {
+        return static_cast<ULONG>(InterlockedIncrement(&refs_));
+    }
     STDMETHODIMP_(ULONG) Release() override {
         const LONG n = InterlockedDecrement(&refs_);
         if (n == 0) delete this;
@@ -114,7 +117,8 @@ public:
     STDMETHODIMP OnFolderChanging(IFileDialog*, IShellItem*) override { return S_OK; }
     STDMETHODIMP OnFolderChange(IFileDialog*) override { return S_OK; }
     STDMETHODIMP OnSelectionChange(IFileDialog*) override { return S_OK; }
-    STDMETHODIMP OnShareViolation(IFileDialog*, IShellItem*, FDE_SHAREVIOLATION_RESPONSE*) override {
+    STDMETHODIMP OnShareViolation(IFileDialog*, IShellItem*,
+                                  FDE_SHAREVIOLATION_RESPONSE*) override {
         return S_OK;
     }
     STDMETHODIMP OnTypeChange(IFileDialog*) override;
@@ -136,8 +140,8 @@ private:
     HRESULT AddControls();
     void ApplyRule();
     void State(DWORD id, bool shown, bool enabled) {
-        cust_->SetControlState(id, shown ? (enabled ? CDCS_ENABLEDVISIBLE : CDCS_VISIBLE)
-                                         : CDCS_INACTIVE);
+        cust_->SetControlState(
+            id, shown ? (enabled ? CDCS_ENABLEDVISIBLE : CDCS_VISIBLE) : CDCS_INACTIVE);
     }
     int Code() const { return o_.pFilters[type_].nFileType; }
     bool Fixed() const { return (o_.dwFlags & IMAGESAVE_FIXED_SIZE) != 0; }
@@ -348,19 +352,21 @@ STDMETHODIMP SaveDialog::OnTypeChange(IFileDialog*) {
     try {
         Watch();
         UINT index = 0;
+        const UINT before = type_;
         if (SUCCEEDED(dlg_->GetFileTypeIndex(&index)) && index >= 1 && index <= o_.nFilters) {
             type_ = index - 1;
         }
         ApplyRule();
         SetDefaultExtension();
-        // The name gets the type's extension, unless the dialog has given it already.
+        // After a change of the type (not at Show, which leaves the host's name as it came) the
+        // name gets the type's extension, unless the dialog has given it already.
+        if (type_ == before) return S_OK;
         const std::u16string name = FileName();
         std::u16string edited;
         if (EditFileNameW(name.c_str(), patterns_[type_], &edited) == FieldEditW::Set) {
             dlg_->SetFileName(W(edited.c_str()));
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     return S_OK;
 }
 
@@ -370,8 +376,7 @@ STDMETHODIMP SaveDialog::OnItemSelected(IFileDialogCustomize*, DWORD control, DW
             depth_ = static_cast<int>(item);
             ApplyRule();
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     return S_OK;
 }
 
@@ -381,8 +386,7 @@ STDMETHODIMP SaveDialog::OnCheckButtonToggled(IFileDialogCustomize*, DWORD contr
             compressed_ = checked != FALSE;
             ApplyRule();
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     return S_OK;
 }
 
@@ -444,10 +448,14 @@ void SaveDialog::ShowTypeInList(UINT index) {
 
 STDMETHODIMP SaveDialog::OnFileOk(IFileDialog*) {
     try {
-        // A typed extension that names another listed type switches to it: the user sees that
-        // type and its options, and the next confirmation saves.
-        // The name is looked at as the clean-up will leave it ("photo.jpg  " names JPEG).
+        // A file name of blanks only keeps the dialog open, without a message (the dialog may
+        // have made a name of the type's extension of it).
         const std::u16string name = FileName();
+        if (*FileNameStartW(CleanPathW(name.c_str()).c_str()) == u'\0') return S_FALSE;
+
+        // A typed extension that names another listed type switches to it: the user sees that
+        // type and its options, and the next confirmation saves. The name is looked at as the
+        // clean-up will leave it ("photo.jpg  " names JPEG).
         const int other =
             TypedExtensionSwitchW(patterns_.data(), static_cast<int>(o_.nFilters),
                                   static_cast<int>(type_), CleanPathW(name.c_str()).c_str());
@@ -480,7 +488,8 @@ STDMETHODIMP SaveDialog::OnFileOk(IFileDialog*) {
 
         std::u16string path;
         if (FAILED(AcceptedPath(&path))) return S_FALSE;
-        const std::u16string cleaned = CleanPathW(path.c_str());
+        const std::u16string cleaned =
+            CleanPathW(WithoutAppendedExtensionW(path, name.c_str(), patterns_[type_]).c_str());
         const char16_t* cleanedName = FileNameStartW(cleaned.c_str());
         if (*cleanedName == u'\0') return S_FALSE;  // a name of blanks only
         if (cleaned != path && (o_.dwFlags & IMAGESAVE_OVERWRITE_PROMPT) != 0) {
@@ -525,8 +534,8 @@ HRESULT SaveDialog::Run(IMAGESAVE_RESULT* result) {
     if (o_.nFilterIndex >= 1) {
         type_ = o_.nFilterIndex - 1;
     } else if (o_.pszFileName != NULL) {
-        const int named = FindTypeOfNameW(patterns_.data(), static_cast<int>(o_.nFilters),
-                                          U16(o_.pszFileName));
+        const int named =
+            FindTypeOfNameW(patterns_.data(), static_cast<int>(o_.nFilters), U16(o_.pszFileName));
         type_ = named >= 0 ? static_cast<UINT>(named) : 0;
     }
 

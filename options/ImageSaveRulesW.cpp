@@ -48,9 +48,8 @@ std::u16string ElementTail(const char16_t* p, const char16_t* end) {
 }
 
 bool EndsWithNoCase(const std::u16string& text, const std::u16string& tail) {
-    return text.size() >= tail.size() &&
-           EqualNoCaseW(text.data() + text.size() - tail.size(), tail.size(), tail.data(),
-                        tail.size());
+    return text.size() >= tail.size() && EqualNoCaseW(text.data() + text.size() - tail.size(),
+                                                      tail.size(), tail.data(), tail.size());
 }
 
 // The extension of a file name (after the last '.' of its file name part) into *ext and *n;
@@ -140,7 +139,8 @@ std::u16string PatternExtensionW(const char16_t* pattern) {
         ext = ElementTail(p, end);
         return false;
     });
-    return ext;
+    // An element without a '.' after its first character ("bmp", "*") gives no extension.
+    return !ext.empty() && ext[0] == u'.' ? ext : std::u16string();
 }
 
 bool IsWildcardPatternW(const char16_t* pattern) {
@@ -162,8 +162,7 @@ bool PatternNamesExtensionW(const char16_t* pattern, const char16_t* ext, std::s
         // "*." then a tail without wildcards; the text after its last '.' is the extension.
         if (end - p >= 2 && p[0] == u'*' && p[1] == u'.' && !HasWildcard(p + 1, end)) {
             const char16_t* dot = end;
-            while (*--dot != u'.') {
-            }
+            while (*--dot != u'.') {}
             named = EqualNoCaseW(dot + 1, static_cast<std::size_t>(end - dot - 1), ext, n);
         }
         return !named;
@@ -186,7 +185,8 @@ int TypedExtensionSwitchW(const char16_t* const* patterns, int count, int chosen
     const char16_t* ext = nullptr;
     std::size_t n = 0;
     if (patterns == nullptr || !NameExtension(fileName, &ext, &n)) return -1;
-    if (chosen >= 0 && chosen < count && PatternNamesExtensionW(patterns[chosen], ext, n)) return -1;
+    if (chosen >= 0 && chosen < count && PatternNamesExtensionW(patterns[chosen], ext, n))
+        return -1;
     const int other = FindTypeOfNameW(patterns, count, fileName);
     return other == chosen ? -1 : other;
 }
@@ -206,12 +206,32 @@ FieldEditW EditFileNameW(const char16_t* name, const char16_t* pattern, std::u16
         return !kept;
     });
     if (kept) return FieldEditW::Keep;
+    const std::u16string ext = PatternExtensionW(pattern);
+    if (ext.empty()) return FieldEditW::Keep;
     const std::size_t dot = fileName.rfind(u'.');
     const std::size_t keep = dot != std::u16string::npos ? nameAt + dot : field.size();
-    const std::u16string result = field.substr(0, keep) + PatternExtensionW(pattern);
+    const std::u16string result = field.substr(0, keep) + ext;
     if (result == field) return FieldEditW::Keep;
     if (out != nullptr) *out = result;
     return FieldEditW::Set;
+}
+
+std::u16string WithoutAppendedExtensionW(const std::u16string& path, const char16_t* typed,
+                                         const char16_t* pattern) {
+    if (typed == nullptr || pattern == nullptr || IsWildcardPatternW(pattern)) return path;
+    const std::u16string typedName(FileNameStartW(typed));
+    const std::u16string cleanedName(FileNameStartW(CleanPathW(typedName.c_str()).c_str()));
+    if (typedName.empty() || cleanedName.empty() || typedName == cleanedName) return path;
+    if (EditFileNameW(cleanedName.c_str(), pattern, nullptr) != FieldEditW::Keep) return path;
+    const std::size_t nameAt =
+        static_cast<std::size_t>(FileNameStartW(path.c_str()) - path.c_str());
+    const std::u16string pathName = path.substr(nameAt);
+    if (pathName.size() <= typedName.size() + 1 ||
+        pathName.compare(0, typedName.size(), typedName) != 0 ||
+        pathName[typedName.size()] != u'.') {
+        return path;
+    }
+    return path.substr(0, nameAt + typedName.size());
 }
 
 // --- Numbers --------------------------------------------------------------------------------
@@ -234,8 +254,9 @@ bool ParseWholeNumberW(const char16_t* text, int min, int max, int* value) {
 
 std::u16string DecimalW(int value) {
     const bool negative = value < 0;
-    unsigned long long v = negative ? 0ull - static_cast<unsigned long long>(static_cast<long long>(value))
-                                    : static_cast<unsigned long long>(value);
+    unsigned long long v =
+        negative ? 0ull - static_cast<unsigned long long>(static_cast<long long>(value))
+                 : static_cast<unsigned long long>(value);
     std::u16string digits;
     do {
         digits.insert(digits.begin(), static_cast<char16_t>(u'0' + v % 10));

@@ -15,8 +15,8 @@
 namespace imagesave {
 
 // --- Characters -------------------------------------------------------------------
-bool IsBlankW(char16_t c);        // the blanks of the classes: space, \t, \n, \v, \f, \r
-char16_t FoldCaseW(char16_t c);   // the folding above
+bool IsBlankW(char16_t c);       // the blanks of the classes: space, \t, \n, \v, \f, \r
+char16_t FoldCaseW(char16_t c);  // the folding above
 // Equal without regard to case (FoldCaseW on every unit), over n and m units.
 bool EqualNoCaseW(const char16_t* a, std::size_t n, const char16_t* b, std::size_t m);
 
@@ -32,7 +32,7 @@ std::u16string CleanPathW(const char16_t* path);
 
 // --- Pattern lists ------------------------------------------------------------------
 // The extension a type gives a file name: its pattern's first element (up to ';') without its
-// first character (".jpg" for "*.jpg;*.jpeg").
+// first character (".jpg" for "*.jpg;*.jpeg"); empty when that does not start with '.' ("bmp").
 std::u16string PatternExtensionW(const char16_t* pattern);
 // Whether the pattern's first element matches any name ("*.*", "*", "*.?if").
 bool IsWildcardPatternW(const char16_t* pattern);
@@ -51,10 +51,18 @@ int TypedExtensionSwitchW(const char16_t* const* patterns, int count, int chosen
 // --- The name field after a type change ---------------------------------------------------
 enum class FieldEditW { Keep, Set };
 // The new name for the file type with `pattern`: a wildcard pattern, an empty name, or a file
-// name that already ends with an extension of the list (without regard to case) keeps it;
+// name that already ends with an extension of the list (without regard to case), or a pattern
+// that gives no extension, keeps it;
 // otherwise the file name's extension (from its last '.', never one of a folder) is replaced by
 // the pattern's first extension, or that extension is appended.
 FieldEditW EditFileNameW(const char16_t* name, const char16_t* pattern, std::u16string* out);
+
+// The path the dialog resolved for the typed name, without an extension the dialog appended to
+// it only because blanks followed the name's own: when `path` ends with the file name of `typed`
+// followed by a '.' and more, and `typed`, cleaned, already ends with an extension of the
+// (non-wildcard) pattern, the appended part goes. Otherwise the path as it is.
+std::u16string WithoutAppendedExtensionW(const std::u16string& path, const char16_t* typed,
+                                         const char16_t* pattern);
 
 // --- Numbers --------------------------------------------------------------------------------
 // A whole number in [min, max]: optional blanks, ASCII digits only, optional blanks. False for

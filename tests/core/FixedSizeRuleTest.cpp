@@ -25,11 +25,12 @@ TEST(FixedSizeRule, Rows) {
         bool hasTable;
         int code;
         CheckStates before;
-        bool active;         // depths, Compressed and the percentage enabled
+        bool active;  // depths, Compressed and the percentage enabled
         CheckStates after;
     };
     const Row rows[] = {
-        {"no table", false, 8, Checks({kDepth24, kCompressed}), false, Checks({kDepth24, kCompressed})},
+        {"no table", false, 8, Checks({kDepth24, kCompressed}), false,
+         Checks({kDepth24, kCompressed})},
         {"code 0 keeps its checks", true, 0, Checks({kDepth16, kCompressed}), false,
          Checks({kDepth16, kCompressed})},
         {"code 0 with no depth checks none", true, 0, Checks({}), false, Checks({})},

@@ -58,20 +58,22 @@ TEST(WideRules, ExtensionsCompareWithoutCase) {
         std::u16string a, b;
         bool equal;
     };
+    // clang-format off
     const Row rows[] = {
         {u"JPG", u"jpg", true},
         {u"JpEg", u"jPeG", true},
         {u"ÄÖÜ", u"äöü", true},
         {u"ΕΙΚ", u"εικ", true},
-        {u"ЖЁЇ", u"жёї", true},      // U+0401 and U+0407 fold by 0x50
+        {u"ЖЁЇ", u"жёї", true},         // U+0401 and U+0407 fold by 0x50
         {u"\u00D7", u"\u00F7", false},  // the multiplication sign is no capital
         {u"\u03A2", u"\u03C2", false},  // no capital final sigma
         {u"ß", u"ss", false},
-        {u"\u0130", u"i", false},       // no special casing
+        {u"\u0130", u"i", false},        // no special casing
         {u"\uFF2A", u"\uFF4A", false},  // full-width letters do not fold
         {u"jpg", u"jpe", false},
         {u"jpg", u"jpgx", false},
     };
+    // clang-format on
     for (const Row& row : rows) {
         EXPECT_EQ(EqualNoCaseW(row.a.data(), row.a.size(), row.b.data(), row.b.size()), row.equal)
             << Narrow(row.a);
@@ -83,8 +85,8 @@ TEST(WideRules, ExtensionsCompareWithoutCase) {
 // The typed extension that names another listed type (the first such) switches to it; one of
 // the chosen type's, of no type, or of a folder leaves the chosen type.
 TEST(WideRules, TypedExtensionSwitch) {
-    const char16_t* const patterns[] = {u"*.bmp", u"*.gif", u"*.jpg;*.jpeg", u"*.png",
-                                        u"*.PNG;*.apng", u"*.*", u"*.?if", u"*.tar.gz"};
+    const char16_t* const patterns[] = {u"*.bmp",        u"*.gif", u"*.jpg;*.jpeg", u"*.png",
+                                        u"*.PNG;*.apng", u"*.*",   u"*.?if",        u"*.tar.gz"};
     const int count = 8;
     struct Row {
         const char16_t* name;
@@ -101,11 +103,11 @@ TEST(WideRules, TypedExtensionSwitch) {
         {u"holiday", 0, -1},
         {u"C:\\my.gif\\picture", 0, -1},
         {u"C:\\my.gif\\picture.gif", 0, 1},
-        {u"shared.png", 0, 3},       // two entries list it: the first wins
-        {u"shared.png", 4, -1},      // the chosen one lists it too
+        {u"shared.png", 0, 3},   // two entries list it: the first wins
+        {u"shared.png", 4, -1},  // the chosen one lists it too
         {u"anim.APNG", 0, 4},
-        {u"wild.tif", 0, -1},        // wildcard patterns name nothing
-        {u"archive.tar.gz", 0, 7},   // the text after the last '.'
+        {u"wild.tif", 0, -1},       // wildcard patterns name nothing
+        {u"archive.tar.gz", 0, 7},  // the text after the last '.'
         {u"кот.GIF", 2, 1},
         {u"trailing.", 0, -1},
     };
@@ -141,6 +143,7 @@ TEST(WideRules, NameAfterTypeChange) {
         {u"γάτα.bmp", u"*.png", u"γάτα.png"},
         {u"猫", u"*.jpg", u"猫.jpg"},
         {u"photo.gif", u"*.gif", nullptr},
+        {u"photo.gif", u"bmp", nullptr},  // a pattern without '.' gives no extension
     };
     for (const Row& row : rows) {
         std::u16string out = u"untouched";
@@ -154,6 +157,7 @@ TEST(WideRules, NameAfterTypeChange) {
         }
     }
     EXPECT_EQ(PatternExtensionW(u"*.jpg;*.jpeg"), u".jpg");
+    EXPECT_EQ(PatternExtensionW(u"bmp"), u"");
     EXPECT_TRUE(IsWildcardPatternW(u"*.?if"));
     EXPECT_FALSE(IsWildcardPatternW(u"*.gif"));
 }
@@ -195,4 +199,30 @@ TEST(WideRules, WholeNumbers) {
     EXPECT_EQ(DecimalW(-1), u"-1");
     EXPECT_EQ(DecimalW(INT_MAX), u"2147483647");
     EXPECT_EQ(DecimalW(INT_MIN), u"-2147483648");
+}
+
+// Wine's dialog appends the type's extension to "photo.gif  " (the blanks hide the extension);
+// the appended part goes when the cleaned name has the type's extension already.
+TEST(WideRules, ExtensionAppendedAfterBlanks) {
+    struct Row {
+        const char16_t* path;
+        const char16_t* typed;
+        const char16_t* pattern;
+        const char16_t* result;
+    };
+    const Row rows[] = {
+        {u"C:\\d\\  photo  .gif  .gif", u"  photo  .gif  ", u"*.gif", u"C:\\d\\  photo  .gif  "},
+        {u"C:\\d\\photo.JPEG .jpg", u"photo.JPEG ", u"*.jpg;*.jpeg", u"C:\\d\\photo.JPEG "},
+        {u"C:\\d\\e\\photo.gif .gif", u"e\\photo.gif ", u"*.gif", u"C:\\d\\e\\photo.gif "},
+        // Nothing to drop: no blanks, another extension, a wildcard type, nothing appended.
+        {u"C:\\d\\holiday.xyz.bmp", u"holiday.xyz", u"*.bmp", u"C:\\d\\holiday.xyz.bmp"},
+        {u"C:\\d\\holiday.xyz .bmp", u"holiday.xyz ", u"*.bmp", u"C:\\d\\holiday.xyz .bmp"},
+        {u"C:\\d\\photo.gif .gif", u"photo.gif ", u"*.*", u"C:\\d\\photo.gif .gif"},
+        {u"C:\\d\\photo.gif ", u"photo.gif ", u"*.gif", u"C:\\d\\photo.gif "},
+        {u"C:\\d\\other.gif .gif", u"photo.gif ", u"*.gif", u"C:\\d\\other.gif .gif"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(WithoutAppendedExtensionW(row.path, row.typed, row.pattern), row.result)
+            << Narrow(row.path);
+    }
 }

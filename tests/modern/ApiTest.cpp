@@ -104,8 +104,12 @@ TEST(ModernApi, BadArgumentsShowNothingAndLeaveComAlone) {
          E_INVALIDARG},
         {"result cbSize too large", [](auto&, auto& r) { r.cbSize = sizeof r + 4; }, false, false,
          E_INVALIDARG},
-        {"no filters (count 0)", [](auto& o, auto&) { o.nFilters = 0; o.nFilterIndex = 0; }, false,
-         false, E_INVALIDARG},
+        {"no filters (count 0)",
+         [](auto& o, auto&) {
+             o.nFilters = 0;
+             o.nFilterIndex = 0;
+         },
+         false, false, E_INVALIDARG},
         {"no filters (NULL list)", [](auto& o, auto&) { o.pFilters = NULL; }, false, false,
          E_INVALIDARG},
         {"a NULL name", [](auto& o, auto&) { o.pFilters = nullName; }, false, false, E_INVALIDARG},

@@ -5,8 +5,12 @@ cmake_minimum_required(VERSION 3.25)
 #      that the shipped DLLs import nothing but each other and the system's DLLs (imagesavew.dll,
 #      the C interface, only the system's);
 #   3. compile and link SdkHost.cpp with the toolchain compiler against that prefix alone;
-#   4. run it under the Wine runner beside the shipped DLLs.
+#   4. run it under the Wine runner beside the shipped DLLs;
+#   5. with clang and lld-link: compile SdkHostW.c (C, no run-time) and link it with lld-link
+#      against lib/imagesavew.lib alone (and a kernel32.lib made here), run it beside
+#      imagesavew.dll: the import library other linkers read, and the undecorated export.
 # Variables: BUILD_DIR PREFIX WORK_DIR CXX OBJDUMP HOST_SOURCE WINE_RUN
+#            [HOSTW_SOURCE CLANG CLANG_TARGET LLD_LINK LLVM_DLLTOOL MACHINE]
 foreach(var BUILD_DIR PREFIX WORK_DIR CXX HOST_SOURCE WINE_RUN)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "SdkCheck: ${var} is not set")
@@ -95,3 +99,47 @@ message(STATUS "host output:\n${out}${err}")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the host built from the installed tree failed under Wine (exit code ${rc})")
 endif()
+
+# The C host of imagesavew.dll, linked by an MSVC-style linker against imagesavew.lib.
+if(NOT CLANG OR NOT LLD_LINK OR NOT LLVM_DLLTOOL OR NOT HOSTW_SOURCE)
+  message(STATUS "clang or lld-link not found: imagesavew.lib is not linked by lld-link here")
+  return()
+endif()
+set(hostw_dir ${WORK_DIR}/hostw)
+file(MAKE_DIRECTORY ${hostw_dir})
+configure_file(${HOSTW_SOURCE} ${hostw_dir}/host.c COPYONLY)
+# The one function of kernel32 the host calls (its 32-bit symbol decorated, imported undecorated).
+if(MACHINE STREQUAL "i386")
+  set(exit_process "ExitProcess@4")
+else()
+  set(exit_process "ExitProcess")
+endif()
+file(WRITE ${hostw_dir}/kernel32.def "LIBRARY kernel32.dll\nEXPORTS\n    ${exit_process}\n")
+execute_process(
+  COMMAND ${LLVM_DLLTOOL} -m ${MACHINE} -d kernel32.def -l kernel32.lib -k
+  WORKING_DIRECTORY ${hostw_dir} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "llvm-dlltool for kernel32.lib failed:\n${err}")
+endif()
+execute_process(
+  COMMAND ${CLANG} --target=${CLANG_TARGET} -std=c99 -O1 -Wall -Wextra -Werror
+          -I${PREFIX}/include -c host.c -o host.obj
+  WORKING_DIRECTORY ${hostw_dir} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the C host does not compile against the installed header:\n${out}${err}")
+endif()
+execute_process(
+  COMMAND ${LLD_LINK} /nologo /entry:start /subsystem:console /nodefaultlib host.obj
+          ${PREFIX}/lib/imagesavew.lib kernel32.lib /out:hostw.exe
+  WORKING_DIRECTORY ${hostw_dir} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "lld-link does not link the C host against imagesavew.lib:\n${out}${err}")
+endif()
+file(COPY ${PREFIX}/bin/imagesavew.dll DESTINATION ${hostw_dir})
+execute_process(COMMAND ${WINE_RUN} ${hostw_dir}/hostw.exe
+  WORKING_DIRECTORY ${hostw_dir}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the C host linked by lld-link failed under Wine (exit code ${rc}):\n${out}${err}")
+endif()
+message(STATUS "the C host linked by lld-link against imagesavew.lib ran")

@@ -1,0 +1,177 @@
+// Fuzz target: the UTF-16 rules of imagesavew.dll.
+//
+// Input: byte 0 chooses the chosen entry, the rest is UTF-16 (little-endian pairs), split at the
+// first U+0001 into a name and a list of patterns separated by U+0002 (each held in a buffer of
+// exactly its size). Checks the clean-up against the classes' clean-up on ASCII text and against
+// its own properties, the name after a type change, the typed extension's switch against a model
+// of the rule, the case folding, and the whole numbers.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "ImageSaveRulesW.h"
+
+using namespace imagesave;
+
+namespace {
+
+// A NUL-terminated copy in a heap buffer of exactly its size.
+class ExactW {
+public:
+    explicit ExactW(const std::u16string& s) : buf_(new char16_t[s.size() + 1]) {
+        for (std::size_t i = 0; i < s.size(); ++i) buf_[i] = s[i];
+        buf_[s.size()] = u'\0';
+    }
+    ~ExactW() { delete[] buf_; }
+    ExactW(const ExactW&) = delete;
+    ExactW& operator=(const ExactW&) = delete;
+    const char16_t* get() const { return buf_; }
+
+private:
+    char16_t* buf_;
+};
+
+bool AllAscii(const std::u16string& s) {
+    for (char16_t c : s) {
+        if (c == 0 || c >= 0x80) return false;
+    }
+    return true;
+}
+
+bool IsSubsequence(const std::u16string& part, const std::u16string& whole) {
+    std::size_t i = 0;
+    for (char16_t c : whole) {
+        if (i < part.size() && part[i] == c) ++i;
+    }
+    return i == part.size();
+}
+
+std::u16string Without(const std::u16string& s, bool (*drop)(char16_t)) {
+    std::u16string out;
+    for (char16_t c : s) {
+        if (!drop(c)) out += c;
+    }
+    return out;
+}
+
+// The rule by its words: the text after the last '.' of the file name part; an element "*.<tail>"
+// without wildcards names the text after its last '.'.
+bool ModelNames(const std::u16string& pattern, const std::u16string& ext) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(pattern.find(u';', start), pattern.size());
+        const std::u16string e = pattern.substr(start, end - start);
+        if (e.size() >= 2 && e[0] == u'*' && e[1] == u'.' &&
+            e.find_first_of(u"*?", 1) == std::u16string::npos) {
+            const std::u16string tail = e.substr(e.rfind(u'.') + 1);
+            if (EqualNoCaseW(tail.data(), tail.size(), ext.data(), ext.size())) return true;
+        }
+        if (end == pattern.size()) return false;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    const int chosenByte = data[0];
+    std::u16string all;
+    for (std::size_t i = 1; i + 1 < size; i += 2) {
+        const char16_t c = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+        if (c == 0) break;
+        all += c;
+    }
+    const std::size_t split = std::min(all.find(u'\u0001'), all.size());
+    const std::u16string name = all.substr(0, split);
+    std::vector<std::u16string> patterns;
+    if (split < all.size()) {
+        std::size_t start = split + 1;
+        for (;;) {
+            const std::size_t end = std::min(all.find(u'\u0002', start), all.size());
+            patterns.push_back(all.substr(start, end - start));
+            if (end == all.size()) break;
+            start = end + 1;
+        }
+    }
+    const ExactW nameText(name);
+
+    // The clean-up.
+    const std::u16string cleaned = CleanPathW(nameText.get());
+    FUZZ_CHECK(IsSubsequence(cleaned, name));
+    FUZZ_CHECK(Without(cleaned, IsBlankW) == Without(name, IsBlankW));
+    FUZZ_CHECK(cleaned.empty() || (!IsBlankW(cleaned.front()) && !IsBlankW(cleaned.back())));
+    {
+        const ExactW again(cleaned);
+        FUZZ_CHECK(CleanPathW(again.get()) == cleaned);
+    }
+    if (AllAscii(name)) {
+        const std::string narrow(name.begin(), name.end());
+        const fuzzsupport::ExactText text(narrow);
+        const std::string classes = CleanPath(text.get(), nullptr);
+        FUZZ_CHECK(cleaned == std::u16string(classes.begin(), classes.end()));
+    }
+
+    // The case folding: symmetric, and folding twice is folding once.
+    for (char16_t c : name) {
+        FUZZ_CHECK(FoldCaseW(FoldCaseW(c)) == FoldCaseW(c));
+        const char16_t f = FoldCaseW(c);
+        FUZZ_CHECK(EqualNoCaseW(&c, 1, &f, 1) && EqualNoCaseW(&f, 1, &c, 1));
+    }
+
+    std::vector<ExactW*> owned;
+    std::vector<const char16_t*> list;
+    for (const std::u16string& p : patterns) {
+        owned.push_back(new ExactW(p));
+        list.push_back(owned.back()->get());
+    }
+    const int count = static_cast<int>(list.size());
+
+    // The typed extension's switch, against the model.
+    if (count > 0) {
+        const int chosen = chosenByte % count;
+        const int to = TypedExtensionSwitchW(list.data(), count, chosen, nameText.get());
+        const char16_t* dot = FileNameDotW(nameText.get());
+        int expected = -1;
+        if (dot != nullptr) {
+            const std::u16string ext(dot + 1);
+            if (!ModelNames(patterns[static_cast<std::size_t>(chosen)], ext)) {
+                for (int i = 0; i < count && expected < 0; ++i) {
+                    if (ModelNames(patterns[static_cast<std::size_t>(i)], ext)) expected = i;
+                }
+            }
+        }
+        FUZZ_CHECK(to == expected);
+    }
+
+    // The name after a type change: folders untouched; the result has the type's extension and
+    // is kept by a second change.
+    for (const char16_t* pattern : list) {
+        std::u16string edited;
+        if (EditFileNameW(nameText.get(), pattern, &edited) != FieldEditW::Set) continue;
+        const std::size_t folder =
+            static_cast<std::size_t>(FileNameStartW(nameText.get()) - nameText.get());
+        FUZZ_CHECK(edited.compare(0, folder, name, 0, folder) == 0);
+        const std::u16string ext = PatternExtensionW(pattern);
+        FUZZ_CHECK(edited.size() >= ext.size() &&
+                   edited.compare(edited.size() - ext.size(), ext.size(), ext) == 0);
+        if (!ext.empty() && ext[0] == u'.' && ext.find_first_of(u"\\/:") == std::u16string::npos) {
+            const ExactW again(edited);
+            FUZZ_CHECK(EditFileNameW(again.get(), pattern, nullptr) == FieldEditW::Keep);
+        }
+    }
+    for (ExactW* p : owned) delete p;
+
+    // Whole numbers: a value read is in range and reads back from its decimal text.
+    for (int max : {100, 2147483647}) {
+        int value = -1;
+        if (ParseWholeNumberW(nameText.get(), 0, max, &value)) {
+            FUZZ_CHECK(value >= 0 && value <= max);
+            const ExactW text(DecimalW(value));
+            int again = -1;
+            FUZZ_CHECK(ParseWholeNumberW(text.get(), 0, max, &again) && again == value);
+        }
+    }
+    return 0;
+}
