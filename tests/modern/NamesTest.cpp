@@ -14,8 +14,8 @@ namespace {
 
 // A row's name stands for it in the test's messages.
 template <class Case>
-auto PrintTo(const Case& c, std::ostream* os) -> decltype(c.name, void()) {
-    *os << c.name;
+auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
+    return os << c.name;
 }
 
 // ---- the clean-up of blanks -----------------------------------------------------------------

@@ -6,12 +6,15 @@ cmake_minimum_required(VERSION 3.25)
 #      the C interface, only the system's);
 #   3. compile and link SdkHost.cpp with the toolchain compiler against that prefix alone;
 #   4. run it under the Wine runner beside the shipped DLLs;
-#   5. with clang and lld-link: compile SdkHostW.c (C, no run-time) and link it with lld-link
+#   5. compile SdkHostC.c as C99 with the toolchain's C compiler against include/ and
+#      lib/libimagesavew.dll.a alone and run it beside imagesavew.dll: it opens the dialog and
+#      cancels it;
+#   6. with clang and lld-link: compile SdkHostW.c (C, no run-time) and link it with lld-link
 #      against lib/imagesavew.lib alone (and a kernel32.lib made here), run it beside
 #      imagesavew.dll: the import library other linkers read, and the undecorated export.
 # Variables: BUILD_DIR PREFIX WORK_DIR CXX OBJDUMP HOST_SOURCE WINE_RUN
-#            [HOSTW_SOURCE CLANG CLANG_TARGET LLD_LINK LLVM_DLLTOOL MACHINE]
-foreach(var BUILD_DIR PREFIX WORK_DIR CXX HOST_SOURCE WINE_RUN)
+#            CC HOSTC_SOURCE [HOSTW_SOURCE CLANG CLANG_TARGET LLD_LINK LLVM_DLLTOOL MACHINE]
+foreach(var BUILD_DIR PREFIX WORK_DIR CXX HOST_SOURCE WINE_RUN CC HOSTC_SOURCE)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "SdkCheck: ${var} is not set")
   endif()
@@ -98,6 +101,29 @@ execute_process(COMMAND ${WINE_RUN} ${host_exe}
 message(STATUS "host output:\n${out}${err}")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the host built from the installed tree failed under Wine (exit code ${rc})")
+endif()
+
+# The C host of imagesavew.dll, C99 with the toolchain's C compiler, against the installed tree
+# alone; it shows the dialog and cancels it.
+set(hostc_dir ${WORK_DIR}/hostc)
+file(MAKE_DIRECTORY ${hostc_dir})
+configure_file(${HOSTC_SOURCE} ${hostc_dir}/host.c COPYONLY)
+execute_process(
+  COMMAND ${CC} -std=c99 -pedantic -Wall -Wextra -Werror
+          -I${PREFIX}/include host.c -o host-c.exe
+          -L${PREFIX}/lib -l:libimagesavew.dll.a -static
+  WORKING_DIRECTORY ${hostc_dir}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the C host does not build against the installed tree:\n${out}${err}")
+endif()
+file(COPY ${PREFIX}/bin/imagesavew.dll DESTINATION ${hostc_dir})
+execute_process(COMMAND ${WINE_RUN} ${hostc_dir}/host-c.exe
+  WORKING_DIRECTORY ${hostc_dir}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message(STATUS "C host output:\n${out}${err}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the C host built from the installed tree failed under Wine (exit code ${rc})")
 endif()
 
 # The C host of imagesavew.dll, linked by an MSVC-style linker against imagesavew.lib.

@@ -1,0 +1,77 @@
+/* A host of imagesavew.dll written in C99, built with the toolchain's C compiler against the
+   installed include/ and lib/ alone: it opens the dialog, cancels it with a thread timer of its
+   own (the dialog found among the thread's windows, its Cancel button pressed), and checks the
+   answer. Exit code 0 when everything is as expected. */
+#include <imagesavew.h>
+
+#include <stdio.h>
+
+static HWND g_dialog;  /* the dialog, once seen */
+static int g_ticks;
+
+static BOOL CALLBACK FindDialog(HWND hWnd, LPARAM lParam) {
+    WCHAR name[16];
+    (void)lParam;
+    if (IsWindowVisible(hWnd) && GetClassNameW(hWnd, name, 16) && lstrcmpW(name, L"#32770") == 0) {
+        g_dialog = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+static void CALLBACK OnTick(HWND hWnd, UINT msg, UINT_PTR id, DWORD time) {
+    (void)hWnd; (void)msg; (void)id; (void)time;
+    ++g_ticks;
+    if (g_dialog == NULL) EnumThreadWindows(GetCurrentThreadId(), FindDialog, 0);
+    if (g_dialog == NULL || !IsWindow(g_dialog)) return;
+    /* Cancel, as the button would; a dialog that stays gets WM_CLOSE. */
+    if (g_ticks % 40 == 39)
+        PostMessageW(g_dialog, WM_CLOSE, 0, 0);
+    else
+        PostMessageW(g_dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                     (LPARAM)GetDlgItem(g_dialog, IDCANCEL));
+}
+
+static int g_failures;
+static void Check(int ok, const char *what) {
+    printf("%s: %s\n", ok ? "ok" : "FAILED", what);
+    if (!ok) ++g_failures;
+}
+
+int main(void) {
+    static const IMAGESAVE_FILTER filters[] = {
+        {L"Windows Bitmap (*.bmp)", L"*.bmp", 2},
+        {L"JPEG (*.jpg)", L"*.jpg;*.jpeg", 8},
+    };
+    IMAGESAVE_OPTIONS o;
+    IMAGESAVE_RESULT r;
+    UINT_PTR timer;
+    HRESULT hr;
+    ZeroMemory(&o, sizeof o);
+    ZeroMemory(&r, sizeof r);
+    o.cbSize = sizeof o;
+    o.pFilters = filters;
+    o.nFilters = 2;
+    o.nFilterIndex = 1;
+    o.pszFileName = L"picture.bmp";
+    o.nWidth = 800;
+    o.nHeight = 600;
+    o.nAspectWidth = 4;
+    o.nAspectHeight = 3;
+    o.nBitDepth = 24;
+    o.nCompressPercent = 75;
+    r.cbSize = sizeof r;
+    r.pszPath = (LPWSTR)L"unset";
+
+    timer = SetTimer(NULL, 0, 50, OnTick);
+    hr = ImageSaveShowDialog(&o, &r);
+    KillTimer(NULL, timer);
+
+    Check(timer != 0, "a thread timer runs during the dialog");
+    Check(g_dialog != NULL, "the save dialog appeared");
+    Check(hr == HRESULT_FROM_WIN32(ERROR_CANCELLED), "cancelled: HRESULT_FROM_WIN32(ERROR_CANCELLED)");
+    Check(r.pszPath == NULL, "cancelled: no path");
+    Check(ImageSaveShowDialog(NULL, &r) == E_POINTER, "no options: E_POINTER");
+    printf("answer 0x%08lx after %d ticks\n", (unsigned long)hr, g_ticks);
+    return g_failures == 0 ? 0 : 1;
+}
