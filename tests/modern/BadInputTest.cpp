@@ -55,7 +55,8 @@ void ExpectSizeText(Script& d, const char* label, const char* text) {
 std::vector<Row> Rows() {
     std::vector<Row> rows;
     // Patterns without '.': a wildcard entry leaves the name, and so does an entry whose pattern
-    // has no extension to give; each is a type like another.
+    // has no extension to give; each is a type like another. The name's .bmp then names the
+    // bitmap entry: the first confirmation switches to it, the second saves.
     rows.push_back(
         {"PatternsWithoutDot", [](IMAGESAVE_OPTIONS& o) {
              o.pFilters = kNoDot;
@@ -73,13 +74,20 @@ std::vector<Row> Rows() {
                      EXPECT_EQ(d.Text(d.FileNameField()), "picture.bmp");
                      ExpectRule(Look(d), ruletable::Expect(true, 3, StatesOf(24, false).checked));
                  })
+                 .Confirm()
+                 .Do([](Script& d) {
+                     EXPECT_TRUE(IsWindowVisible(d.Dialog()));
+                     EXPECT_EQ(d.ComboSel(1136), 1);
+                     EXPECT_TRUE(d.Boxes().empty());
+                 })
                  .Confirm();
          },
          S_OK,
-         [](const Shown& r, const Script&) {
+         [](const Shown& r, const Script& s) {
              EXPECT_EQ(BaseName(r.path), L"picture.bmp") << Utf8(r.path);
-             EXPECT_EQ(r.r.nFileType, 3);
-             EXPECT_EQ(r.r.nFilterIndex, 3u);
+             EXPECT_EQ(r.r.nFileType, 2);
+             EXPECT_EQ(r.r.nFilterIndex, 2u);
+             EXPECT_TRUE(s.Boxes().empty());
          }});
     // Codes outside the table: the rule's row for any other code; no size check.
     rows.push_back(

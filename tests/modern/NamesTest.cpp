@@ -99,6 +99,26 @@ TEST(CleanUpOverwrite, CleanedNameOfAnExistingFileGetsTheQuestion) {
     }
 }
 
+// Nothing is handed back cut: Wine 8's dialog resolves a typed name to at most 259 characters (and
+// crashes inside comdlg32 from a path of about 269), so a path of 262 characters must come back
+// whole or not at all (the dialog staying open, here cancelled by the script's bound).
+TEST(LongPath, ComesBackWholeOrNotAtAll) {
+    OwnFolder folder;
+    const size_t length = 262 - folder.Path().size() - 1;
+    const std::wstring name = std::wstring(length - 4, L'p') + L".bmp";
+    IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
+    o.pszFolder = folder.c_str();
+    Script s;
+    s.SetFileName(name).Confirm();
+    const Shown r = Show(o, s, 3000);
+    if (r.hr == S_OK) {
+        EXPECT_EQ(r.path, folder / name) << Utf8(r.path).size() << " characters came back";
+    } else {
+        EXPECT_EQ(r.hr, kCancelled);
+        EXPECT_TRUE(r.pathNull);
+    }
+}
+
 // ---- a typed extension that names another type ------------------------------------------------
 
 struct ExtensionCase {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Census.h"
 #include "DialogTestSupport.h"
 #include "SessionSupport.h"
 
@@ -141,47 +142,6 @@ private:
 
 // ---- Census -----------------------------------------------------------------------------------
 
-int CountTree(HWND w) {
-    int n = 1;
-    for (HWND c = ::GetWindow(w, GW_CHILD); c != NULL; c = ::GetWindow(c, GW_HWNDNEXT))
-        n += CountTree(c);
-    return n;
-}
-
-BOOL CALLBACK AddProcessWindow(HWND w, LPARAM lp) {
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(w, &pid);
-    if (pid == ::GetCurrentProcessId()) *reinterpret_cast<int*>(lp) += CountTree(w);
-    return TRUE;
-}
-
-BOOL CALLBACK AddThreadWindow(HWND w, LPARAM lp) {
-    *reinterpret_cast<int*>(lp) += CountTree(w);
-    return TRUE;
-}
-
-int ProcessWindows() {
-    int n = 0;
-    ::EnumWindows(&AddProcessWindow, reinterpret_cast<LPARAM>(&n));
-    return n;
-}
-
-long long HeapBytesInUse() {
-    HANDLE heaps[256];
-    const DWORD count = ::GetProcessHeaps(256, heaps);
-    long long total = 0;
-    for (DWORD i = 0; i < count && i < 256; ++i) {
-        if (!::HeapLock(heaps[i])) continue;
-        PROCESS_HEAP_ENTRY entry;
-        entry.lpData = NULL;
-        while (::HeapWalk(heaps[i], &entry)) {
-            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) total += entry.cbData;
-        }
-        ::HeapUnlock(heaps[i]);
-    }
-    return total;
-}
-
 struct Census {
     DWORD userObjects = 0;
     DWORD gdiObjects = 0;
@@ -195,11 +155,10 @@ Census Take() {
     Census c;
     c.userObjects = ::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS);
     c.gdiObjects = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
-    c.processWindows = ProcessWindows();
-    ::EnumThreadWindows(::GetCurrentThreadId(), &AddThreadWindow,
-                        reinterpret_cast<LPARAM>(&c.threadWindows));
+    c.processWindows = census::ProcessWindows();
+    c.threadWindows = census::ThreadWindows();
     c.classes = g_classes;
-    c.heapBytes = HeapBytesInUse();
+    c.heapBytes = census::HeapBytesInUse();
     return c;
 }
 
@@ -217,7 +176,7 @@ public:
 protected:
     int OnInitDialog() override {
         const int result = Base::OnInitDialog();
-        windowsOpen = ProcessWindows();
+        windowsOpen = census::ProcessWindows();
         HWND w = this->m_hWnd;
         if (HWND depth = ::GetDlgItem(w, IDC_TRUE_COLOR);
             depth != NULL && ::IsWindowEnabled(depth)) {
