@@ -16,6 +16,7 @@
 
 #include "DialogTestSupport.h"
 #include "ImageSaveIds.h"
+#include "SizeLink.h"
 
 namespace sessions {
 
@@ -126,16 +127,6 @@ inline bool ReadWholeInt(const std::string& text, int* value) {
 inline int EditInt(HWND edit) {
     if (edit == NULL) return 0;
     return static_cast<int>(::GetDlgItemInt(::GetParent(edit), ::GetDlgCtrlID(edit), NULL, TRUE));
-}
-
-// The partner of a size through the aspect terms: value * numerator / denominator exactly,
-// truncated toward zero, kept within int; 0 when either term is 0.
-inline int Partner(unsigned numerator, unsigned denominator, int value) {
-    if (numerator == 0 || denominator == 0) return 0;
-    const long long p = static_cast<long long>(value) * numerator / denominator;
-    if (p > 2147483647LL) return 2147483647;
-    if (p < -2147483647LL - 1) return -2147483647 - 1;
-    return static_cast<int>(p);
 }
 
 inline int LimitPercent(int p) { return p < 0 ? 0 : (p > 100 ? 100 : p); }
