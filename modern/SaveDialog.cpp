@@ -522,6 +522,12 @@ STDMETHODIMP SaveDialog::OnFileOk(IFileDialog*) {
         // one, then cleaned.
         std::u16string path;
         if (FAILED(AcceptedPath(&path))) return S_FALSE;
+        // Nothing is handed back cut: a path the dialog could not resolve whole gets the classes'
+        // message, and the dialog stays open.
+        if (imagesave::ResolvedPathCutW(path, name.c_str(), MAX_PATH - 1)) {
+            Message(IDS_W_FILENAME_TOO_LONG, IDS_W_FILENAME_ERROR, MB_OK);
+            return S_FALSE;
+        }
         const std::u16string kept = WithoutAppendedExtensionW(path, name.c_str());
         const std::u16string cleaned = CleanPathW(kept.c_str());
         const char16_t* cleanedName = FileNameStartW(cleaned.c_str());

@@ -233,6 +233,13 @@ std::u16string WithoutAppendedExtensionW(const std::u16string& path, const char1
     return path.substr(0, nameAt + typedName.size());
 }
 
+bool ResolvedPathCutW(const std::u16string& path, const char16_t* typed, std::size_t limit) {
+    if (typed == nullptr || path.size() < limit) return false;
+    const std::u16string typedName(FileNameStartW(typed));
+    const std::u16string pathName(FileNameStartW(path.c_str()));
+    return pathName.compare(0, typedName.size(), typedName) != 0;
+}
+
 // --- Numbers --------------------------------------------------------------------------------
 
 bool ParseWholeNumberW(const char16_t* text, int min, int max, int* value) {

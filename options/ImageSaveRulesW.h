@@ -64,6 +64,11 @@ FieldEditW EditFileNameW(const char16_t* name, const char16_t* pattern, std::u16
 // Otherwise the path as it is.
 std::u16string WithoutAppendedExtensionW(const std::u16string& path, const char16_t* typed);
 
+// Whether the path the dialog resolved for the typed name lost its end: it is `limit` units or
+// longer and its file name does not start with the typed one (the dialog cuts what it resolves to
+// its buffer, one short of MAX_PATH on Wine 8).
+bool ResolvedPathCutW(const std::u16string& path, const char16_t* typed, std::size_t limit);
+
 // --- Numbers --------------------------------------------------------------------------------
 // A whole number in [min, max]: optional blanks, ASCII digits only, optional blanks. False for
 // anything else (empty, a sign, letters, a value out of range); *value is set only on success.

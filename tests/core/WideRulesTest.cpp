@@ -231,3 +231,16 @@ TEST(WideRules, ExtensionAppendedToANameThatHasOne) {
     }
     EXPECT_EQ(WithoutAppendedExtensionW(u"C:\\d\\a.b", nullptr), u"C:\\d\\a.b");
 }
+
+TEST(WideRules, ResolvedPathCut) {
+    const std::u16string folder = u"C:\\d\\";
+    const std::u16string longName(300, u'p');
+    const std::u16string typed = longName + u".bmp";
+    // Whole, with an appended extension, cut, and short paths that are never taken for cut.
+    EXPECT_FALSE(ResolvedPathCutW(folder + typed, typed.c_str(), 259));
+    EXPECT_FALSE(ResolvedPathCutW(folder + typed + u".bmp", typed.c_str(), 259));
+    EXPECT_TRUE(ResolvedPathCutW((folder + typed).substr(0, 259), typed.c_str(), 259));
+    EXPECT_FALSE(ResolvedPathCutW(u"C:\\d\\photo", u"photo.", 259));
+    EXPECT_TRUE(ResolvedPathCutW(folder + longName.substr(0, 254), u"sub\\other.bmp", 259));
+    EXPECT_FALSE(ResolvedPathCutW(folder + typed, nullptr, 259));
+}
