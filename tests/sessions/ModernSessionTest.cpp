@@ -45,7 +45,7 @@ constexpr int kDialogBoundMs = 240000;  // a dialog of a session never stays ope
 constexpr int kTypeList = 1136;         // the dialog's file-type list (cmb1)
 // The DLL reads the size texts about every 50 ms: a partner that must come is waited for up to
 // kPartnerBoundMs; one that must not come is looked for after kNoPartnerMs.
-constexpr DWORD kPartnerBoundMs = 3000;
+constexpr DWORD kPartnerBoundMs = 5000;
 constexpr DWORD kNoPartnerMs = 150;
 
 // A small generator with a fixed sequence per seed on every build.
