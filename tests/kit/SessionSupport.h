@@ -16,7 +16,7 @@
 
 #include "DialogTestSupport.h"
 #include "ImageSaveIds.h"
-#include "PartnerRows.h"
+#include "SizeLink.h"
 
 namespace sessions {
 
@@ -138,12 +138,6 @@ inline bool ReadWholeInt(const std::string& text, int* value) {
 inline int EditInt(HWND edit) {
     if (edit == NULL) return 0;
     return static_cast<int>(::GetDlgItemInt(::GetParent(edit), ::GetDlgCtrlID(edit), NULL, TRUE));
-}
-
-// The partner of a size through the aspect terms, as worked out by hand; the core tests hold it
-// to the worked cases of PartnerRows.h.
-inline int Partner(unsigned numerator, unsigned denominator, int value) {
-    return kit::ExpectedPartner(numerator, denominator, value);
 }
 
 inline int LimitPercent(int p) { return p < 0 ? 0 : (p > 100 ? 100 : p); }
