@@ -352,12 +352,15 @@ STDMETHODIMP SaveDialog::OnTypeChange(IFileDialog*) {
     try {
         Watch();
         UINT index = 0;
+        const UINT before = type_;
         if (SUCCEEDED(dlg_->GetFileTypeIndex(&index)) && index >= 1 && index <= o_.nFilters) {
             type_ = index - 1;
         }
         ApplyRule();
         SetDefaultExtension();
-        // The name gets the type's extension, unless the dialog has given it already.
+        // After a change of the type (not at Show, which leaves the host's name as it came) the
+        // name gets the type's extension, unless the dialog has given it already.
+        if (type_ == before) return S_OK;
         const std::u16string name = FileName();
         std::u16string edited;
         if (EditFileNameW(name.c_str(), patterns_[type_], &edited) == FieldEditW::Set) {
