@@ -68,6 +68,7 @@ struct Marks {
     long sent;                // messages sent to window procedures
     long retrieved;           // messages taken from the queue
     bool timedOut;
+    int round;  // the round of the alternation it was opened in
 };
 
 Marks g_marks;
@@ -412,6 +413,12 @@ struct Series {
         for (const Marks& m : timed) v.push_back(Ms(m.start, m.ready));
         return v;
     }
+    const Marks* InRound(int round) const {
+        for (const Marks& m : timed) {
+            if (m.round == round) return &m;
+        }
+        return nullptr;
+    }
     template <typename F>
     std::vector<double> Of(const std::vector<Marks>& marks, F f) const {
         std::vector<double> v;
@@ -458,6 +465,19 @@ std::vector<int> ParseSizes(const char* text) {
 }
 
 double Ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
+
+// The median over the rounds of the ratio of two openings of the same round (taken one right
+// after the other, so that a change of the machine's load between rounds drops out).
+double PairedRatio(const Series& a, const Series& b, int rounds) {
+    std::vector<double> v;
+    for (int r = 0; r < rounds; ++r) {
+        const Marks* x = a.InRound(r);
+        const Marks* y = b.InRound(r);
+        if (x != nullptr && y != nullptr)
+            v.push_back(Ratio(Ms(x->start, x->ready), Ms(y->start, y->ready)));
+    }
+    return Median(v);
+}
 
 }  // namespace
 
@@ -538,20 +558,28 @@ int main(int argc, char** argv) {
         OpenPlain(setup, Plain::OpeningState);
         for (int r = 0; r < runs; ++r) {
             for (int k = 0; k < 4; ++k) {
+                Marks m;
+                Series* into;
                 switch ((r + k) % 4) {
                 case 0:
-                    row.image.Add(OpenImageSave(setup, ImageSaveShowDialog, NULL), false);
+                    m = OpenImageSave(setup, ImageSaveShowDialog, NULL);
+                    into = &row.image;
                     break;
                 case 1:
-                    row.plain.Add(OpenPlain(setup, Plain::NoControls), false);
+                    m = OpenPlain(setup, Plain::NoControls);
+                    into = &row.plain;
                     break;
                 case 2:
-                    row.plainControls.Add(OpenPlain(setup, Plain::Controls), false);
+                    m = OpenPlain(setup, Plain::Controls);
+                    into = &row.plainControls;
                     break;
                 default:
-                    row.plainState.Add(OpenPlain(setup, Plain::OpeningState), false);
+                    m = OpenPlain(setup, Plain::OpeningState);
+                    into = &row.plainState;
                     break;
                 }
+                m.round = r;
+                into->Add(m, false);
             }
         }
         const int benchRuns = std::max(3, runs / 3);
@@ -579,21 +607,28 @@ int main(int argc, char** argv) {
         "options, owner and an event sink that passes everything on: without controls, with "
         "the same controls (IFileDialogCustomize, the image dialog's texts and initial values, "
         "no rules), and with those controls in the state the image dialog opens in, set by %d "
-        "plain calls before Show.\n\n",
+        "plain calls before Show. In brackets after each ratio of the medians: the median "
+        "over the rounds of the ratio of the two openings of one round (the four openings of "
+        "a round follow one another, so a change of the machine's load between rounds drops "
+        "out of it).\n\n",
         runs, static_cast<int>(g_openingState.size()));
     std::printf(
         "| filters | ImageSaveShowDialog, ms (quartiles) | IFileSaveDialog, ms (quartiles) | "
-        "ratio | IFileSaveDialog with the same controls, ms (quartiles) | ratio to it | "
-        "the same controls in the opening state, ms (quartiles) | ratio to it |\n"
+        "ratio (paired) | IFileSaveDialog with the same controls, ms (quartiles) | ratio to it "
+        "(paired) | "
+        "the same controls in the opening state, ms (quartiles) | ratio to it (paired) |\n"
         "|--:|--:|--:|--:|--:|--:|--:|--:|\n");
     for (const Row& row : rows) {
         const double image = Median(row.image.Open());
-        std::printf(
-            "| %d | %s | %s | %.3f | %s | %.3f | %s | %.3f |\n", row.filters,
-            Spread(row.image.Open()).c_str(), Spread(row.plain.Open()).c_str(),
-            Ratio(image, Median(row.plain.Open())), Spread(row.plainControls.Open()).c_str(),
-            Ratio(image, Median(row.plainControls.Open())), Spread(row.plainState.Open()).c_str(),
-            Ratio(image, Median(row.plainState.Open())));
+        std::printf("| %d | %s | %s | %.3f (%.3f) | %s | %.3f (%.3f) | %s | %.3f (%.3f) |\n",
+                    row.filters, Spread(row.image.Open()).c_str(), Spread(row.plain.Open()).c_str(),
+                    Ratio(image, Median(row.plain.Open())), PairedRatio(row.image, row.plain, runs),
+                    Spread(row.plainControls.Open()).c_str(),
+                    Ratio(image, Median(row.plainControls.Open())),
+                    PairedRatio(row.image, row.plainControls, runs),
+                    Spread(row.plainState.Open()).c_str(),
+                    Ratio(image, Median(row.plainState.Open())),
+                    PairedRatio(row.image, row.plainState, runs));
     }
 
     std::printf(
