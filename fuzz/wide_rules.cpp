@@ -4,7 +4,8 @@
 // first U+0001 into a name and a list of patterns separated by U+0002 (each held in a buffer of
 // exactly its size). Checks the clean-up against the classes' clean-up on ASCII text and against
 // its own properties, the name after a type change, the typed extension's switch against a model
-// of the rule, the case folding, and the whole numbers.
+// of the rule, the appended extension (each pattern taken as a path too), the case folding, and
+// the whole numbers.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -162,6 +163,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     for (ExactW* p : owned) delete p;
+
+    // The appended extension: the result is the path or its start, ending where the typed file
+    // name ends, and only ever drops a '.' and what follows it.
+    for (const std::u16string& path : patterns) {
+        const std::u16string kept = WithoutAppendedExtensionW(path, nameText.get());
+        FUZZ_CHECK(kept.size() <= path.size() && path.compare(0, kept.size(), kept) == 0);
+        if (kept != path) {
+            const std::u16string typedName(FileNameStartW(nameText.get()));
+            FUZZ_CHECK(kept.size() >= typedName.size() &&
+                       kept.compare(kept.size() - typedName.size(), typedName.size(), typedName) ==
+                           0);
+            FUZZ_CHECK(path[kept.size()] == u'.');
+            FUZZ_CHECK(FileNameDotW(CleanPathW(typedName.c_str()).c_str()) != nullptr);
+        }
+    }
 
     // Whole numbers: a value read is in range and reads back from its decimal text.
     for (int max : {100, 2147483647}) {

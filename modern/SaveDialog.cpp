@@ -154,6 +154,12 @@ private:
     void Watch();
     void Unwatch();
     int Message(UINT text, UINT caption, UINT type);
+    int Ask(const std::wstring& text, UINT caption, UINT type);
+    void SetName(const std::u16string& name) {
+        CountControlWrite();
+        dlg_->SetFileName(W(name.c_str()));
+        lastName_ = name;
+    }
     bool ReadField(DWORD id, bool checked, int min, int max, int fallback, UINT error, int* value);
     HRESULT AcceptedPath(std::u16string* path);
     void ShowTypeInList(UINT index);
@@ -173,6 +179,7 @@ private:
     bool sizeEnabled_ = false;
     bool percentShown_ = false;
     std::u16string lastWidth_, lastHeight_;  // the size texts as last seen by the timer
+    std::u16string lastName_;                // the name as last seen (timer, events, own writes)
 
     bool accepted_ = false;
     std::u16string path_;
@@ -328,11 +335,14 @@ void SaveDialog::Unwatch() {
     watching_ = false;
 }
 
+// The timer also keeps the name as last seen, for the type change, which the dialog reports only
+// after it has edited the name itself.
 // The aspect link: a size text that changed to a whole number of at least 1 gives the other size
 // its exact integer partner (when that is at least 1). The write is remembered as seen, so it
 // never flows back.
 void SaveDialog::OnTimer() {
     IMAGESAVEW_COUNT_TIMER_RUN();
+    lastName_ = FileName();
     const std::u16string width = EditText(IDC_W_WIDTH);
     const std::u16string height = EditText(IDC_W_HEIGHT);
     const bool widthTyped = width != lastWidth_;
@@ -357,10 +367,18 @@ void SaveDialog::OnTimer() {
     seen = EditText(partnerId);
 }
 
+// The name without its file name's extension.
+std::u16string Stem(const std::u16string& name) {
+    const char16_t* dot = imagesave::FileNameDotW(name.c_str());
+    return dot == nullptr ? name : name.substr(0, static_cast<std::size_t>(dot - name.c_str()));
+}
+
 STDMETHODIMP SaveDialog::OnTypeChange(IFileDialog*) {
     CountHandlerRun();
     try {
+        const bool first = !watching_;
         Watch();
+        if (first) lastName_ = FileName();
         UINT index = 0;
         const UINT before = type_;
         if (SUCCEEDED(dlg_->GetFileTypeIndex(&index)) && index >= 1 && index <= o_.nFilters) {
@@ -369,13 +387,22 @@ STDMETHODIMP SaveDialog::OnTypeChange(IFileDialog*) {
         ApplyRule();
         SetDefaultExtension();
         // After a change of the type (not at Show, which leaves the host's name as it came) the
-        // name gets the type's extension, unless the dialog has given it already.
+        // name gets the type's extension as the classes give it, from the name before the change:
+        // the dialog may have edited it its own way already (Wine 8 gives the first extension of
+        // a list, and takes the extension off for a wildcard type). A name of another stem was
+        // typed since the last look and gets the rule as it is.
         if (type_ == before) return S_OK;
-        const std::u16string name = FileName();
+        const std::u16string now = FileName();
+        const std::u16string from = Stem(now) == Stem(lastName_) ? lastName_ : now;
+        std::u16string name = from;
         std::u16string edited;
-        if (EditFileNameW(name.c_str(), patterns_[type_], &edited) == FieldEditW::Set) {
-            CountControlWrite();
-            dlg_->SetFileName(W(edited.c_str()));
+        if (EditFileNameW(from.c_str(), patterns_[type_], &edited) == FieldEditW::Set) {
+            name = edited;
+        }
+        if (name != now) {
+            SetName(name);
+        } else {
+            lastName_ = now;
         }
     } catch (...) {}
     return S_OK;
@@ -404,6 +431,11 @@ STDMETHODIMP SaveDialog::OnCheckButtonToggled(IFileDialogCustomize*, DWORD contr
 }
 
 int SaveDialog::Message(UINT text, UINT caption, UINT type) {
+    return Ask(LoadText(text), caption, type);
+}
+
+// A message owned by the dialog's window, no icon.
+int SaveDialog::Ask(const std::wstring& text, UINT caption, UINT type) {
     HWND owner = hwnd_;
     IOleWindow* window = NULL;
     if (SUCCEEDED(dlg_->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(&window)))) {
@@ -411,7 +443,7 @@ int SaveDialog::Message(UINT text, UINT caption, UINT type) {
         if (SUCCEEDED(window->GetWindow(&h)) && h != NULL) owner = h;
         window->Release();
     }
-    return MessageBoxW(owner, LoadText(text).c_str(), LoadText(caption).c_str(), type);
+    return MessageBoxW(owner, text.c_str(), LoadText(caption).c_str(), type);
 }
 
 // A field's value at confirmation. A field the user can change (`checked`) must hold a whole
@@ -480,10 +512,7 @@ STDMETHODIMP SaveDialog::OnFileOk(IFileDialog*) {
             type_ = static_cast<UINT>(other);
             ApplyRule();
             SetDefaultExtension();
-            if (FileName() != name) {
-                CountControlWrite();
-                dlg_->SetFileName(W(name.c_str()));
-            }
+            if (FileName() != name) SetName(name);
             return S_FALSE;
         }
 
@@ -504,20 +533,36 @@ STDMETHODIMP SaveDialog::OnFileOk(IFileDialog*) {
             return S_FALSE;
         }
 
+        // The path the dialog resolved, without an extension it appended to a name that has
+        // one, then cleaned.
         std::u16string path;
         if (FAILED(AcceptedPath(&path))) return S_FALSE;
-        const std::u16string cleaned =
-            CleanPathW(WithoutAppendedExtensionW(path, name.c_str(), patterns_[type_]).c_str());
+        // Nothing is handed back cut: a path the dialog could not resolve whole gets the classes'
+        // message, and the dialog stays open.
+        if (imagesave::ResolvedPathCutW(path, name.c_str(), MAX_PATH - 1)) {
+            Message(IDS_W_FILENAME_TOO_LONG, IDS_W_FILENAME_ERROR, MB_OK);
+            return S_FALSE;
+        }
+        const std::u16string kept = WithoutAppendedExtensionW(path, name.c_str());
+        const std::u16string cleaned = CleanPathW(kept.c_str());
         const char16_t* cleanedName = FileNameStartW(cleaned.c_str());
         if (*cleanedName == u'\0') return S_FALSE;  // a name of blanks only
         if (cleaned != path && (o_.dwFlags & IMAGESAVE_OVERWRITE_PROMPT) != 0) {
             const DWORD attributes = GetFileAttributesW(W(cleaned.c_str()));
             if (attributes != INVALID_FILE_ATTRIBUTES &&
                 (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-                // The platform's own question comes at the next confirmation, about this name.
-                CountControlWrite();
-                dlg_->SetFileName(W(cleanedName));
-                return S_FALSE;
+                if (kept == path) {
+                    // The platform's own question comes at the next confirmation, about the
+                    // cleaned name.
+                    SetName(CleanPathW(name.c_str()));
+                    return S_FALSE;
+                }
+                // The dialog would append its extension to the name again, and asked (if at
+                // all) about that file: the question about this one is the DLL's.
+                std::wstring text = LoadText(IDS_W_REPLACE_FILE);
+                const std::size_t at = text.find(L"%1");
+                if (at != std::wstring::npos) text.replace(at, 2, W(cleanedName));
+                if (Ask(text, IDS_W_CONFIRM_SAVE_AS, MB_YESNO) != IDYES) return S_FALSE;
             }
         }
 

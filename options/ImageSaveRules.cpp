@@ -309,7 +309,7 @@ RuleResult FixedSizeRule(bool hasTable, int code, const CheckStates& before) {
     // Every depth is enabled here, so the deepest is the one to check where none is.
     if (active && !anyDepth) r.checked[kDepth32] = true;
     r.percentAllowed = active;
-    r.percentGroupOn = active;
+    r.percentGroupOn = false;
     r.transparentEnabled = true;
     r.clearCompressed = false;
     return r;

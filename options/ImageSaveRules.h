@@ -65,10 +65,11 @@ RuleResult FileTypeRule(bool hasTable, int code, const CheckStates& before);
 // exactly when active; the size controls never.
 bool IsActive(bool hasTable, int code);
 // The fixed-size rule (CImageSave, and imagesavew.dll with IMAGESAVE_FIXED_SIZE): the size
-// controls never enabled; every depth, Compressed and the percentage enabled exactly when
-// active (percentAllowed and percentGroupOn both say so); the checks as they were, but for 32 bit
-// checked when an active code finds no depth checked; Transparent and Compressed's check left
-// alone (transparentEnabled true, clearCompressed false).
+// controls never enabled; every depth, Compressed and the percentage controls enabled exactly
+// when active (percentAllowed), the percentage never shown (percentGroupOn false: the class leaves
+// it hidden as its template has it); the checks as they were, but for 32 bit checked when an
+// active code finds no depth checked; Transparent and Compressed's check left alone
+// (transparentEnabled true, clearCompressed false).
 RuleResult FixedSizeRule(bool hasTable, int code, const CheckStates& before);
 
 // The code at `index` of the host's table into `code` (may be nullptr): false (no code) without a

@@ -216,13 +216,12 @@ FieldEditW EditFileNameW(const char16_t* name, const char16_t* pattern, std::u16
     return FieldEditW::Set;
 }
 
-std::u16string WithoutAppendedExtensionW(const std::u16string& path, const char16_t* typed,
-                                         const char16_t* pattern) {
-    if (typed == nullptr || pattern == nullptr || IsWildcardPatternW(pattern)) return path;
+std::u16string WithoutAppendedExtensionW(const std::u16string& path, const char16_t* typed) {
+    if (typed == nullptr) return path;
     const std::u16string typedName(FileNameStartW(typed));
-    const std::u16string cleanedName(FileNameStartW(CleanPathW(typedName.c_str()).c_str()));
-    if (typedName.empty() || cleanedName.empty() || typedName == cleanedName) return path;
-    if (EditFileNameW(cleanedName.c_str(), pattern, nullptr) != FieldEditW::Keep) return path;
+    const std::u16string cleaned = CleanPathW(typedName.c_str());
+    const char16_t* dot = FileNameDotW(cleaned.c_str());
+    if (typedName.empty() || dot == nullptr || dot[1] == u'\0') return path;
     const std::size_t nameAt =
         static_cast<std::size_t>(FileNameStartW(path.c_str()) - path.c_str());
     const std::u16string pathName = path.substr(nameAt);
@@ -232,6 +231,13 @@ std::u16string WithoutAppendedExtensionW(const std::u16string& path, const char1
         return path;
     }
     return path.substr(0, nameAt + typedName.size());
+}
+
+bool ResolvedPathCutW(const std::u16string& path, const char16_t* typed, std::size_t limit) {
+    if (typed == nullptr || path.size() < limit) return false;
+    const std::u16string typedName(FileNameStartW(typed));
+    const std::u16string pathName(FileNameStartW(path.c_str()));
+    return pathName.compare(0, typedName.size(), typedName) != 0;
 }
 
 // --- Numbers --------------------------------------------------------------------------------

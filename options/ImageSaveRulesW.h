@@ -58,11 +58,16 @@ enum class FieldEditW { Keep, Set };
 FieldEditW EditFileNameW(const char16_t* name, const char16_t* pattern, std::u16string* out);
 
 // The path the dialog resolved for the typed name, without an extension the dialog appended to
-// it only because blanks followed the name's own: when `path` ends with the file name of `typed`
-// followed by a '.' and more, and `typed`, cleaned, already ends with an extension of the
-// (non-wildcard) pattern, the appended part goes. Otherwise the path as it is.
-std::u16string WithoutAppendedExtensionW(const std::u16string& path, const char16_t* typed,
-                                         const char16_t* pattern);
+// a name that has one already (as the classes keep it: only a name without an extension gets the
+// type's): when the file name of `typed`, cleaned, has an extension (text after its last '.'), and
+// the file name of `path` is the file name of `typed` followed by a '.' and more, that part goes.
+// Otherwise the path as it is.
+std::u16string WithoutAppendedExtensionW(const std::u16string& path, const char16_t* typed);
+
+// Whether the path the dialog resolved for the typed name lost its end: it is `limit` units or
+// longer and its file name does not start with the typed one (the dialog cuts what it resolves to
+// its buffer, one short of MAX_PATH on Wine 8).
+bool ResolvedPathCutW(const std::u16string& path, const char16_t* typed, std::size_t limit);
 
 // --- Numbers --------------------------------------------------------------------------------
 // A whole number in [min, max]: optional blanks, ASCII digits only, optional blanks. False for

@@ -51,7 +51,7 @@ TEST(FixedSizeRule, Rows) {
             EXPECT_EQ(r.checked[b], row.after.checked[b]) << row.name << " button " << b;
         }
         EXPECT_EQ(r.percentAllowed, row.active) << row.name;
-        EXPECT_EQ(r.percentGroupOn, row.active) << row.name;
+        EXPECT_FALSE(r.percentGroupOn) << row.name;  // never shown
         EXPECT_TRUE(r.transparentEnabled) << row.name;
         EXPECT_FALSE(r.clearCompressed) << row.name;
     }

@@ -201,28 +201,46 @@ TEST(WideRules, WholeNumbers) {
     EXPECT_EQ(DecimalW(INT_MIN), u"-2147483648");
 }
 
-// Wine's dialog appends the type's extension to "photo.gif  " (the blanks hide the extension);
-// the appended part goes when the cleaned name has the type's extension already.
-TEST(WideRules, ExtensionAppendedAfterBlanks) {
+// Wine's modern dialog appends the type's first extension to every name that does not end with
+// it; a name that has an extension keeps it, as the classes keep it, so the appended part goes.
+TEST(WideRules, ExtensionAppendedToANameThatHasOne) {
     struct Row {
         const char16_t* path;
         const char16_t* typed;
-        const char16_t* pattern;
         const char16_t* result;
     };
+    // clang-format off
     const Row rows[] = {
-        {u"C:\\d\\  photo  .gif  .gif", u"  photo  .gif  ", u"*.gif", u"C:\\d\\  photo  .gif  "},
-        {u"C:\\d\\photo.JPEG .jpg", u"photo.JPEG ", u"*.jpg;*.jpeg", u"C:\\d\\photo.JPEG "},
-        {u"C:\\d\\e\\photo.gif .gif", u"e\\photo.gif ", u"*.gif", u"C:\\d\\e\\photo.gif "},
-        // Nothing to drop: no blanks, another extension, a wildcard type, nothing appended.
-        {u"C:\\d\\holiday.xyz.bmp", u"holiday.xyz", u"*.bmp", u"C:\\d\\holiday.xyz.bmp"},
-        {u"C:\\d\\holiday.xyz .bmp", u"holiday.xyz ", u"*.bmp", u"C:\\d\\holiday.xyz .bmp"},
-        {u"C:\\d\\photo.gif .gif", u"photo.gif ", u"*.*", u"C:\\d\\photo.gif .gif"},
-        {u"C:\\d\\photo.gif ", u"photo.gif ", u"*.gif", u"C:\\d\\photo.gif "},
-        {u"C:\\d\\other.gif .gif", u"photo.gif ", u"*.gif", u"C:\\d\\other.gif .gif"},
+        {u"C:\\d\\holiday.xyz.bmp", u"holiday.xyz", u"C:\\d\\holiday.xyz"},
+        {u"C:\\d\\photo.jpeg.jpg", u"photo.jpeg", u"C:\\d\\photo.jpeg"},
+        {u"C:\\d\\  photo  .gif  .gif", u"  photo  .gif  ", u"C:\\d\\  photo  .gif  "},
+        {u"C:\\d\\holiday.xyz .bmp", u"holiday.xyz ", u"C:\\d\\holiday.xyz "},
+        {u"C:\\d\\e\\photo.gif .gif", u"e\\photo.gif ", u"C:\\d\\e\\photo.gif "},
+        {u"C:\\d\\кот.пнг.png", u"кот.пнг", u"C:\\d\\кот.пнг"},
+        // Kept: a name without an extension gets the type's; nothing appended; another name.
+        {u"C:\\d\\holiday.bmp", u"holiday", u"C:\\d\\holiday.bmp"},
+        {u"C:\\d\\holiday..bmp", u"holiday.", u"C:\\d\\holiday..bmp"},
+        {u"C:\\d\\my.dir\\photo.bmp", u"my.dir\\photo", u"C:\\d\\my.dir\\photo.bmp"},
+        {u"C:\\d\\photo.gif", u"photo.gif", u"C:\\d\\photo.gif"},
+        {u"C:\\d\\other.gif.gif", u"photo.gif", u"C:\\d\\other.gif.gif"},
+        {u"C:\\d\\photo.gifx", u"photo.gif", u"C:\\d\\photo.gifx"},
     };
+    // clang-format on
     for (const Row& row : rows) {
-        EXPECT_EQ(WithoutAppendedExtensionW(row.path, row.typed, row.pattern), row.result)
-            << Narrow(row.path);
+        EXPECT_EQ(WithoutAppendedExtensionW(row.path, row.typed), row.result) << Narrow(row.path);
     }
+    EXPECT_EQ(WithoutAppendedExtensionW(u"C:\\d\\a.b", nullptr), u"C:\\d\\a.b");
+}
+
+TEST(WideRules, ResolvedPathCut) {
+    const std::u16string folder = u"C:\\d\\";
+    const std::u16string longName(300, u'p');
+    const std::u16string typed = longName + u".bmp";
+    // Whole, with an appended extension, cut, and short paths that are never taken for cut.
+    EXPECT_FALSE(ResolvedPathCutW(folder + typed, typed.c_str(), 259));
+    EXPECT_FALSE(ResolvedPathCutW(folder + typed + u".bmp", typed.c_str(), 259));
+    EXPECT_TRUE(ResolvedPathCutW((folder + typed).substr(0, 259), typed.c_str(), 259));
+    EXPECT_FALSE(ResolvedPathCutW(u"C:\\d\\photo", u"photo.", 259));
+    EXPECT_TRUE(ResolvedPathCutW(folder + longName.substr(0, 254), u"sub\\other.bmp", 259));
+    EXPECT_FALSE(ResolvedPathCutW(folder + typed, nullptr, 259));
 }

@@ -55,9 +55,11 @@ void ExpectSizeText(Script& d, const char* label, const char* text) {
 std::vector<Row> Rows() {
     std::vector<Row> rows;
     // Patterns without '.': a wildcard entry leaves the name, and so does an entry whose pattern
-    // has no extension to give; each is a type like another.
+    // has no extension to give; each is a type like another. The name's .bmp then names the
+    // bitmap entry: the first confirmation switches to it, the second saves.
     rows.push_back(
-        {"PatternsWithoutDot", [](IMAGESAVE_OPTIONS& o) {
+        {"PatternsWithoutDot",
+         [](IMAGESAVE_OPTIONS& o) {
              o.pFilters = kNoDot;
              o.nFilters = 3;
              o.nFilterIndex = 2;
@@ -73,37 +75,44 @@ std::vector<Row> Rows() {
                      EXPECT_EQ(d.Text(d.FileNameField()), "picture.bmp");
                      ExpectRule(Look(d), ruletable::Expect(true, 3, StatesOf(24, false).checked));
                  })
+                 .Confirm()
+                 .Do([](Script& d) {
+                     EXPECT_TRUE(IsWindowVisible(d.Dialog()));
+                     EXPECT_EQ(d.ComboSel(1136), 1);
+                     EXPECT_TRUE(d.Boxes().empty());
+                 })
                  .Confirm();
          },
          S_OK,
-         [](const Shown& r, const Script&) {
+         [](const Shown& r, const Script& s) {
              EXPECT_EQ(BaseName(r.path), L"picture.bmp") << Utf8(r.path);
-             EXPECT_EQ(r.r.nFileType, 3);
-             EXPECT_EQ(r.r.nFilterIndex, 3u);
+             EXPECT_EQ(r.r.nFileType, 2);
+             EXPECT_EQ(r.r.nFilterIndex, 2u);
+             EXPECT_TRUE(s.Boxes().empty());
          }});
     // Codes outside the table: the rule's row for any other code; no size check.
-    rows.push_back(
-        {"CodesOutsideTheTable", [](IMAGESAVE_OPTIONS& o) {
-             o.pFilters = kOutside;
-             o.nFilters = 3;
-             o.pszFileName = L"picture.elv";
-             o.nMaxWidth = 100;
-             o.nMaxHeight = 100;
-         },
-         [](Script& s) {
-             for (int i : {1, 2, 0}) {
-                 s.ChooseType(i).Do([i](Script& d) {
-                     ExpectRule(Look(d), ruletable::Expect(true, kOutside[i].nFileType,
-                                                           StatesOf(24, false).checked));
-                 });
-             }
-             s.ChooseType(1).Confirm();
-         },
-         S_OK,
-         [](const Shown& r, const Script& s) {
-             EXPECT_EQ(r.r.nFileType, INT_MIN);
-             EXPECT_TRUE(s.Boxes().empty());  // 640 x 480 above 100 x 100: not checked
-         }});
+    rows.push_back({"CodesOutsideTheTable",
+                    [](IMAGESAVE_OPTIONS& o) {
+                        o.pFilters = kOutside;
+                        o.nFilters = 3;
+                        o.pszFileName = L"picture.elv";
+                        o.nMaxWidth = 100;
+                        o.nMaxHeight = 100;
+                    },
+                    [](Script& s) {
+                        for (int i : {1, 2, 0}) {
+                            s.ChooseType(i).Do([i](Script& d) {
+                                ExpectRule(Look(d), ruletable::Expect(true, kOutside[i].nFileType,
+                                                                      StatesOf(24, false).checked));
+                            });
+                        }
+                        s.ChooseType(1).Confirm();
+                    },
+                    S_OK,
+                    [](const Shown& r, const Script& s) {
+                        EXPECT_EQ(r.r.nFileType, INT_MIN);
+                        EXPECT_TRUE(s.Boxes().empty());  // 640 x 480 above 100 x 100: not checked
+                    }});
     // Sizes 0 and -1 show as given and are no whole number from 1 on: the field's message.
     for (int size : {0, -1}) {
         rows.push_back({size == 0 ? "SizeZero" : "SizeMinusOne",
@@ -125,7 +134,8 @@ std::vector<Row> Rows() {
                                 .ReplaceIn(kHeight, "200")
                                 .Confirm();
                         },
-                        S_OK, [](const Shown& r, const Script& s) {
+                        S_OK,
+                        [](const Shown& r, const Script& s) {
                             ASSERT_EQ(s.Boxes().size(), 2u);
                             EXPECT_EQ(s.Boxes()[0].text, kWidthInvalid);
                             EXPECT_EQ(s.Boxes()[1].text, kHeightInvalid);
@@ -134,7 +144,8 @@ std::vector<Row> Rows() {
                         }});
     }
     // INT_MAX shows whole and is taken; above the limits it gets the warning.
-    rows.push_back({"SizeIntMax", [](IMAGESAVE_OPTIONS& o) {
+    rows.push_back({"SizeIntMax",
+                    [](IMAGESAVE_OPTIONS& o) {
                         o.nWidth = INT_MAX;
                         o.nHeight = INT_MAX;
                         o.nMaxWidth = 3000;
@@ -148,7 +159,8 @@ std::vector<Row> Rows() {
                             .AnswerBoxes({IDOK})
                             .Confirm();
                     },
-                    S_OK, [](const Shown& r, const Script& s) {
+                    S_OK,
+                    [](const Shown& r, const Script& s) {
                         ASSERT_EQ(s.Boxes().size(), 1u);
                         EXPECT_EQ(s.Boxes()[0].text, kLargeImageWarning);
                         EXPECT_EQ(r.r.nWidth, INT_MAX);
@@ -190,30 +202,32 @@ std::vector<Row> Rows() {
     // Percentages outside 0 to 100 from the host: shown as given, and like a typed one a
     // confirmation gets the field's message (nothing is clamped silently); the user's 50 saves.
     for (int percent : {-1, 1000}) {
-        rows.push_back({percent < 0 ? "PercentMinusOne" : "PercentThousand",
-                        [percent](IMAGESAVE_OPTIONS& o) {
-                            o.nFilterIndex = 3;  // JPEG
-                            o.pszFileName = L"picture.jpg";
-                            o.bCompressed = TRUE;
-                            o.nCompressPercent = percent;
-                        },
-                        [percent](Script& s) {
-                            const std::string text = std::to_string(percent);
-                            s.Do([text](Script& d) { ExpectSizeText(d, kCompressTo, text.c_str()); })
-                                .AnswerBoxes({IDOK})
-                                .Confirm()
-                                .Do([text](Script& d) {
-                                    EXPECT_TRUE(IsWindowVisible(d.Dialog()));
-                                    ExpectSizeText(d, kCompressTo, text.c_str());
-                                })
-                                .ReplaceIn(kCompressTo, "50")
-                                .Confirm();
-                        },
-                        S_OK, [](const Shown& r, const Script& s) {
-                            ASSERT_EQ(s.Boxes().size(), 1u);
-                            EXPECT_EQ(s.Boxes()[0].text, kPercentInvalid);
-                            EXPECT_EQ(r.r.nCompressPercent, 50);
-                        }});
+        rows.push_back(
+            {percent < 0 ? "PercentMinusOne" : "PercentThousand",
+             [percent](IMAGESAVE_OPTIONS& o) {
+                 o.nFilterIndex = 3;  // JPEG
+                 o.pszFileName = L"picture.jpg";
+                 o.bCompressed = TRUE;
+                 o.nCompressPercent = percent;
+             },
+             [percent](Script& s) {
+                 const std::string text = std::to_string(percent);
+                 s.Do([text](Script& d) { ExpectSizeText(d, kCompressTo, text.c_str()); })
+                     .AnswerBoxes({IDOK})
+                     .Confirm()
+                     .Do([text](Script& d) {
+                         EXPECT_TRUE(IsWindowVisible(d.Dialog()));
+                         ExpectSizeText(d, kCompressTo, text.c_str());
+                     })
+                     .ReplaceIn(kCompressTo, "50")
+                     .Confirm();
+             },
+             S_OK,
+             [](const Shown& r, const Script& s) {
+                 ASSERT_EQ(s.Boxes().size(), 1u);
+                 EXPECT_EQ(s.Boxes()[0].text, kPercentInvalid);
+                 EXPECT_EQ(r.r.nCompressPercent, 50);
+             }});
     }
     // A folder that does not exist: the dialog opens elsewhere, and a name confirmed is saved
     // where the dialog shows.

@@ -175,10 +175,11 @@ TEST(NoLeaks, HundredOpenings) {
     EXPECT_EQ(after.processWindows, before.processWindows);
     EXPECT_EQ(after.threadWindows, before.threadWindows);
     EXPECT_EQ(after.heapBytes, before.heapBytes);
-    std::printf("%d openings: %d windows, %lld heap bytes before; %d, %lld after; %d and %d "
-                "windows while open\n",
-                kCycles, before.processWindows, before.heapBytes, after.processWindows,
-                after.heapBytes, windowsOpen[1], windowsOpen[0]);
+    std::printf(
+        "%d openings: %d windows, %lld heap bytes before; %d, %lld after; %d and %d "
+        "windows while open\n",
+        kCycles, before.processWindows, before.heapBytes, after.processWindows, after.heapBytes,
+        windowsOpen[1], windowsOpen[0]);
 }
 
 }  // namespace

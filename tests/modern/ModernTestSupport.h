@@ -112,12 +112,11 @@ inline std::wstring BaseName(const std::wstring& path) {
 // A wide text as UTF-8, for messages.
 inline std::string Utf8(const std::wstring& w) {
     if (w.empty()) return std::string();
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), NULL, 0,
-                                      NULL, NULL);
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), NULL, 0, NULL, NULL);
     std::string s(static_cast<size_t>(n > 0 ? n : 0), '\0');
     if (n > 0)
-        WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), &s[0], n, NULL,
-                            NULL);
+        WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), &s[0], n, NULL, NULL);
     return s;
 }
 
@@ -278,7 +277,8 @@ public:
         GetTempPathW(MAX_PATH, temp);
         path_ = temp;
         if (!path_.empty() && path_.back() == L'\\') path_.pop_back();
-        path_ += L"\\ism" + std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(++count);
+        path_ +=
+            L"\\ism" + std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(++count);
         RemoveTreeW(path_);
         CreateDirectoryW(path_.c_str(), NULL);
     }

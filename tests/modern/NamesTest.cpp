@@ -99,15 +99,98 @@ TEST(CleanUpOverwrite, CleanedNameOfAnExistingFileGetsTheQuestion) {
     }
 }
 
+// A name with an extension of its own that the platform does not keep (holiday.xyz, photo.jpeg,
+// to which Wine appends the type's first extension) resolves to another file than the one named:
+// the overwrite question about it is the DLL's, and No keeps the dialog open.
+TEST(OwnOverwriteQuestion, AboutTheNameAsTyped) {
+    const struct {
+        int entry;
+        const wchar_t* name;
+        const char* question;
+    } rows[] = {
+        {0, L"holiday.xyz", "holiday.xyz already exists.\nDo you want to replace it?"},
+        {2, L"photo.jpeg", "photo.jpeg already exists.\nDo you want to replace it?"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(Utf8(row.name));
+        OwnFolder folder;
+        ASSERT_TRUE(WriteFileAt(folder / row.name, "old"));
+        IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
+        o.pszFolder = folder.c_str();
+        o.nFilterIndex = static_cast<UINT>(row.entry + 1);
+        o.dwFlags = IMAGESAVE_OVERWRITE_PROMPT;
+        Script s;
+        s.SetFileName(std::wstring(row.name))
+            .AnswerBoxes({IDNO})
+            .Confirm()
+            .Do([](Script& d) {
+                EXPECT_TRUE(IsWindowVisible(d.Dialog()));
+                EXPECT_EQ(d.Boxes().size(), 1u);
+            })
+            .AnswerBoxes({IDYES})
+            .Confirm();
+        const Shown r = Show(o, s);
+        EXPECT_FALSE(s.Failed()) << s.FailReason();
+        ASSERT_EQ(r.hr, S_OK);
+        EXPECT_EQ(r.path, folder / row.name);
+        ASSERT_EQ(s.Boxes().size(), 2u);
+        for (const uidriver::MessageBoxRecord& b : s.Boxes()) {
+            EXPECT_EQ(b.text, row.question);
+            EXPECT_EQ(b.caption, "Confirm Save As");
+            EXPECT_EQ(b.owner, s.Dialog());
+            EXPECT_FALSE(b.unexpected);
+        }
+        EXPECT_EQ(s.Boxes()[0].answer, IDNO);
+        EXPECT_EQ(s.Boxes()[1].answer, IDYES);
+    }
+}
+
+// Nothing is handed back cut: Wine 8's dialog resolves a typed name to at most 259 characters (and
+// crashes inside comdlg32 from a path of about 269). A path of 259 characters comes back whole;
+// one of 262 gets the classes' file name message, and the dialog stays open for a shorter name.
+TEST(LongPath, ComesBackWholeOrGetsTheMessage) {
+    for (size_t total : {259u, 262u}) {
+        SCOPED_TRACE(std::to_string(total) + " characters");
+        OwnFolder folder;
+        const size_t length = total - folder.Path().size() - 1;
+        const std::wstring name = std::wstring(length - 4, L'p') + L".bmp";
+        const bool fits = total <= 259;
+        IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
+        o.pszFolder = folder.c_str();
+        Script s;
+        s.SetFileName(name).AnswerBoxes({IDOK}).Confirm();
+        if (!fits) {
+            s.Do([](Script& d) {
+                 EXPECT_TRUE(IsWindowVisible(d.Dialog()));
+                 EXPECT_EQ(d.Boxes().size(), 1u);
+             })
+                .SetFileName("short.bmp")
+                .Confirm();
+        }
+        const Shown r = Show(o, s);
+        EXPECT_FALSE(s.Failed()) << s.FailReason();
+        ASSERT_EQ(r.hr, S_OK);
+        EXPECT_EQ(r.path, folder / (fits ? name : std::wstring(L"short.bmp")))
+            << r.path.size() << " characters came back";
+        ASSERT_EQ(s.Boxes().size(), fits ? 0u : 1u);
+        if (!fits) {
+            EXPECT_EQ(s.Boxes()[0].text, texts::kFileNameTooLong);
+            EXPECT_EQ(s.Boxes()[0].caption, texts::kFileNameError);
+            EXPECT_EQ(s.Boxes()[0].owner, s.Dialog());
+            EXPECT_FALSE(s.Boxes()[0].unexpected);
+        }
+    }
+}
+
 // ---- a typed extension that names another type ------------------------------------------------
 
 struct ExtensionCase {
     const char* name;
-    int chosen;              // the 0-based entry chosen before typing
-    const wchar_t* typed;    // in the test's folder; a subfolder "my.gif" exists
-    int switchedTo;          // the entry the dialog switches to and stays open; -1: saves at once
-    int code;                // the code handed back
-    const wchar_t* saved;    // the path after the test's folder
+    int chosen;            // the 0-based entry chosen before typing
+    const wchar_t* typed;  // in the test's folder; a subfolder "my.gif" exists
+    int switchedTo;        // the entry the dialog switches to and stays open; -1: saves at once
+    int code;              // the code handed back
+    const wchar_t* saved;  // the path after the test's folder
 };
 
 const IMAGESAVE_FILTER kFourTypes[] = {
@@ -142,8 +225,8 @@ TEST_P(TypedExtension, NamingAnotherTypeSwitchesToIt) {
              EXPECT_EQ(d.ComboSel(1136), c.switchedTo);
              EXPECT_EQ(d.WideText(d.FileNameField()), typed);  // the name as typed
              // The new type's rule, from the states the chosen type's rule left.
-             const ruletable::Expected at = ruletable::Expect(
-                 true, kFourTypes[c.chosen].nFileType, StatesOf(24, true).checked);
+             const ruletable::Expected at = ruletable::Expect(true, kFourTypes[c.chosen].nFileType,
+                                                              StatesOf(24, true).checked);
              ExpectRule(Look(d), ruletable::Expect(true, code, at.checked));
          }).Confirm();
     }
@@ -157,16 +240,16 @@ TEST_P(TypedExtension, NamingAnotherTypeSwitchesToIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Extension, TypedExtension,
-    ::testing::Values(
-        ExtensionCase{"JpgWithBitmap", 0, L"picture.jpg", 2, 8, L"picture.jpg"},
-        ExtensionCase{"UpperCase", 0, L"PICTURE.JPG", 2, 8, L"PICTURE.JPG"},
-        ExtensionCase{"SecondOfAList", 1, L"photo.jpeg", 2, 8, L"photo.jpeg"},
-        ExtensionCase{"OwnExtension", 0, L"picture.bmp", -1, 2, L"picture.bmp"},
-        ExtensionCase{"UnlistedExtension", 0, L"holiday.xyz", -1, 2, L"holiday.xyz"},
-        ExtensionCase{"DotOfAFolder", 0, L"\\my.gif\\picture", -1, 2, L"my.gif\\picture.bmp"},
-        ExtensionCase{"SharedFirstWins", 1, L"picture.jpg", 2, 8, L"picture.jpg"},
-        ExtensionCase{"SharedByTheChosen", 3, L"picture.jpg", -1, 1, L"picture.jpg"},
-        ExtensionCase{"OnlyInTheLater", 0, L"picture.jif", 3, 1, L"picture.jif"}),
+    ::testing::Values(ExtensionCase{"JpgWithBitmap", 0, L"picture.jpg", 2, 8, L"picture.jpg"},
+                      ExtensionCase{"UpperCase", 0, L"PICTURE.JPG", 2, 8, L"PICTURE.JPG"},
+                      ExtensionCase{"SecondOfAList", 1, L"photo.jpeg", 2, 8, L"photo.jpeg"},
+                      ExtensionCase{"OwnExtension", 0, L"picture.bmp", -1, 2, L"picture.bmp"},
+                      ExtensionCase{"UnlistedExtension", 0, L"holiday.xyz", -1, 2, L"holiday.xyz"},
+                      ExtensionCase{"DotOfAFolder", 0, L"\\my.gif\\picture", -1, 2,
+                                    L"my.gif\\picture.bmp"},
+                      ExtensionCase{"SharedFirstWins", 1, L"picture.jpg", 2, 8, L"picture.jpg"},
+                      ExtensionCase{"SharedByTheChosen", 3, L"picture.jpg", -1, 1, L"picture.jpg"},
+                      ExtensionCase{"OnlyInTheLater", 0, L"picture.jif", 3, 1, L"picture.jif"}),
     [](const ::testing::TestParamInfo<ExtensionCase>& i) { return std::string(i.param.name); });
 
 // ---- names outside the Western code page ------------------------------------------------------
@@ -175,7 +258,7 @@ struct WideCase {
     const char* name;
     const wchar_t* subfolder;
     const wchar_t* file;
-    int entry;  // the 0-based entry of the name's type
+    int entry;   // the 0-based entry of the name's type
     bool typed;  // typed into the field, else the host's initial name
 };
 
@@ -210,17 +293,17 @@ TEST_P(WideNames, PathIsExactAndTheFileLandsThere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Unicode, WideNames,
-    ::testing::Values(
-        WideCase{"GreekTyped", L"\u0395\u03b9\u03ba\u03cc\u03bd\u03b5\u03c2",
-                 L"\u03b3\u03ac\u03c4\u03b1.jpg", 0, true},
-        WideCase{"CyrillicTyped", L"\u041a\u0430\u0440\u0442\u0438\u043d\u043a\u0438",
-                 L"\u043a\u043e\u0442.gif", 1, true},
-        WideCase{"JapaneseTyped", L"\u753b\u50cf", L"\u732b.png", 2, true},
-        WideCase{"GreekFromTheHost", L"\u0395\u03b9\u03ba\u03cc\u03bd\u03b5\u03c2",
-                 L"\u03b3\u03ac\u03c4\u03b1.jpg", 0, false},
-        WideCase{"CyrillicFromTheHost", L"\u041a\u0430\u0440\u0442\u0438\u043d\u043a\u0438",
-                 L"\u043a\u043e\u0442.gif", 1, false},
-        WideCase{"JapaneseFromTheHost", L"\u753b\u50cf", L"\u732b.png", 2, false}),
+    ::testing::Values(WideCase{"GreekTyped", L"\u0395\u03b9\u03ba\u03cc\u03bd\u03b5\u03c2",
+                               L"\u03b3\u03ac\u03c4\u03b1.jpg", 0, true},
+                      WideCase{"CyrillicTyped", L"\u041a\u0430\u0440\u0442\u0438\u043d\u043a\u0438",
+                               L"\u043a\u043e\u0442.gif", 1, true},
+                      WideCase{"JapaneseTyped", L"\u753b\u50cf", L"\u732b.png", 2, true},
+                      WideCase{"GreekFromTheHost", L"\u0395\u03b9\u03ba\u03cc\u03bd\u03b5\u03c2",
+                               L"\u03b3\u03ac\u03c4\u03b1.jpg", 0, false},
+                      WideCase{"CyrillicFromTheHost",
+                               L"\u041a\u0430\u0440\u0442\u0438\u043d\u043a\u0438",
+                               L"\u043a\u043e\u0442.gif", 1, false},
+                      WideCase{"JapaneseFromTheHost", L"\u753b\u50cf", L"\u732b.png", 2, false}),
     [](const ::testing::TestParamInfo<WideCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

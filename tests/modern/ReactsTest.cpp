@@ -85,14 +85,15 @@ TEST(LinkWhileTyping, FollowsEachKeystroke) {
         const char* width;   // the width's text after it
         const char* height;  // the partner
     };
-    const Key keys[] = {{"8", "8", "6"},      {"0", "80", "60"},   {"0", "800", "600"},
-                        {"\b", "80", "60"},   {"x", "80x", "60"},  {"\b", "80", "60"},
-                        {"\b\b", "", "60"},   {"4", "4", "3"}};
+    const Key keys[] = {{"8", "8", "6"},    {"0", "80", "60"},  {"0", "800", "600"},
+                        {"\b", "80", "60"}, {"x", "80x", "60"}, {"\b", "80", "60"},
+                        {"\b\b", "", "60"}, {"4", "4", "3"}};
     Script s;
     s.ReplaceIn(kWidth, "");
     for (const Key& k : keys) {
         s.TypeInto(kWidth, k.chars).Wait(kLinkWaitMs).Do([k](Script& d) {
-            SCOPED_TRACE(std::string("after typing ") + (k.chars[0] == '\b' ? "Backspace" : k.chars));
+            SCOPED_TRACE(std::string("after typing ") +
+                         (k.chars[0] == '\b' ? "Backspace" : k.chars));
             EXPECT_EQ(d.Text(d.EditBox(kWidth)), k.width);
             EXPECT_EQ(d.Text(d.EditBox(kHeight)), k.height);
         });
@@ -261,6 +262,23 @@ TEST(LargeImageVariant, NoLimitsOrCodeZeroNoWarning) {
         EXPECT_EQ(r.hr, S_OK);
         EXPECT_TRUE(s.Boxes().empty());
         EXPECT_EQ(r.r.nWidth, 100000);
+    }
+}
+
+// The host's title, else the platform's own (Wine 8: "Save").
+TEST(Title, IsTheHostsOrThePlatformsOwn) {
+    for (const wchar_t* title :
+         {L"Export \u03b5\u03b9\u03ba\u03cc\u03bd\u03b1", static_cast<const wchar_t*>(nullptr)}) {
+        IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
+        o.pszTitle = title;
+        std::wstring caption;
+        Script s;
+        s.Do([&caption](Script& d) { caption = d.WideText(d.Dialog()); }).Cancel();
+        const Shown r = Show(o, s);
+        EXPECT_FALSE(s.Failed()) << s.FailReason();
+        EXPECT_EQ(r.hr, kCancelled);
+        EXPECT_EQ(caption, title != nullptr ? std::wstring(title) : std::wstring(L"Save"))
+            << Utf8(caption);
     }
 }
 

@@ -2,7 +2,9 @@
 // controls show when the dialog opens on a type, and after every type change, depth choice and
 // Compressed toggle of a walk through every code. Judged by the result tables of the test kit,
 // never by the library's own rule.
+#include <cstdlib>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,7 @@ auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
     return os << c.name;
 }
 
-const ::testing::Environment* const kCom =
-    ::testing::AddGlobalTestEnvironment(new ComEnvironment);
+const ::testing::Environment* const kCom = ::testing::AddGlobalTestEnvironment(new ComEnvironment);
 
 // ---- opening ----------------------------------------------------------------------------------
 
@@ -129,11 +130,16 @@ TEST(OpensVariant, HidesTransparentWhenAsked) {
 
 // One entry per code of the rule's rows, and codes outside them.
 const IMAGESAVE_FILTER kEveryCode[] = {
-    {L"Windows Bitmap (*.bmp)", L"*.bmp", 2}, {L"Targa (*.tga)", L"*.tga", 3},
-    {L"GIF (*.gif)", L"*.gif", 6},            {L"Seven (*.sev)", L"*.sev", 7},
-    {L"JPEG (*.jpg)", L"*.jpg", 8},           {L"PNG (*.png)", L"*.png", 9},
-    {L"AVI (*.avi)", L"*.avi", 10},           {L"Windows Metafile (*.wmf)", L"*.wmf", 0},
-    {L"Other (*.oth)", L"*.oth", 1},          {L"Negative (*.neg)", L"*.neg", -1},
+    {L"Windows Bitmap (*.bmp)", L"*.bmp", 2},
+    {L"Targa (*.tga)", L"*.tga", 3},
+    {L"GIF (*.gif)", L"*.gif", 6},
+    {L"Seven (*.sev)", L"*.sev", 7},
+    {L"JPEG (*.jpg)", L"*.jpg", 8},
+    {L"PNG (*.png)", L"*.png", 9},
+    {L"AVI (*.avi)", L"*.avi", 10},
+    {L"Windows Metafile (*.wmf)", L"*.wmf", 0},
+    {L"Other (*.oth)", L"*.oth", 1},
+    {L"Negative (*.neg)", L"*.neg", -1},
 };
 constexpr int kEntries = static_cast<int>(sizeof kEveryCode / sizeof kEveryCode[0]);
 
@@ -180,7 +186,8 @@ struct Model {
         return fixed || ruletable::Expect(true, code, st.checked).enabled[b];
     }
     bool CompressedUsable() const {
-        return fixed ? code != 0 : ruletable::Expect(true, code, st.checked).enabled[ruletable::kCompressed];
+        return fixed ? code != 0
+                     : ruletable::Expect(true, code, st.checked).enabled[ruletable::kCompressed];
     }
 };
 
@@ -227,6 +234,106 @@ TEST_P(Walk, EveryActionLeavesTheControlsAsTheTableSays) {
     EXPECT_FALSE(s.Failed()) << s.FailReason();
     EXPECT_EQ(r.hr, kCancelled);
 }
+
+// ---- a seeded random walk --------------------------------------------------------------------
+
+// IMAGESAVE_SESSION_SEED and IMAGESAVE_SESSION_ACTIONS choose another walk, or a longer one.
+unsigned EnvNumber(const char* name, unsigned fallback) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0' ? static_cast<unsigned>(std::strtoul(v, nullptr, 10))
+                                      : fallback;
+}
+
+class RandomWalk : public ::testing::TestWithParam<bool> {};
+
+// Random type changes, depth choices, Compressed and Transparent clicks and linked widths typed,
+// each judged as in the walk above; at the end the result must be what the controls showed.
+TEST_P(RandomWalk, EveryActionAsTheTableSaysAndTheResultAsSeen) {
+    const bool fixed = GetParam();
+    const unsigned seed = EnvNumber("IMAGESAVE_SESSION_SEED", 21u);
+    const unsigned actions = EnvNumber("IMAGESAVE_SESSION_ACTIONS", 150u);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+
+    OwnFolder folder;
+    IMAGESAVE_OPTIONS o = Options(kEveryCode);
+    o.pszFolder = folder.c_str();
+    o.dwFlags = fixed ? IMAGESAVE_FIXED_SIZE : 0;
+    o.nBitDepth = 16;
+    o.nAspectWidth = 4;
+    o.nAspectHeight = 3;
+
+    Script s;
+    Model m;
+    m.fixed = fixed;
+    m.Judge(s, StatesOf(16, false), "opening on code 2");
+    int entry = 0;
+    for (unsigned n = 0; n < actions; ++n) {
+        const std::string step = "action " + std::to_string(n + 1) + ": ";
+        switch (pick(5)) {
+        case 0: {
+            entry = pick(kEntries);
+            m.code = kEveryCode[entry].nFileType;
+            s.ChooseType(entry);
+            m.Judge(s, m.st, step + "type " + std::to_string(m.code));
+            break;
+        }
+        case 1: {
+            if (!m.DepthsUsable()) break;
+            const int b = pick(4);
+            if (!m.Offers(b)) break;
+            s.ChooseItem(kDepth, kDepthTexts[b]);
+            States before = m.st;
+            for (int k = 0; k < 4; ++k) before.checked[k] = k == b;
+            m.Judge(s, before, step + kDepthTexts[b]);
+            break;
+        }
+        case 2: {
+            if (!m.CompressedUsable()) break;
+            s.ClickButton(kCompressed);
+            States before = m.st;
+            before.checked[ruletable::kCompressed] = !before.checked[ruletable::kCompressed];
+            m.Judge(s, before, step + "Compressed");
+            break;
+        }
+        case 3:
+            // Transparent follows the clicks where the type enables it.
+            s.Do([](Script& d) {
+                if (d.IsEnabled(d.Button(kTransparent)))
+                    SendMessageW(d.Button(kTransparent), BM_CLICK, 0, 0);
+            });
+            break;
+        default: {
+            const bool sizes = !fixed && ruletable::Expect(true, m.code, m.st.checked).sizeEnabled;
+            if (!sizes) break;
+            const int width = 4 + pick(3997);
+            const std::string partner = std::to_string(width * 3 / 4);
+            s.ReplaceIn(kWidth, std::to_string(width)).Wait(150).Do([partner, step](Script& d) {
+                EXPECT_EQ(d.Text(d.EditBox(kHeight)), partner) << step << "the linked height";
+            });
+            break;
+        }
+        }
+    }
+    Seen last;
+    s.Do([&last](Script& d) { last = Look(d); }).Confirm();
+    const Shown r = Show(o, s, 120000);
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
+    ASSERT_EQ(r.hr, S_OK);
+    EXPECT_EQ(r.r.nFilterIndex, static_cast<UINT>(entry + 1));
+    EXPECT_EQ(r.r.nFileType, kEveryCode[entry].nFileType);
+    EXPECT_EQ(DepthText(r.r.nBitDepth), last.depth);
+    EXPECT_EQ(r.r.bCompressed != FALSE, last.compressed);
+    EXPECT_EQ(r.r.bTransparent != FALSE, last.transparent);
+    EXPECT_EQ(std::to_string(r.r.nWidth), last.width);
+    EXPECT_EQ(std::to_string(r.r.nHeight), last.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, RandomWalk, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "FixedSize" : "FileType");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Rules, Walk, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) {

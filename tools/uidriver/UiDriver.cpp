@@ -195,7 +195,7 @@ std::string Narrow(const std::wstring& w) {
 // The classes that a user sees as one control each; the windows of other classes (a template
 // child, the modern dialog's panes and containers) only hold controls.
 bool IsControlClass(const std::string& cls) {
-    static const char* const kClasses[] = {"Static",  "Edit",    "Button",           "ComboBox",
+    static const char* const kClasses[] = {"Static",  "Edit",         "Button",       "ComboBox",
                                            "ListBox", WC_COMBOBOXEXA, TRACKBAR_CLASSA};
     for (const char* c : kClasses)
         if (lstrcmpiA(cls.c_str(), c) == 0) return true;
@@ -432,8 +432,7 @@ Script& Script::ChooseItem(const std::string& label, const std::string& itemText
         WORD ctl = static_cast<WORD>(GetDlgCtrlID(combo));
         LPARAM lp = reinterpret_cast<LPARAM>(combo);
         SendMessageA(parent, WM_COMMAND, MAKEWPARAM(ctl, CBN_SELENDOK), lp);
-        if (IsWindow(combo))
-            SendMessageA(parent, WM_COMMAND, MAKEWPARAM(ctl, CBN_SELCHANGE), lp);
+        if (IsWindow(combo)) SendMessageA(parent, WM_COMMAND, MAKEWPARAM(ctl, CBN_SELCHANGE), lp);
         return true;
     });
 }
@@ -737,8 +736,9 @@ HWND Script::UsableByLabel(const std::string& label, const char* cls, const char
         Fail(action + ": no " + kind + " right after the text " + Quote(label));
         return nullptr;
     }
-    return UsableWindow(w, std::string("the ") + kind + " " + Quote(label), action.c_str()) ? w
-                                                                                           : nullptr;
+    return UsableWindow(w, std::string("the ") + kind + " " + Quote(label), action.c_str())
+               ? w
+               : nullptr;
 }
 
 HWND Script::KeyTarget(HWND field, bool replace, bool empty, const std::string& what) {

@@ -159,8 +159,8 @@ public:
     // buttons, combo boxes, list boxes, trackbars) are taken in the order of its window tree (its
     // tab order), hidden and disabled ones too; a text is compared as it shows, without the '&'
     // of a mnemonic. NULL when there is none (the first one when several match) ----
-    HWND Label(const std::string& text) const;     // the static text control that shows `text`
-    HWND EditBox(const std::string& label) const;  // the edit right after that static text
+    HWND Label(const std::string& text) const;      // the static text control that shows `text`
+    HWND EditBox(const std::string& label) const;   // the edit right after that static text
     HWND ComboBox(const std::string& label) const;  // the combo box right after it
     HWND Button(const std::string& text) const;     // the button that shows `text`
     // Readers of such a window, as the user sees it (NULL reads as false, -1, "" or no items).

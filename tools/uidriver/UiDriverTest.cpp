@@ -721,11 +721,14 @@ public:
                                           FDE_OVERWRITE_RESPONSE*) override {
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE OnItemSelected(IFileDialogCustomize*, DWORD ctl, DWORD item) override {
+    HRESULT STDMETHODCALLTYPE OnItemSelected(IFileDialogCustomize*, DWORD ctl,
+                                             DWORD item) override {
         e_.choices.emplace_back(ctl, item);
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE OnButtonClicked(IFileDialogCustomize*, DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnButtonClicked(IFileDialogCustomize*, DWORD) override {
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE OnCheckButtonToggled(IFileDialogCustomize*, DWORD ctl,
                                                    BOOL checked) override {
         e_.toggles.emplace_back(ctl, checked);
@@ -783,8 +786,7 @@ protected:
         fd_->SetFileTypes(2, types);
         fd_->SetDefaultExtension(L"txt");
         IShellItem* folder = nullptr;
-        if (SUCCEEDED(SHCreateItemFromParsingName(WideTempFolder().c_str(), nullptr,
-                                                  IID_IShellItem,
+        if (SUCCEEDED(SHCreateItemFromParsingName(WideTempFolder().c_str(), nullptr, IID_IShellItem,
                                                   reinterpret_cast<void**>(&folder)))) {
             fd_->SetFolder(folder);
             folder->Release();
