@@ -1,8 +1,8 @@
 // Work counters of the bench build of imagesavew.dll (imagesavew_bench.dll, compiled with
 // IMAGESAVEW_BENCH_COUNTERS): event-handler runs that act, writes to the dialog's controls and
-// name, rule runs, and the watch timer's ticks with their reads and time. The bench build exports
-// ImageSaveWBenchCounters (cdecl, undecorated), which bench/ looks up with GetProcAddress. Without
-// the definition the calls cost nothing.
+// name, rule runs, reads of the edit texts and the name, and the watch timer's runs and time.
+// The bench build exports ImageSaveWBenchCounters (cdecl, undecorated), which bench/ looks up
+// with GetProcAddress. Without the definition the calls cost nothing.
 #pragma once
 
 #include <windows.h>
@@ -12,7 +12,7 @@ struct ImageSaveWCounters {
     long controlWrites;  // Set* of IFileDialogCustomize, SetFileName, SetFileTypeIndex
     long ruleRuns;       // applications of the file-type (or fixed-size) rule
     long timerTicks;     // runs of the watch timer
-    long editReads;      // GetEditBoxText calls, the timer's included
+    long reads;          // GetEditBoxText and GetFileName calls, the timer's included
     LONGLONG ruleTicks;  // QueryPerformanceCounter ticks spent in the rule runs
     LONGLONG timerTime;  // and in the watch timer's runs
 };
@@ -25,7 +25,7 @@ namespace imagesavew {
 ImageSaveWCounters& Counters();
 inline void CountHandlerRun() { ++Counters().handlerRuns; }
 inline void CountControlWrite() { ++Counters().controlWrites; }
-inline void CountEditRead() { ++Counters().editReads; }
+inline void CountRead() { ++Counters().reads; }
 inline LONGLONG CounterNow() {
     LARGE_INTEGER t;
     QueryPerformanceCounter(&t);
@@ -50,7 +50,7 @@ private:
 #else
 inline void CountHandlerRun() {}
 inline void CountControlWrite() {}
-inline void CountEditRead() {}
+inline void CountRead() {}
 #define IMAGESAVEW_COUNT_RULE_RUN() ((void)0)
 #define IMAGESAVEW_COUNT_TIMER_RUN() ((void)0)
 #endif

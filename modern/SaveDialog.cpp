@@ -190,7 +190,7 @@ private:
 std::u16string SaveDialog::EditText(DWORD id) {
     WCHAR* text = NULL;
     std::u16string s;
-    CountEditRead();
+    CountRead();
     if (SUCCEEDED(cust_->GetEditBoxText(id, &text)) && text != NULL) s = U16(text);
     CoTaskMemFree(text);
     return s;
@@ -199,6 +199,7 @@ std::u16string SaveDialog::EditText(DWORD id) {
 std::u16string SaveDialog::FileName() {
     WCHAR* text = NULL;
     std::u16string s;
+    CountRead();
     if (SUCCEEDED(dlg_->GetFileName(&text)) && text != NULL) s = U16(text);
     CoTaskMemFree(text);
     return s;
