@@ -378,17 +378,18 @@ int main(int argc, char** argv) {
 
     const double idle = static_cast<double>(idleTicks1 - idleTicks0);
     const long runs = idleEnd.timerTicks - idleStart.timerTicks;
-    const long reads = idleEnd.editReads - idleStart.editReads;
+    const long reads = idleEnd.reads - idleStart.reads;
     const double timerMs =
         static_cast<double>(idleEnd.timerTime - idleStart.timerTime) / g_ticksPerMs;
     std::printf("\n### The watch timer, bench build of imagesavew.dll under Wine\n\n");
     std::printf(
         "The same dialog left idle for %.0f ms before the actions: the timer's runs, its reads "
-        "of the size texts (GetEditBoxText), the time spent in its runs (from its entry to its "
+        "of the size texts (GetEditBoxText) and of the name (GetFileName), the time spent in its "
+        "runs (from its entry to its "
         "return, the reads included) and that time as a share of the idle time.\n\n",
         idle);
     std::printf(
-        "| idle, ms | timer runs | per second | edit reads | per run, microseconds | share of "
+        "| idle, ms | timer runs | per second | reads | per run, microseconds | share of "
         "one processor |\n|--:|--:|--:|--:|--:|--:|\n");
     std::printf("| %.0f | %ld | %.1f | %ld | %.1f | %.3f%% |\n", idle, runs,
                 idle > 0 ? runs * 1000.0 / idle : 0.0, reads,

@@ -223,9 +223,12 @@ Marks OpenImageSave(const Setup& s, ShowFn show, ImageSaveWCounters* counters) {
     if (r.pszPath != NULL) ::CoTaskMemFree(r.pszPath);
     if (counters != NULL) {
         const ImageSaveWCounters& c = *counters;
-        g_marks.work = {c.handlerRuns - before.handlerRuns, c.controlWrites - before.controlWrites,
-                        c.ruleRuns - before.ruleRuns,       c.timerTicks - before.timerTicks,
-                        c.editReads - before.editReads,     c.ruleTicks - before.ruleTicks,
+        g_marks.work = {c.handlerRuns - before.handlerRuns,
+                        c.controlWrites - before.controlWrites,
+                        c.ruleRuns - before.ruleRuns,
+                        c.timerTicks - before.timerTicks,
+                        c.reads - before.reads,
+                        c.ruleTicks - before.ruleTicks,
                         c.timerTime - before.timerTime};
     }
     EndOpening();
