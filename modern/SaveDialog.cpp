@@ -18,6 +18,7 @@
 
 #include "ImageSaveRules.h"
 #include "ImageSaveRulesW.h"
+#include "ImageSaveWCounters.h"
 #include "ImageSaveWIds.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 text of Windows as char16_t");
@@ -146,6 +147,7 @@ private:
     HRESULT AddControls();
     void ApplyRule();
     void State(DWORD id, bool shown, bool enabled) {
+        CountControlWrite();
         cust_->SetControlState(
             id, shown ? (enabled ? CDCS_ENABLEDVISIBLE : CDCS_VISIBLE) : CDCS_INACTIVE);
     }
@@ -160,6 +162,7 @@ private:
     int Message(UINT text, UINT caption, UINT type);
     int Ask(const std::wstring& text, UINT caption, UINT type);
     void SetName(const std::u16string& name) {
+        CountControlWrite();
         dlg_->SetFileName(W(name.c_str()));
         lastName_ = name;
     }
@@ -194,6 +197,7 @@ private:
 std::u16string SaveDialog::EditText(DWORD id) {
     WCHAR* text = NULL;
     std::u16string s;
+    CountRead();
     if (SUCCEEDED(cust_->GetEditBoxText(id, &text)) && text != NULL) s = U16(text);
     CoTaskMemFree(text);
     return s;
@@ -202,6 +206,7 @@ std::u16string SaveDialog::EditText(DWORD id) {
 std::u16string SaveDialog::FileName() {
     WCHAR* text = NULL;
     std::u16string s;
+    CountRead();
     if (SUCCEEDED(dlg_->GetFileName(&text)) && text != NULL) s = U16(text);
     CoTaskMemFree(text);
     return s;
@@ -254,6 +259,7 @@ HRESULT SaveDialog::AddControls() {
 // The rule of the chosen type over the depth and Compressed as they are now: which controls are
 // enabled, which depths the combo box offers and which one it shows, whether the percentage shows.
 void SaveDialog::ApplyRule() {
+    IMAGESAVEW_COUNT_RULE_RUN();
     const int code = Code();
     const bool active = imagesave::IsActive(true, code);
     imagesave::CheckStates before{};
@@ -272,6 +278,7 @@ void SaveDialog::ApplyRule() {
     // leaves the list); an inactive type shows its depth in a disabled box with every item.
     for (int i = 0; i < 4; ++i) {
         const bool offered = !active || rule.enabled[i];
+        CountControlWrite();
         cust_->SetControlItemState(IDC_W_DEPTH, static_cast<DWORD>(kDepths[i]),
                                    offered ? CDCS_ENABLEDVISIBLE : CDCS_INACTIVE);
     }
@@ -283,11 +290,13 @@ void SaveDialog::ApplyRule() {
             }
         }
     }
+    CountControlWrite();
     cust_->SetSelectedControlItem(IDC_W_DEPTH, static_cast<DWORD>(depth_));
     State(IDC_W_DEPTH_LABEL, true, active);
     State(IDC_W_DEPTH, true, active);
 
     compressed_ = rule.checked[imagesave::kCompressed];
+    CountControlWrite();
     cust_->SetCheckButtonState(IDC_W_COMPRESSED, compressed_ ? TRUE : FALSE);
     State(IDC_W_COMPRESSED, true, rule.enabled[imagesave::kCompressed]);
 
@@ -340,6 +349,7 @@ void SaveDialog::Unwatch() {
 // its exact integer partner (when that is at least 1). The write is remembered as seen, so it
 // never flows back.
 void SaveDialog::OnTimer() {
+    IMAGESAVEW_COUNT_TIMER_RUN();
     lastName_ = FileName();
     const std::u16string width = EditText(IDC_W_WIDTH);
     const std::u16string height = EditText(IDC_W_HEIGHT);
@@ -360,6 +370,7 @@ void SaveDialog::OnTimer() {
     const DWORD partnerId = widthTyped ? IDC_W_HEIGHT : IDC_W_WIDTH;
     std::u16string& seen = widthTyped ? lastHeight_ : lastWidth_;
     if (text == seen) return;
+    CountControlWrite();
     cust_->SetEditBoxText(partnerId, W(text.c_str()));
     seen = EditText(partnerId);
 }
@@ -371,6 +382,7 @@ std::u16string Stem(const std::u16string& name) {
 }
 
 STDMETHODIMP SaveDialog::OnTypeChange(IFileDialog*) {
+    CountHandlerRun();
     try {
         const bool first = !watching_;
         Watch();
@@ -410,6 +422,7 @@ STDMETHODIMP SaveDialog::OnTypeChange(IFileDialog*) {
 STDMETHODIMP SaveDialog::OnItemSelected(IFileDialogCustomize*, DWORD control, DWORD item) {
     try {
         if (control == IDC_W_DEPTH && DepthIndex(static_cast<int>(item)) >= 0) {
+            CountHandlerRun();
             depth_ = static_cast<int>(item);
             ApplyRule();
         }
@@ -420,6 +433,7 @@ STDMETHODIMP SaveDialog::OnItemSelected(IFileDialogCustomize*, DWORD control, DW
 STDMETHODIMP SaveDialog::OnCheckButtonToggled(IFileDialogCustomize*, DWORD control, BOOL checked) {
     try {
         if (control == IDC_W_COMPRESSED) {
+            CountHandlerRun();
             compressed_ = checked != FALSE;
             ApplyRule();
         }
@@ -514,6 +528,7 @@ void SaveDialog::ShowTypeInList(UINT index) {
 }
 
 STDMETHODIMP SaveDialog::OnFileOk(IFileDialog*) {
+    CountHandlerRun();
     try {
         // A file name of blanks only keeps the dialog open, without a message (the dialog may
         // have made a name of the type's extension of it).
@@ -527,6 +542,7 @@ STDMETHODIMP SaveDialog::OnFileOk(IFileDialog*) {
             TypedExtensionSwitchW(patterns_.data(), static_cast<int>(o_.nFilters),
                                   static_cast<int>(type_), CleanPathW(name.c_str()).c_str());
         if (other >= 0) {
+            CountControlWrite();
             dlg_->SetFileTypeIndex(static_cast<UINT>(other) + 1);
             ShowTypeInList(static_cast<UINT>(other));
             type_ = static_cast<UINT>(other);
@@ -698,6 +714,13 @@ HRESULT SaveDialog::Run(IMAGESAVE_RESULT* result) {
 
 }  // namespace
 
+#ifdef IMAGESAVEW_BENCH_COUNTERS
+ImageSaveWCounters& Counters() {
+    static ImageSaveWCounters counters = {};
+    return counters;
+}
+#endif
+
 HRESULT RunSaveDialog(const IMAGESAVE_OPTIONS& options, IMAGESAVE_RESULT* result) {
     SaveDialog* dialog = new SaveDialog(options);
     const HRESULT hr = dialog->Run(result);
@@ -706,3 +729,9 @@ HRESULT RunSaveDialog(const IMAGESAVE_OPTIONS& options, IMAGESAVE_RESULT* result
 }
 
 }  // namespace imagesavew
+
+#ifdef IMAGESAVEW_BENCH_COUNTERS
+extern "C" __declspec(dllexport) ImageSaveWCounters* __cdecl ImageSaveWBenchCounters(void) {
+    return &imagesavew::Counters();
+}
+#endif
