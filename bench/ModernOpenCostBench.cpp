@@ -38,120 +38,36 @@
 #include "ImageSaveRules.h"
 #include "ImageSaveWCounters.h"
 #include "ImageSaveWIds.h"
+#include "OpeningHarness.h"
 
 namespace {
 
 using benchlists::Median;
 using benchlists::Quantile;
-
-// ---- Clock ---------------------------------------------------------------------------------
-
-double g_ticksPerMs = 1.0;
-
-LONGLONG Now() {
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return t.QuadPart;
-}
-
-double Ms(LONGLONG from, LONGLONG to) { return static_cast<double>(to - from) / g_ticksPerMs; }
+using opening::Ms;
+using opening::Now;
+using opening::Spread;
+using opening::Tracing;
 
 // ---- One opening -----------------------------------------------------------------------------
 
-struct Marks {
+struct Marks : opening::Counts {
     LONGLONG start;           // the call
     LONGLONG shown;           // the plain dialog's Show is called (its setup done)
     LONGLONG typeChange;      // the plain dialog's first OnTypeChange (the dialog's window exists)
-    LONGLONG ready;           // first idle of the modal loop
     ImageSaveWCounters work;  // the bench build's counts over the opening
-    long windows;             // windows created (traced openings)
-    long sent;                // messages sent to window procedures
-    long retrieved;           // messages taken from the queue
-    bool timedOut;
     int round;  // the round of the alternation it was opened in
 };
 
 Marks g_marks;
-bool g_waiting = false;
-HWND g_host = NULL;
-const UINT_PTR kFailsafeTimer = 1;
-const UINT kFailsafeMs = 20000;
 
-BOOL CALLBACK FindDialog(HWND hwnd, LPARAM lParam) {
-    char cls[16] = "";
-    ::GetClassNameA(hwnd, cls, sizeof cls);
-    if (std::strcmp(cls, "#32770") == 0 && ::IsWindowVisible(hwnd)) {
-        *reinterpret_cast<HWND*>(lParam) = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && g_waiting) {
-        g_marks.ready = Now();
-        g_waiting = false;
-        ::PostMessageW(reinterpret_cast<HWND>(lParam), WM_COMMAND, IDCANCEL, 0);
-        return 0;
-    }
-    if (message == WM_TIMER && wParam == kFailsafeTimer && g_waiting) {
-        g_waiting = false;
-        g_marks.timedOut = true;
-        HWND dialog = NULL;
-        ::EnumThreadWindows(::GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
-        if (dialog != NULL) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-        return 0;
-    }
-    return ::DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
+// Every opening has its own failsafe.
 void BeginOpening() {
     g_marks = Marks{};
-    g_waiting = true;
-    ::SetTimer(g_host, kFailsafeTimer, kFailsafeMs, NULL);
+    opening::Begin(g_marks);
 }
 
-void EndOpening() {
-    ::KillTimer(g_host, kFailsafeTimer);
-    g_waiting = false;
-}
-
-// ---- Tracing (untimed openings) ---------------------------------------------------------------
-
-LRESULT CALLBACK OnSent(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION && g_waiting) ++g_marks.sent;
-    return ::CallNextHookEx(NULL, code, wParam, lParam);
-}
-
-LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_CREATEWND && g_waiting) ++g_marks.windows;
-    return ::CallNextHookEx(NULL, code, wParam, lParam);
-}
-
-LRESULT CALLBACK OnRetrieved(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION && wParam == PM_REMOVE && g_waiting) ++g_marks.retrieved;
-    return ::CallNextHookEx(NULL, code, wParam, lParam);
-}
-
-class Tracing {
-public:
-    Tracing() {
-        const DWORD thread = ::GetCurrentThreadId();
-        m_hooks[0] = ::SetWindowsHookExW(WH_CALLWNDPROC, OnSent, NULL, thread);
-        m_hooks[1] = ::SetWindowsHookExW(WH_CBT, OnCbt, NULL, thread);
-        m_hooks[2] = ::SetWindowsHookExW(WH_GETMESSAGE, OnRetrieved, NULL, thread);
-    }
-    ~Tracing() {
-        for (HHOOK h : m_hooks) {
-            if (h != NULL) ::UnhookWindowsHookEx(h);
-        }
-    }
-    Tracing(const Tracing&) = delete;
-    Tracing& operator=(const Tracing&) = delete;
-
-private:
-    HHOOK m_hooks[3];
-};
+void EndOpening() { opening::End(); }
 
 // ---- The host's data -------------------------------------------------------------------------
 
@@ -394,13 +310,6 @@ Marks OpenPlain(const Setup& s, Plain kind) {
 
 // ---- Statistics and output -------------------------------------------------------------------
 
-std::string Spread(const std::vector<double>& v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f (%.1f to %.1f)", Median(v), Quantile(v, 0.25),
-                  Quantile(v, 0.75));
-    return text;
-}
-
 struct Series {
     std::vector<Marks> timed, traced;
     int failed = 0;
@@ -455,18 +364,6 @@ std::wstring MakeFolder() {
     return folder;
 }
 
-std::vector<int> ParseSizes(const char* text) {
-    std::vector<int> sizes;
-    for (const char* p = text; *p != '\0';) {
-        char* end = NULL;
-        const long v = std::strtol(p, &end, 10);
-        if (end == p) break;
-        if (v > 0 && v <= 100000) sizes.push_back(static_cast<int>(v));
-        p = (*end == ',') ? end + 1 : end;
-    }
-    return sizes;
-}
-
 double Ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
 
 // The median over the rounds of the ratio of two openings of the same round (taken one right
@@ -494,7 +391,7 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--traced") == 0 && i + 1 < argc) {
             traced = std::max(0, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--sizes") == 0 && i + 1 < argc) {
-            sizes = ParseSizes(argv[++i]);
+            sizes = opening::ParseSizes(argv[++i]);
         } else {
             std::fprintf(
                 stderr,
@@ -503,9 +400,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    LARGE_INTEGER freq;
-    ::QueryPerformanceFrequency(&freq);
-    g_ticksPerMs = static_cast<double>(freq.QuadPart) / 1000.0;
+    opening::Calibrate();
     if (FAILED(::CoInitializeEx(NULL, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {
         std::fprintf(stderr, "modern_open_cost_bench: no COM\n");
         return 1;
@@ -527,24 +422,12 @@ int main(int argc, char** argv) {
     }
     FindOpeningState();
 
-    WNDCLASSW wc;
-    ZeroMemory(&wc, sizeof wc);
-    wc.lpfnWndProc = HostProc;
-    wc.hInstance = ::GetModuleHandleW(NULL);
-    wc.hCursor = ::LoadCursorW(NULL, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = L"ImageSaveWBenchHost";
-    ::RegisterClassW(&wc);
     Setup setup;
-    setup.host = ::CreateWindowExW(0, wc.lpszClassName, L"Drawing", WS_OVERLAPPEDWINDOW, 0, 0, 800,
-                                   600, NULL, NULL, wc.hInstance, NULL);
+    setup.host = opening::CreateHost(L"ImageSaveWBenchHost");
     if (setup.host == NULL) {
         std::fprintf(stderr, "modern_open_cost_bench: no host window\n");
         return 1;
     }
-    ::ShowWindow(setup.host, SW_SHOWNORMAL);
-    ::UpdateWindow(setup.host);
-    g_host = setup.host;
     setup.folder = MakeFolder();
 
     std::vector<Row> rows;
@@ -671,11 +554,11 @@ int main(int argc, char** argv) {
             "| %d | %.1f | %.0f | %.3f | %.0f | %.0f | %.0f | %.3f |\n", row.filters,
             Median(s.Open()),
             Median(s.Of(s.timed, [](const Marks& m) { return double(m.work.ruleRuns); })),
-            Median(s.Of(s.timed, [](const Marks& m) { return m.work.ruleTicks / g_ticksPerMs; })),
+            Median(s.Of(s.timed, [](const Marks& m) { return m.work.ruleTicks / opening::TicksPerMs(); })),
             Median(s.Of(s.timed, [](const Marks& m) { return double(m.work.handlerRuns); })),
             Median(s.Of(s.timed, [](const Marks& m) { return double(m.work.controlWrites); })),
             Median(s.Of(s.timed, [](const Marks& m) { return double(m.work.timerTicks); })),
-            Median(s.Of(s.timed, [](const Marks& m) { return m.work.timerTime / g_ticksPerMs; })));
+            Median(s.Of(s.timed, [](const Marks& m) { return m.work.timerTime / opening::TicksPerMs(); })));
     }
 
     if (traced > 0) {

@@ -31,137 +31,43 @@
 #include <ImageSaveExt.h>
 
 #include "BenchLists.h"
+#include "OpeningHarness.h"
 #include "ImageSaveIds.h"
 
 namespace {
 
 using benchlists::Median;
 using benchlists::Quantile;
-
-// ---- Clock ---------------------------------------------------------------------------------
-
-double g_ticksPerMs = 1.0;
-
-LONGLONG Now() {
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return t.QuadPart;
-}
-
-double Ms(LONGLONG from, LONGLONG to) { return static_cast<double>(to - from) / g_ticksPerMs; }
+using opening::Ms;
+using opening::Now;
+using opening::Spread;
+using opening::Tracing;
 
 // ---- One opening -----------------------------------------------------------------------------
 
 // The instants of one opening; 0 where the opening did not get there. The counts are taken by
 // hooks, in traced openings only.
-struct Marks {
+struct Marks : opening::Counts {
     LONGLONG start;       // the call (before construction for CImageSaveExt)
     LONGLONG called;      // the dialog function itself is called (after construction)
     LONGLONG initStart;   // the hook's (or OnInitDialog's) initialisation of the template child
     LONGLONG initEnd;     // ends
     LONGLONG initDone;    // the common dialog reports CDN_INITDONE
-    LONGLONG ready;       // first idle of the modal loop
     LONGLONG rulesTicks;  // time spent applying the file-type rules during the initialisation
     LONGLONG laterRulesTicks;  // and after it, until the first idle
     long laterRules;           // how often they were applied after the initialisation
-    long windows;              // windows created
-    long sent;                 // messages sent to a window procedure
-    long sentInInit;           // of which during the initialisation
-    long retrieved;            // messages taken from the queue
-    long paints;               // of which WM_PAINT
-    bool timedOut;
+    long sentInInit;           // of the messages sent, those during the initialisation
 };
 
 Marks g_marks;
-bool g_waiting = false;
-const UINT_PTR kFailsafeTimer = 1;
-const UINT kFailsafeMs = 20000;
 
-// The visible top-level dialog of this thread, for the failsafe.
-BOOL CALLBACK FindDialog(HWND hwnd, LPARAM lParam) {
-    char cls[16] = "";
-    ::GetClassNameA(hwnd, cls, sizeof cls);
-    if (std::strcmp(cls, "#32770") == 0 && ::IsWindowVisible(hwnd)) {
-        *reinterpret_cast<HWND*>(lParam) = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && g_waiting) {
-        g_marks.ready = Now();
-        g_waiting = false;
-        ::PostMessageA(reinterpret_cast<HWND>(lParam), WM_COMMAND, IDCANCEL, 0);
-        return 0;
-    }
-    if (message == WM_TIMER && wParam == kFailsafeTimer && g_waiting) {
-        g_waiting = false;
-        g_marks.timedOut = true;
-        HWND dialog = NULL;
-        ::EnumThreadWindows(::GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
-        if (dialog != NULL) ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-        return 0;
-    }
-    return ::DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
-HWND g_host = NULL;
-
-// Every opening has its own failsafe: a dialog that never goes idle is cancelled.
+// Every opening has its own failsafe.
 void BeginOpening() {
     g_marks = Marks{};
-    g_waiting = true;
-    ::SetTimer(g_host, kFailsafeTimer, kFailsafeMs, NULL);
+    opening::Begin(g_marks);
 }
 
-void EndOpening() {
-    ::KillTimer(g_host, kFailsafeTimer);
-    g_waiting = false;
-}
-
-// ---- Tracing ----------------------------------------------------------------------------------
-// Hooks on this thread that count the windows and messages of an opening. Under Wine a hook costs
-// a round trip to the server per message, so the openings whose times are the result run
-// without them.
-
-LRESULT CALLBACK OnSent(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION && g_waiting) ++g_marks.sent;
-    return ::CallNextHookEx(NULL, code, wParam, lParam);
-}
-
-LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_CREATEWND && g_waiting) ++g_marks.windows;
-    return ::CallNextHookEx(NULL, code, wParam, lParam);
-}
-
-LRESULT CALLBACK OnRetrieved(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION && wParam == PM_REMOVE && g_waiting) {
-        ++g_marks.retrieved;
-        if (reinterpret_cast<const MSG*>(lParam)->message == WM_PAINT) ++g_marks.paints;
-    }
-    return ::CallNextHookEx(NULL, code, wParam, lParam);
-}
-
-class Tracing {
-public:
-    Tracing() {
-        const DWORD thread = ::GetCurrentThreadId();
-        m_hooks[0] = ::SetWindowsHookExA(WH_CALLWNDPROC, OnSent, NULL, thread);
-        m_hooks[1] = ::SetWindowsHookExA(WH_CBT, OnCbt, NULL, thread);
-        m_hooks[2] = ::SetWindowsHookExA(WH_GETMESSAGE, OnRetrieved, NULL, thread);
-    }
-    ~Tracing() {
-        for (HHOOK h : m_hooks) {
-            if (h != NULL) ::UnhookWindowsHookEx(h);
-        }
-    }
-    Tracing(const Tracing&) = delete;
-    Tracing& operator=(const Tracing&) = delete;
-
-private:
-    HHOOK m_hooks[3];
-};
+void EndOpening() { opening::End(); }
 
 // ---- The subjects ----------------------------------------------------------------------------
 
@@ -285,7 +191,7 @@ protected:
         CImageSaveExt::UpdateEnabling();
         if (m_bInInit) {
             g_marks.rulesTicks += Now() - start;
-        } else if (g_waiting) {
+        } else if (opening::Waiting()) {
             g_marks.laterRulesTicks += Now() - start;
             ++g_marks.laterRules;
         }
@@ -307,14 +213,6 @@ Marks OpenImageSave(const Setup& s, CWnd* owner) {
 }
 
 // ---- Statistics and output -------------------------------------------------------------------
-
-// "median (p25 to p75)"
-std::string Spread(const std::vector<double>& v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f (%.1f to %.1f)", Median(v), Quantile(v, 0.25),
-                  Quantile(v, 0.75));
-    return text;
-}
 
 // The openings of one dialog at one list size.
 struct Series {
@@ -394,18 +292,6 @@ std::string MakeFolder() {
     return folder;
 }
 
-std::vector<int> ParseSizes(const char* text) {
-    std::vector<int> sizes;
-    for (const char* p = text; *p != '\0';) {
-        char* end = NULL;
-        const long v = std::strtol(p, &end, 10);
-        if (end == p) break;
-        if (v > 0 && v <= 100000) sizes.push_back(static_cast<int>(v));
-        p = (*end == ',') ? end + 1 : end;
-    }
-    return sizes;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -418,7 +304,7 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--traced") == 0 && i + 1 < argc) {
             traced = std::max(0, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--sizes") == 0 && i + 1 < argc) {
-            sizes = ParseSizes(argv[++i]);
+            sizes = opening::ParseSizes(argv[++i]);
         } else {
             std::fprintf(stderr,
                          "usage: open_cost_bench [--runs N] [--traced N] [--sizes 3,50,500]\n");
@@ -432,28 +318,13 @@ int main(int argc, char** argv) {
     const std::size_t phaseCount = g_explorer ? sizeof kExplorerPhases / sizeof kExplorerPhases[0]
                                               : sizeof kOldStylePhases / sizeof kOldStylePhases[0];
 
-    LARGE_INTEGER freq;
-    ::QueryPerformanceFrequency(&freq);
-    g_ticksPerMs = static_cast<double>(freq.QuadPart) / 1000.0;
-
-    WNDCLASSA wc;
-    ZeroMemory(&wc, sizeof wc);
-    wc.lpfnWndProc = HostProc;
-    wc.hInstance = ::GetModuleHandleA(NULL);
-    wc.hCursor = ::LoadCursorA(NULL, MAKEINTRESOURCEA(32512));  // IDC_ARROW
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = "ImageSaveBenchHost";
-    ::RegisterClassA(&wc);
+    opening::Calibrate();
     Setup setup;
-    setup.host = ::CreateWindowExA(0, wc.lpszClassName, "Drawing", WS_OVERLAPPEDWINDOW, 0, 0, 800,
-                                   600, NULL, NULL, wc.hInstance, NULL);
+    setup.host = opening::CreateHost(L"ImageSaveBenchHost");
     if (setup.host == NULL) {
         std::fprintf(stderr, "open_cost_bench: no host window\n");
         return 1;
     }
-    ::ShowWindow(setup.host, SW_SHOWNORMAL);
-    ::UpdateWindow(setup.host);
-    g_host = setup.host;
     setup.folder = MakeFolder();
 
     CWnd owner;
@@ -566,9 +437,9 @@ int main(int argc, char** argv) {
             }
             std::vector<double> rules, later, laterMs;
             for (const Marks& m : k.s->timed) {
-                rules.push_back(static_cast<double>(m.rulesTicks) / g_ticksPerMs);
+                rules.push_back(static_cast<double>(m.rulesTicks) / opening::TicksPerMs());
                 later.push_back(static_cast<double>(m.laterRules));
-                laterMs.push_back(static_cast<double>(m.laterRulesTicks) / g_ticksPerMs);
+                laterMs.push_back(static_cast<double>(m.laterRulesTicks) / opening::TicksPerMs());
             }
             std::printf(" %.2f | %.0f, %.2f |\n", Median(rules), Median(later), Median(laterMs));
         }
