@@ -383,36 +383,36 @@ Script& Script::SetFileName(const std::wstring& name) {
     });
 }
 
-Script& Script::TypeInto(const std::string& label, const std::string& chars) {
-    std::string what = "TypeInto(" + Quote(label) + ", " + Quote(chars) + ")";
-    return Add(what, [label, chars, what](Script& s) {
+namespace {
+// The text of an action as a script names it: "abc", or L"abc" for UTF-16.
+std::string Shown(const std::string& chars) { return Quote(chars); }
+std::string Shown(const std::wstring& chars) { return "L" + Quote(Narrow(chars)); }
+}  // namespace
+
+template <class Chars>
+Script& Script::TypeByLabel(const char* verb, const std::string& label, const Chars& chars,
+                            bool replace) {
+    std::string what = std::string(verb) + "(" + Quote(label) + ", " + Shown(chars) + ")";
+    return Add(what, [label, chars, replace, what](Script& s) {
         HWND w = s.UsableByLabel(label, "Edit", "edit box", what);
-        return w && s.TypeKeys(w, chars, false, what);
+        return w && s.TypeKeys(w, chars, replace, what);
     });
+}
+
+Script& Script::TypeInto(const std::string& label, const std::string& chars) {
+    return TypeByLabel("TypeInto", label, chars, false);
 }
 
 Script& Script::TypeInto(const std::string& label, const std::wstring& chars) {
-    std::string what = "TypeInto(" + Quote(label) + ", L" + Quote(Narrow(chars)) + ")";
-    return Add(what, [label, chars, what](Script& s) {
-        HWND w = s.UsableByLabel(label, "Edit", "edit box", what);
-        return w && s.TypeKeys(w, chars, false, what);
-    });
+    return TypeByLabel("TypeInto", label, chars, false);
 }
 
 Script& Script::ReplaceIn(const std::string& label, const std::string& chars) {
-    std::string what = "ReplaceIn(" + Quote(label) + ", " + Quote(chars) + ")";
-    return Add(what, [label, chars, what](Script& s) {
-        HWND w = s.UsableByLabel(label, "Edit", "edit box", what);
-        return w && s.TypeKeys(w, chars, true, what);
-    });
+    return TypeByLabel("ReplaceIn", label, chars, true);
 }
 
 Script& Script::ReplaceIn(const std::string& label, const std::wstring& chars) {
-    std::string what = "ReplaceIn(" + Quote(label) + ", L" + Quote(Narrow(chars)) + ")";
-    return Add(what, [label, chars, what](Script& s) {
-        HWND w = s.UsableByLabel(label, "Edit", "edit box", what);
-        return w && s.TypeKeys(w, chars, true, what);
-    });
+    return TypeByLabel("ReplaceIn", label, chars, true);
 }
 
 Script& Script::ClickButton(const std::string& text) {

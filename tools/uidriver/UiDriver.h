@@ -203,6 +203,9 @@ private:
     bool UsableWindow(HWND w, const std::string& name, const char* action);
     bool TypeKeys(HWND field, const std::string& chars, bool replace, const std::string& name);
     bool TypeKeys(HWND field, const std::wstring& chars, bool replace, const std::string& name);
+    // TypeInto and ReplaceIn: the keys typed into the edit box after the text `label`.
+    template <class Chars>
+    Script& TypeByLabel(const char* verb, const std::string& label, const Chars& chars, bool replace);
     // The window that takes the keys for `field`, focused; with `replace` its text selected (and
     // deleted when `empty`). NULL, and the script failed, when a replace finds no edit.
     HWND KeyTarget(HWND field, bool replace, bool empty, const std::string& name);
