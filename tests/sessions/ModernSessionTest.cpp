@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "ModernTestSupport.h"
+#include "SessionDraw.h"
 #include "SizeLink.h"
 
 using namespace moderntest;
@@ -48,20 +49,9 @@ constexpr int kTypeList = 1136;         // the dialog's file-type list (cmb1)
 constexpr DWORD kPartnerBoundMs = 5000;
 constexpr DWORD kNoPartnerMs = 150;
 
-// A small generator with a fixed sequence per seed on every build.
-struct Rng {
-    uint64_t state;
-    uint32_t Next() {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<uint32_t>(state >> 33);
-    }
-    int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
-    bool Chance(int percent) { return Below(100) < percent; }
-    template <class T, size_t N>
-    const T& Pick(const T (&items)[N]) {
-        return items[Below(static_cast<int>(N))];
-    }
-};
+// The sessions' generator and their choice of the next action (tests/kit).
+using sessions::Choice;
+using sessions::Rng;
 
 // The file types a host may offer: a description and one extension each (patterns "*.ext").
 struct TypeName {
@@ -355,10 +345,6 @@ private:
             aConfirm,
             aCancel
         };
-        struct Choice {
-            int weight;
-            int kind;
-        };
         std::vector<Choice> choices;
         const bool sizes = SizesUsable();
         if (sizes) {
@@ -371,26 +357,8 @@ private:
         if (CompressedUsable()) choices.push_back({12, aCompressed});
         if (TransparentUsable()) choices.push_back({8, aTransparent});
         choices.push_back({10, aType});
-        int total = 0;
-        for (const Choice& c : choices) total += c.weight;
-        int pick = m_rng.Below(total);
-        int kind = aType;
         // About one action in twenty ends the dialog, or tries to.
-        const int closing = m_rng.Below(1000);
-        if (closing < 42) {
-            kind = aConfirm;
-            choices.clear();
-        } else if (closing < 50) {
-            kind = aCancel;
-            choices.clear();
-        }
-        for (const Choice& c : choices) {
-            if (pick < c.weight) {
-                kind = c.kind;
-                break;
-            }
-            pick -= c.weight;
-        }
+        const int kind = sessions::DrawAction(m_rng, choices, 42, aConfirm, 8, aCancel);
 
         switch (kind) {
         case aWidth:

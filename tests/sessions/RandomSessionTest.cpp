@@ -35,6 +35,7 @@
 
 #include "DialogTestSupport.h"
 #include "FileTypeRuleTable.h"
+#include "SessionDraw.h"
 #include "SessionSupport.h"
 
 namespace {
@@ -74,20 +75,9 @@ protected:
 using ObservedExt = Observed<CImageSaveExt>;
 using ObservedPlain = Observed<CImageSave>;
 
-// A small generator with a fixed sequence per seed on every build.
-struct Rng {
-    uint64_t state;
-    uint32_t Next() {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<uint32_t>(state >> 33);
-    }
-    int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
-    bool Chance(int percent) { return Below(100) < percent; }
-    template <class T, size_t N>
-    const T& Pick(const T (&items)[N]) {
-        return items[Below(static_cast<int>(N))];
-    }
-};
+// The sessions' generator and their choice of the next action (tests/kit).
+using sessions::Choice;
+using sessions::Rng;
 
 // The filter lists the host offers, with the extension part of each pattern and whether the list
 // names GIF, AVI or JPEG (the templates with the percentage and Transparent).
@@ -383,10 +373,6 @@ private:
     // Runs one action (a keystroke sequence counts each key); false when it queued steps of the
     // driver (a confirmation or a cancellation) that this step must leave to run.
     bool Act(Script& s) {
-        struct Choice {
-            int weight;
-            int kind;
-        };
         enum {
             kWidth,
             kHeight,
@@ -416,26 +402,8 @@ private:
             choices.push_back({8, kSliderDrag});
         }
         choices.push_back({10, kType});
-        int total = 0;
-        for (const Choice& c : choices) total += c.weight;
-        int pick = m_rng.Below(total);
-        int kind = kCancel;
         // About one action in fifty ends the dialog, or tries to.
-        const int closing = m_rng.Below(1000);
-        if (closing < 14) {
-            kind = kConfirm;
-            choices.clear();
-        } else if (closing < 19) {
-            kind = kCancel;
-            choices.clear();
-        }
-        for (const Choice& c : choices) {
-            if (pick < c.weight) {
-                kind = c.kind;
-                break;
-            }
-            pick -= c.weight;
-        }
+        const int kind = sessions::DrawAction(m_rng, choices, 14, kConfirm, 5, kCancel);
 
         switch (kind) {
         case kWidth:
