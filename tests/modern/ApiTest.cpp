@@ -7,6 +7,7 @@
 #include <shobjidl.h>
 
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -98,6 +99,33 @@ TEST(ModernApi, BadArgumentsShowNothingAndLeaveComAlone) {
         {"options cbSize too small", [](auto& o, auto&) { o.cbSize = sizeof o - 4; }, false, false,
          E_INVALIDARG},
         {"options cbSize too large", [](auto& o, auto&) { o.cbSize = sizeof o + 4; }, false, false,
+         E_INVALIDARG},
+        {"options cbSize below 1.0's",
+         [](auto& o, auto&) { o.cbSize = IMAGESAVE_OPTIONS_SIZE_1_0 - 4; }, false, false,
+         E_INVALIDARG},
+        {"options cbSize between 1.0's and 1.1's",
+         [](auto& o, auto&) { o.cbSize = IMAGESAVE_OPTIONS_SIZE_1_0 + 4; }, false, false,
+         E_INVALIDARG},
+        {"options cbSize 1.0's, bad besides",
+         [](auto& o, auto&) {
+             o.cbSize = IMAGESAVE_OPTIONS_SIZE_1_0;
+             o.nBitDepth = 12;
+         },
+         false, false, E_INVALIDARG},
+        {"formats given (not taken yet)",
+         [](auto& o, auto&) {
+             static const IMAGESAVE_FORMAT format = {2, IMAGESAVE_DEPTH_24, 0, 0, 0};
+             o.pFormats = &format;
+             o.nFormats = 1;
+         },
+         false, false, E_INVALIDARG},
+        {"a format list without a count",
+         [](auto& o, auto&) {
+             static const IMAGESAVE_FORMAT format = {2, IMAGESAVE_DEPTH_24, 0, 0, 0};
+             o.pFormats = &format;
+         },
+         false, false, E_INVALIDARG},
+        {"a format count without a list", [](auto& o, auto&) { o.nFormats = 1; }, false, false,
          E_INVALIDARG},
         {"result cbSize 0", [](auto&, auto& r) { r.cbSize = 0; }, false, false, E_INVALIDARG},
         {"result cbSize too small", [](auto&, auto& r) { r.cbSize = sizeof r - 4; }, false, false,
@@ -285,12 +313,58 @@ TEST(ModernApi, ComStateAfterADialogIsAsBefore) {
     }
 }
 
+// A caller of interface 1.0 whose structure ends right before memory it may not read: the DLL
+// reads no byte past its cbSize, opens the dialog as for 1.0 and returns the cancel code.
+TEST(ModernApi, OneZeroCallerIsReadOnlyUpToItsSize) {
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    const SIZE_T page = info.dwPageSize;
+    char* pages = static_cast<char*>(VirtualAlloc(NULL, 2 * page, MEM_COMMIT, PAGE_READWRITE));
+    ASSERT_NE(pages, nullptr);
+    DWORD old = 0;
+    ASSERT_TRUE(VirtualProtect(pages + page, page, PAGE_NOACCESS, &old));
+    OnNewThread([&] {
+        IMAGESAVE_OPTIONS* o =
+            reinterpret_cast<IMAGESAVE_OPTIONS*>(pages + page - IMAGESAVE_OPTIONS_SIZE_1_0);
+        const IMAGESAVE_OPTIONS full = ValidOptions();
+        std::memcpy(o, &full, IMAGESAVE_OPTIONS_SIZE_1_0);
+        o->cbSize = IMAGESAVE_OPTIONS_SIZE_1_0;
+        IMAGESAVE_RESULT r = EmptyResult();
+        const UINT_PTR timer = SetTimer(NULL, 0, 200, CancelDialog);
+        const HRESULT hr = ImageSaveShowDialog(o, &r);
+        KillTimer(NULL, timer);
+        EXPECT_EQ(hr, HRESULT_FROM_WIN32(ERROR_CANCELLED));
+        EXPECT_EQ(r.pszPath, nullptr);
+    });
+    VirtualFree(pages, 0, MEM_RELEASE);
+}
+
+// The sizes a compiled host relies on: the 1.0 structure ends where it ended in 1.0, whatever
+// grows after it.
+TEST(ModernApi, OneZeroSizeIsTheFirstVersionsLayout) {
+    EXPECT_EQ(IMAGESAVE_OPTIONS_SIZE_1_0, sizeof(void*) == 4 ? 80u : 112u);
+    EXPECT_GT(sizeof(IMAGESAVE_OPTIONS), IMAGESAVE_OPTIONS_SIZE_1_0);
+}
+
+TEST(ModernApi, VersionIsOneOne) {
+    EXPECT_EQ(ImageSaveGetVersion(), static_cast<DWORD>(MAKELONG(1, 1)));
+    EXPECT_EQ(HIWORD(ImageSaveGetVersion()), IMAGESAVE_VERSION_MAJOR);
+    EXPECT_EQ(LOWORD(ImageSaveGetVersion()), IMAGESAVE_VERSION_MINOR);
+}
+
 TEST(ModernApi, ExportedUndecorated) {
     HMODULE dll = GetModuleHandleW(L"imagesavew.dll");
     ASSERT_NE(dll, nullptr);
-    EXPECT_NE(GetProcAddress(dll, "ImageSaveShowDialog"), nullptr);
-    EXPECT_EQ(GetProcAddress(dll, "ImageSaveShowDialog@8"), nullptr);
-    EXPECT_EQ(GetProcAddress(dll, "_ImageSaveShowDialog@8"), nullptr);
+    struct Export {
+        const char* name;
+        int argumentBytes;
+    };
+    for (const Export& e : {Export{"ImageSaveShowDialog", 8}, Export{"ImageSaveGetVersion", 0}}) {
+        const std::string decorated = std::string(e.name) + "@" + std::to_string(e.argumentBytes);
+        EXPECT_NE(GetProcAddress(dll, e.name), nullptr) << e.name;
+        EXPECT_EQ(GetProcAddress(dll, decorated.c_str()), nullptr) << decorated;
+        EXPECT_EQ(GetProcAddress(dll, ("_" + decorated).c_str()), nullptr) << decorated;
+    }
 }
 
 }  // namespace
