@@ -20,6 +20,7 @@
 #include "ImageSaveRulesW.h"
 #include "ImageSaveWCounters.h"
 #include "ImageSaveWIds.h"
+#include "ImageSaveWTexts.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 text of Windows as char16_t");
 
@@ -41,20 +42,6 @@ namespace {
 
 const char16_t* U16(const wchar_t* s) { return reinterpret_cast<const char16_t*>(s); }
 const wchar_t* W(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s); }
-
-HMODULE ThisModule() {
-    HMODULE module = NULL;
-    GetModuleHandleExW(
-        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-        reinterpret_cast<LPCWSTR>(&ThisModule), &module);
-    return module;
-}
-
-std::wstring LoadText(UINT id) {
-    wchar_t buffer[1024];
-    const int n = LoadStringW(ThisModule(), id, buffer, 1024);
-    return std::wstring(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
-}
 
 constexpr int kDepths[4] = {8, 16, 24, 32};
 constexpr UINT kDepthTexts[4] = {IDS_W_DEPTH8, IDS_W_DEPTH16, IDS_W_DEPTH24, IDS_W_DEPTH32};
@@ -83,7 +70,7 @@ thread_local Watched* t_watched = nullptr;
 
 class SaveDialog final : public IFileDialogEvents, public IFileDialogControlEvents {
 public:
-    explicit SaveDialog(const IMAGESAVE_OPTIONS& o) : o_(o) {
+    explicit SaveDialog(const IMAGESAVE_OPTIONS& o) : o_(o), language_(TextLanguage(o.wLanguage)) {
         for (UINT i = 0; i < o.nFilters; ++i) patterns_.push_back(U16(o.pFilters[i].pszSpec));
         depth_ = o.nBitDepth;
         compressed_ = o.bCompressed != FALSE;
@@ -159,8 +146,10 @@ private:
     void SetDefaultExtension();
     void Watch();
     void Unwatch();
+    std::wstring LoadText(UINT id) const { return imagesavew::LoadText(language_, id); }
     int Message(UINT text, UINT caption, UINT type);
     int Ask(const std::wstring& text, UINT caption, UINT type);
+    std::wstring LargeImageWarning() const;
     void SetName(const std::u16string& name) {
         CountControlWrite();
         dlg_->SetFileName(W(name.c_str()));
@@ -173,6 +162,7 @@ private:
 
     LONG refs_ = 1;
     const IMAGESAVE_OPTIONS& o_;
+    LANGID language_;  // of the texts shown
     std::vector<const char16_t*> patterns_;
     IFileSaveDialog* dlg_ = nullptr;
     IFileDialogCustomize* cust_ = nullptr;
@@ -441,6 +431,14 @@ STDMETHODIMP SaveDialog::OnCheckButtonToggled(IFileDialogCustomize*, DWORD contr
     return S_OK;
 }
 
+// The host's text of the large-image warning, else the DLL's own.
+std::wstring SaveDialog::LargeImageWarning() const {
+    if (o_.pszLargeImageWarning != NULL && o_.pszLargeImageWarning[0] != L'\0') {
+        return o_.pszLargeImageWarning;
+    }
+    return LoadText(IDS_W_LARGE_IMAGE_WARNING);
+}
+
 int SaveDialog::Message(UINT text, UINT caption, UINT type) {
     return Ask(LoadText(text), caption, type);
 }
@@ -565,7 +563,7 @@ STDMETHODIMP SaveDialog::OnFileOk(IFileDialog*) {
         if (imagesave::ChecksSizeLimits(Code()) &&
             imagesave::IsLargeImage(width, height, static_cast<unsigned>(o_.nMaxWidth),
                                     static_cast<unsigned>(o_.nMaxHeight)) &&
-            Message(IDS_W_LARGE_IMAGE_WARNING, IDS_W_RESOURCE_WARNING, MB_OKCANCEL) == IDCANCEL) {
+            Ask(LargeImageWarning(), IDS_W_RESOURCE_WARNING, MB_OKCANCEL) == IDCANCEL) {
             return S_FALSE;
         }
 
@@ -643,6 +641,11 @@ HRESULT SaveDialog::Run(IMAGESAVE_RESULT* result) {
     for (UINT i = 0; i < o_.nFilters; ++i) {
         specs.push_back(COMDLG_FILTERSPEC{o_.pFilters[i].pszName, o_.pFilters[i].pszSpec});
     }
+    // The host's own memory of the platform (last folder, size, type) for this purpose: set first,
+    // before the state the platform restores for it.
+    if (SUCCEEDED(hr) && !IsEqualGUID(o_.guidClient, GUID_NULL)) {
+        hr = dlg_->SetClientGuid(o_.guidClient);
+    }
     FILEOPENDIALOGOPTIONS flags = 0;
     if (SUCCEEDED(hr)) hr = dlg_->GetOptions(&flags);
     if (SUCCEEDED(hr)) {
@@ -662,14 +665,20 @@ HRESULT SaveDialog::Run(IMAGESAVE_RESULT* result) {
         hr = dlg_->SetDefaultExtension(o_.pszDefaultExtension);
     }
     if (SUCCEEDED(hr) && o_.pszFolder != NULL) {
-        // A folder that does not exist (or is no folder) leaves the dialog's own choice.
+        // A folder that does not exist (or is no folder) leaves the dialog's own choice. The
+        // host's folder wins over the one the platform remembers, or with
+        // IMAGESAVE_DEFAULT_FOLDER is used only where it remembers none.
         IShellItem* folder = NULL;
         if (SUCCEEDED(SHCreateItemFromParsingName(o_.pszFolder, NULL, IID_IShellItem,
                                                   reinterpret_cast<void**>(&folder)))) {
             SFGAOF attributes = 0;
             if (SUCCEEDED(folder->GetAttributes(SFGAO_FOLDER, &attributes)) &&
                 (attributes & SFGAO_FOLDER) != 0) {
-                dlg_->SetFolder(folder);
+                if ((o_.dwFlags & IMAGESAVE_DEFAULT_FOLDER) != 0) {
+                    dlg_->SetDefaultFolder(folder);
+                } else {
+                    dlg_->SetFolder(folder);
+                }
             }
             folder->Release();
         }

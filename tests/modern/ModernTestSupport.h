@@ -33,13 +33,17 @@ inline const char* const kDepthTexts[4] = {"256 Color (8 bit)", "High Color (16 
                                            "True Color (24 bit)", "True Color (32 bit)"};
 inline constexpr int kDepthBits[4] = {8, 16, 24, 32};
 
-// The field messages, captioned kSaveError; the large-image warning as the classes have it.
+// The field messages, captioned kSaveError; the large-image warning of the DLL (of the picture
+// alone, unlike the classes' text), with the classes' caption.
 inline constexpr char kSaveError[] = "Save Error";
 inline constexpr char kWidthInvalid[] = "Image Width must be a whole number from 1 to 2147483647.";
 inline constexpr char kHeightInvalid[] =
     "Image Height must be a whole number from 1 to 2147483647.";
 inline constexpr char kPercentInvalid[] = "Compress To must be a whole number from 0 to 100.";
-using texts::kLargeImageWarning;
+inline constexpr char kLargeImageWarning[] =
+    "Warning:  Saving pictures of large dimensions requires more memory and can stress the "
+    "system. You can reduce the memory required by entering smaller settings for image width and "
+    "height or by decreasing the color depth setting.";
 using texts::kResourceWarning;
 
 inline const HRESULT kCancelled = HRESULT_FROM_WIN32(ERROR_CANCELLED);
