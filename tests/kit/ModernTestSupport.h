@@ -17,6 +17,7 @@
 
 #include "FileTypeRuleTable.h"
 #include "LibraryTexts.h"
+#include "StringTables.h"
 #include "UiDriver.h"
 
 namespace moderntest {
@@ -127,15 +128,7 @@ inline std::wstring BaseName(const std::wstring& path) {
 }
 
 // A wide text as UTF-8, for messages.
-inline std::string Utf8(const std::wstring& w) {
-    if (w.empty()) return std::string();
-    const int n =
-        WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), NULL, 0, NULL, NULL);
-    std::string s(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), &s[0], n, NULL, NULL);
-    return s;
-}
+using stringtables::Utf8;
 
 // ---- what the user sees ---------------------------------------------------------------------
 

@@ -1,7 +1,9 @@
 // The interface's bad-input rows that open the dialog, each with its defined outcome on the real
 // modern dialog (the rows that show nothing are modern_api_tests'): patterns without '.', codes
 // outside the rule's table, sizes 0, -1 and INT_MAX, aspect terms 0 and 4294967295, percentages
-// -1 and 1000, a folder that does not exist, a file name of 40,000 characters.
+// -1 and 1000, a folder that does not exist, a file name of 40,000 characters; of the 1.1 fields,
+// a language the DLL has no table of and an identifier of no language, an empty warning text and
+// a client GUID for which the platform remembers no folder.
 #include <climits>
 #include <functional>
 #include <string>
@@ -254,6 +256,61 @@ std::vector<Row> Rows() {
                         EXPECT_LE(r.path.size(), 259u);
                         EXPECT_EQ(r.path.substr(r.path.size() - 5), L"a.bmp") << r.path;
                     }});
+    // A language the DLL has no table of (Greek), and an identifier of no language: the user's
+    // language (English here), and the dialog works as with none.
+    struct Language {
+        const char* name;
+        LANGID id;
+    };
+    static const Language languages[] = {{"LanguageItLacks", MAKELANGID(LANG_GREEK, SUBLANG_DEFAULT)},
+                                         {"LanguageInvalid", 0xFFFF}};
+    for (const Language& l : languages) {
+        rows.push_back({l.name, [l](IMAGESAVE_OPTIONS& o) { o.wLanguage = l.id; },
+                        [](Script& s) {
+                            s.Do([](Script& d) {
+                                 EXPECT_TRUE(d.IsVisible(d.Label(kGroup)));
+                                 ExpectSizeText(d, kWidth, "640");
+                                 EXPECT_TRUE(d.IsVisible(d.Button(kCompressed)));
+                             }).Confirm();
+                        },
+                        S_OK, [](const Shown& r, const Script&) {
+                            EXPECT_EQ(BaseName(r.path), L"picture.bmp");
+                        }});
+    }
+    // An empty warning text is no text: the DLL's own comes, with its caption and buttons.
+    rows.push_back({"LargeImageWarningEmpty",
+                    [](IMAGESAVE_OPTIONS& o) {
+                        o.pszLargeImageWarning = L"";
+                        o.nMaxWidth = 100;
+                        o.nMaxHeight = 100;
+                    },
+                    [](Script& s) { s.AnswerBoxes({IDOK}).Confirm(); }, S_OK,
+                    [](const Shown& r, const Script& s) {
+                        ASSERT_EQ(s.Boxes().size(), 1u);
+                        EXPECT_EQ(s.Boxes()[0].text, kLargeImageWarning);
+                        EXPECT_EQ(s.Boxes()[0].caption, kResourceWarning);
+                        EXPECT_TRUE(s.Boxes()[0].hasOk && s.Boxes()[0].hasCancel);
+                        EXPECT_EQ(r.r.nWidth, 640);
+                    }});
+    // A client GUID new to the platform, which so remembers no folder for it: the host's folder,
+    // with and without IMAGESAVE_DEFAULT_FOLDER.
+    for (DWORD flags : {0ul, static_cast<unsigned long>(IMAGESAVE_DEFAULT_FOLDER)}) {
+        rows.push_back({flags == 0 ? "ClientGuidUnknown" : "ClientGuidUnknownDefaultFolder",
+                        [flags](IMAGESAVE_OPTIONS& o) {
+                            wchar_t temp[MAX_PATH] = L"";
+                            GetTempPathW(MAX_PATH, temp);
+                            Folder() = temp;
+                            if (!Folder().empty() && Folder().back() == L'\\') Folder().pop_back();
+                            o.pszFolder = Folder().c_str();
+                            o.dwFlags |= flags;
+                            CoCreateGuid(&o.guidClient);
+                        },
+                        [](Script& s) { s.Confirm(); }, S_OK,
+                        [](const Shown& r, const Script&) {
+                            EXPECT_EQ(lstrcmpiW(r.path.c_str(), (Folder() + L"\\picture.bmp").c_str()), 0)
+                                << Utf8(r.path) << " not in " << Utf8(Folder());
+                        }});
+    }
     return rows;
 }
 

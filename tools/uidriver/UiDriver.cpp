@@ -212,10 +212,18 @@ void CollectControls(HWND parent, std::vector<HWND>& out) {
     }
 }
 
-// The text as the control shows it: a static text or a button drops the '&' of a mnemonic
-// ("&&" shows one '&'), unless the static has SS_NOPREFIX.
+// The text as the control shows it, in UTF-8 (exact in any language): a static text or a button
+// drops the '&' of a mnemonic ("&&" shows one '&'), unless the static has SS_NOPREFIX.
 std::string ShownText(HWND w) {
-    std::string text = WindowText(w);
+    const std::wstring wide = WideWindowText(w);
+    std::string text;
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                      nullptr, 0, nullptr, nullptr);
+    if (n > 0) {
+        text.resize(static_cast<size_t>(n));
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &text[0], n,
+                            nullptr, nullptr);
+    }
     const std::string cls = ClassOf(w);
     const bool isStatic = lstrcmpiA(cls.c_str(), "Static") == 0;
     if (!isStatic && lstrcmpiA(cls.c_str(), "Button") != 0) return text;
@@ -672,6 +680,8 @@ void Script::OnActivate(HWND w) {
     MessageBoxRecord r;
     r.text = WindowText(GetDlgItem(w, kBoxText));
     r.caption = WindowText(w);
+    r.wideText = WideWindowText(GetDlgItem(w, kBoxText));
+    r.wideCaption = WideWindowText(w);
     r.hasOk = GetDlgItem(w, IDOK) != nullptr;
     r.hasCancel = GetDlgItem(w, IDCANCEL) != nullptr;
     HWND icon = GetDlgItem(w, kBoxIcon);

@@ -8,8 +8,9 @@
 //   EXPECT_FALSE(s.Failed()) << s.FailReason();
 //
 // Controls are named by their ids (the template's and the common dialog's), or, as a user finds
-// them, by their texts: an edit box or a combo box by the text control right before it, a button
-// by its own text (ReplaceIn("Image Width:", "800"), ClickButton("Compressed"),
+// them, by their texts (in UTF-8, as shown, without the '&' of a mnemonic): an edit box or a
+// combo box by the text control right before it, a button by its own text
+// (ReplaceIn("Image Width:", "800"), ClickButton("Compressed"),
 // ChooseItem("Color Depth:", "True Color (24 bit)")). The modern dialog's custom controls
 // (IFileDialogCustomize) have ids of the platform's own, so they are found by their texts only.
 //
@@ -46,6 +47,7 @@ enum class Style { Explorer, Old, Modern };
 struct MessageBoxRecord {
     std::string text;     // the box's message (the static 0xFFFF)
     std::string caption;  // its window title
+    std::wstring wideText, wideCaption;  // the same in UTF-16, exact in any language
     bool hasOk = false;
     bool hasCancel = false;
     bool hasIcon = false;
