@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <imagesavew.h>
 #include <objbase.h>
+#include <shobjidl.h>
 
 #include <ostream>
 #include <string>
@@ -325,6 +326,19 @@ inline std::vector<std::wstring> NamesIn(const std::wstring& folder) {
     } while (FindNextFileW(h, &found));
     FindClose(h);
     return names;
+}
+
+// The platform's own class object of CLSID_FileSaveDialog, from comdlg32's DllGetClassObject: a
+// test's class object (registered with CoRegisterClassObject) makes the real dialog through it.
+inline HRESULT PlatformDialogClassObject(IClassFactory** out) {
+    *out = NULL;
+    HMODULE comdlg = LoadLibraryW(L"comdlg32.dll");
+    if (comdlg == NULL) return HRESULT_FROM_WIN32(GetLastError());
+    typedef HRESULT(WINAPI * GetClassObject)(REFCLSID, REFIID, void**);
+    GetClassObject get = reinterpret_cast<GetClassObject>(
+        reinterpret_cast<void*>(GetProcAddress(comdlg, "DllGetClassObject")));
+    if (get == NULL) return E_NOINTERFACE;
+    return get(CLSID_FileSaveDialog, IID_IClassFactory, reinterpret_cast<void**>(out));
 }
 
 // COM on the test program's thread, in a single-threaded apartment, for the whole run: the

@@ -77,7 +77,8 @@ inline std::map<LANGID, Table> ReadTables(HMODULE module) {
         std::vector<LANGID> languages;
         EnumResourceLanguagesW(module, detail::kStringType, MAKEINTRESOURCEW(block),
                                detail::AddLanguage, reinterpret_cast<LONG_PTR>(&languages));
-        for (LANGID language : languages) detail::ReadBlock(module, block, language, tables[language]);
+        for (LANGID language : languages)
+            detail::ReadBlock(module, block, language, tables[language]);
     }
     return tables;
 }

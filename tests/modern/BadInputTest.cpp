@@ -262,20 +262,20 @@ std::vector<Row> Rows() {
         const char* name;
         LANGID id;
     };
-    static const Language languages[] = {{"LanguageItLacks", MAKELANGID(LANG_GREEK, SUBLANG_DEFAULT)},
-                                         {"LanguageInvalid", 0xFFFF}};
+    static const Language languages[] = {
+        {"LanguageItLacks", MAKELANGID(LANG_GREEK, SUBLANG_DEFAULT)}, {"LanguageInvalid", 0xFFFF}};
     for (const Language& l : languages) {
-        rows.push_back({l.name, [l](IMAGESAVE_OPTIONS& o) { o.wLanguage = l.id; },
-                        [](Script& s) {
-                            s.Do([](Script& d) {
-                                 EXPECT_TRUE(d.IsVisible(d.Label(kGroup)));
-                                 ExpectSizeText(d, kWidth, "640");
-                                 EXPECT_TRUE(d.IsVisible(d.Button(kCompressed)));
-                             }).Confirm();
-                        },
-                        S_OK, [](const Shown& r, const Script&) {
-                            EXPECT_EQ(BaseName(r.path), L"picture.bmp");
-                        }});
+        rows.push_back(
+            {l.name, [l](IMAGESAVE_OPTIONS& o) { o.wLanguage = l.id; },
+             [](Script& s) {
+                 s.Do([](Script& d) {
+                      EXPECT_TRUE(d.IsVisible(d.Label(kGroup)));
+                      ExpectSizeText(d, kWidth, "640");
+                      EXPECT_TRUE(d.IsVisible(d.Button(kCompressed)));
+                  }).Confirm();
+             },
+             S_OK,
+             [](const Shown& r, const Script&) { EXPECT_EQ(BaseName(r.path), L"picture.bmp"); }});
     }
     // An empty warning text is no text: the DLL's own comes, with its caption and buttons.
     rows.push_back({"LargeImageWarningEmpty",
@@ -295,21 +295,22 @@ std::vector<Row> Rows() {
     // A client GUID new to the platform, which so remembers no folder for it: the host's folder,
     // with and without IMAGESAVE_DEFAULT_FOLDER.
     for (DWORD flags : {0ul, static_cast<unsigned long>(IMAGESAVE_DEFAULT_FOLDER)}) {
-        rows.push_back({flags == 0 ? "ClientGuidUnknown" : "ClientGuidUnknownDefaultFolder",
-                        [flags](IMAGESAVE_OPTIONS& o) {
-                            wchar_t temp[MAX_PATH] = L"";
-                            GetTempPathW(MAX_PATH, temp);
-                            Folder() = temp;
-                            if (!Folder().empty() && Folder().back() == L'\\') Folder().pop_back();
-                            o.pszFolder = Folder().c_str();
-                            o.dwFlags |= flags;
-                            CoCreateGuid(&o.guidClient);
-                        },
-                        [](Script& s) { s.Confirm(); }, S_OK,
-                        [](const Shown& r, const Script&) {
-                            EXPECT_EQ(lstrcmpiW(r.path.c_str(), (Folder() + L"\\picture.bmp").c_str()), 0)
-                                << Utf8(r.path) << " not in " << Utf8(Folder());
-                        }});
+        rows.push_back(
+            {flags == 0 ? "ClientGuidUnknown" : "ClientGuidUnknownDefaultFolder",
+             [flags](IMAGESAVE_OPTIONS& o) {
+                 wchar_t temp[MAX_PATH] = L"";
+                 GetTempPathW(MAX_PATH, temp);
+                 Folder() = temp;
+                 if (!Folder().empty() && Folder().back() == L'\\') Folder().pop_back();
+                 o.pszFolder = Folder().c_str();
+                 o.dwFlags |= flags;
+                 CoCreateGuid(&o.guidClient);
+             },
+             [](Script& s) { s.Confirm(); }, S_OK,
+             [](const Shown& r, const Script&) {
+                 EXPECT_EQ(lstrcmpiW(r.path.c_str(), (Folder() + L"\\picture.bmp").c_str()), 0)
+                     << Utf8(r.path) << " not in " << Utf8(Folder());
+             }});
     }
     return rows;
 }

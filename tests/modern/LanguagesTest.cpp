@@ -36,7 +36,8 @@ std::vector<std::string> Items(HWND combo) {
     for (LRESULT i = 0; i < count; ++i) {
         const LRESULT n = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
         std::wstring item(static_cast<size_t>(n > 0 ? n : 0) + 1, L'\0');
-        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item[0]));
+        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&item[0]));
         item.resize(static_cast<size_t>(n > 0 ? n : 0));
         items.push_back(Utf8(item));
     }
@@ -104,8 +105,7 @@ std::vector<LanguageRow> HostLanguageRows() {
         rows.push_back({language.name, language.id, language.id});
     }
     rows.push_back({"German (Austria)", MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN_AUSTRIAN), kGerman});
-    rows.push_back({"Portuguese (Portugal)",
-                    MAKELANGID(LANG_PORTUGUESE, SUBLANG_PORTUGUESE),
+    rows.push_back({"Portuguese (Portugal)", MAKELANGID(LANG_PORTUGUESE, SUBLANG_PORTUGUESE),
                     MAKELANGID(LANG_PORTUGUESE, SUBLANG_PORTUGUESE_BRAZILIAN)});
     rows.push_back({"French (Canada)", MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH_CANADIAN),
                     MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH)});
@@ -166,14 +166,15 @@ TEST(GermanUserPlatform, SaveButtonIsGerman) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GermanUser,
-    ::testing::Values(
-        GermanUserRow{"NoLanguageAsked", sizeof(IMAGESAVE_OPTIONS), 0, kGerman},
-        GermanUserRow{"OneZeroHost", IMAGESAVE_OPTIONS_SIZE_1_0, 0, kGerman},
-        GermanUserRow{"FrenchAsked", sizeof(IMAGESAVE_OPTIONS), MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH),
-                      MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH)},
-        GermanUserRow{"GreekAskedWhichItLacks", sizeof(IMAGESAVE_OPTIONS),
-                      MAKELANGID(LANG_GREEK, SUBLANG_DEFAULT), kGerman},
-        GermanUserRow{"InvalidLanguageAsked", sizeof(IMAGESAVE_OPTIONS), 0xFFFF, kGerman}),
+    ::testing::Values(GermanUserRow{"NoLanguageAsked", sizeof(IMAGESAVE_OPTIONS), 0, kGerman},
+                      GermanUserRow{"OneZeroHost", IMAGESAVE_OPTIONS_SIZE_1_0, 0, kGerman},
+                      GermanUserRow{"FrenchAsked", sizeof(IMAGESAVE_OPTIONS),
+                                    MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH),
+                                    MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH)},
+                      GermanUserRow{"GreekAskedWhichItLacks", sizeof(IMAGESAVE_OPTIONS),
+                                    MAKELANGID(LANG_GREEK, SUBLANG_DEFAULT), kGerman},
+                      GermanUserRow{"InvalidLanguageAsked", sizeof(IMAGESAVE_OPTIONS), 0xFFFF,
+                                    kGerman}),
     [](const ::testing::TestParamInfo<GermanUserRow>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -24,15 +24,7 @@ constexpr int kWarmUpCycles = 4;
 
 class DialogFactory : public IClassFactory {
 public:
-    HRESULT Load() {
-        HMODULE comdlg = LoadLibraryW(L"comdlg32.dll");
-        if (comdlg == NULL) return HRESULT_FROM_WIN32(GetLastError());
-        typedef HRESULT(WINAPI * GetClassObject)(REFCLSID, REFIID, void**);
-        GetClassObject get = reinterpret_cast<GetClassObject>(
-            reinterpret_cast<void*>(GetProcAddress(comdlg, "DllGetClassObject")));
-        if (get == NULL) return E_NOINTERFACE;
-        return get(CLSID_FileSaveDialog, IID_IClassFactory, reinterpret_cast<void**>(&real_));
-    }
+    HRESULT Load() { return PlatformDialogClassObject(&real_); }
     ~DialogFactory() {
         if (real_ != NULL) real_->Release();
     }
