@@ -9,7 +9,7 @@
 //                                               name for it); the exit code is 0 when the values
 //                                               that came back are the expected ones
 //   imagesave-demo.exe --sessions               the sessions, one line each: name, Windows version,
-//                                               capture, whether the README shows it, the file
+//                                               locale, capture, whether the README shows it, the file
 //                                               (UTF-8) and the choices, separated by tabs
 //   imagesave-demo.exe --codecs                 no dialog: the picture written in every file type
 //                                               and depth of its format into the current folder,
@@ -60,8 +60,8 @@ int ListSessions() {
     const demo::ScriptedSession::Row* rows = demo::ScriptedSession::Sessions(&count);
     for (std::size_t i = 0; i < count; ++i) {
         const demo::ScriptedSession::Row& row = rows[i];
-        printf("%s\t%s\t%s\t%s\t%s\t%s\n", row.name, *row.version ? row.version : "-",
-               row.shot ? row.shot : "-", row.docs ? "docs" : "-",
+        printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\n", row.name, *row.version ? row.version : "-",
+               row.locale ? row.locale : "-", row.shot ? row.shot : "-", row.docs ? "docs" : "-",
                demo::Utf8(row.expected.file).c_str(), row.choices);
     }
     fflush(stdout);

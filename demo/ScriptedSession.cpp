@@ -35,6 +35,12 @@ const char kWidth[] = "Image Width:";
 const char kHeight[] = "Image Height:";
 const char kDepth[] = "Color Depth:";
 const char kPercent[] = "Compress To:";
+// The same under a German user (UTF-8, as the UI driver takes texts).
+const char kGermanGroup[] = "Bildattribute";
+const char kGermanWidth[] = "Bildbreite:";
+const char kGermanHeight[] = "Bildh\xC3\xB6he:";
+const char kGermanDepth[] = "Farbtiefe:";
+const char kGermanPercent[] = "Kompression:";
 
 }  // namespace
 
@@ -126,6 +132,16 @@ const ScriptedSession::Row ScriptedSession::kSessions[] = {
      false,
      "modern, fixed size: PNG, 640 x 480, 32 bit",
      {kCatPng, 640, 480, 32, 1, 0, 9}},
+    // A German user: the platform's texts and the DLL's are German.
+    {"modern-german",
+     "",
+     ID_FILE_SAVE_AS_MODERN,
+     &ScriptedSession::BuildModernGerman,
+     "dialog-modern-german",
+     true,
+     "modern, German user: JPEG, 1024 x 768 (after the warning for 4000), 80 percent",
+     {L"Blumenwiese.jpg", 1024, 768, 24, 80, 0, 8},
+     "de_DE.UTF-8"},
 };
 
 const ScriptedSession::Row* ScriptedSession::Sessions(std::size_t* count) {
@@ -389,6 +405,47 @@ void ScriptedSession::BuildModernFixed(uidriver::Script& s) {
         })
         .ChooseItem(kDepth, "True Color (32 bit)")
         .SetFileName(std::wstring(m_row.expected.file))
+        .Confirm();
+}
+
+// "Save As (modern dialog)..." under a German user (LC_ALL=de_DE.UTF-8): the dialog's own texts
+// and the DLL's are German; JPEG, a width of 4000 gets the German large-image warning (answered
+// Cancel), 1024 (the height linked to 768) and 80 percent are typed, the name Blumenwiese.jpg;
+// confirm.
+void ScriptedSession::BuildModernGerman(uidriver::Script& s) {
+    s.Do([this](uidriver::Script& d) {
+         Expect(d.WideText(d.Find(IDOK)) == L"Speichern", "the platform's Save button is German");
+         Expect(d.IsVisible(d.Label(kGermanGroup)), "the group is \"Bildattribute\"");
+     })
+        .ChooseType(2)
+        .Do([this](uidriver::Script& d) {
+            Expect(d.ComboSelText(d.ComboBox(kGermanDepth)) == "True Color (24 Bit)",
+                   "JPEG allows 24 bit only: \"True Color (24 Bit)\"");
+            Expect(d.IsVisible(d.EditBox(kGermanPercent)),
+                   "JPEG with Compressed checked shows \"Kompression:\"");
+        })
+        .SetFileName(std::wstring(m_row.expected.file))
+        .ReplaceIn(kGermanWidth, "4000")
+        .Wait(150)
+        .AnswerBoxes({IDCANCEL})
+        .Confirm()
+        .Do([this](uidriver::Script& d) {
+            const bool warned = !d.Boxes().empty() &&
+                                d.Boxes().back().wideText.compare(0, 8, L"Warnung:") == 0 &&
+                                d.Boxes().back().wideCaption == L"Warnung: Systemressourcen";
+            Expect(warned, "4000 x 3000 gets the German large-image warning");
+            if (warned) printf("warning:     %s\n", Utf8(d.Boxes().back().wideText).c_str());
+        })
+        .ReplaceIn(kGermanWidth, "1024")
+        .Wait(150)
+        .Do([this](uidriver::Script& d) {
+            const std::string height = d.Text(d.EditBox(kGermanHeight));
+            Expect(height == "768",
+                   "height linked to the width 1024: the dialog shows \"" + height + "\"");
+        })
+        .ReplaceIn(kGermanPercent, "80")
+        .Wait(300)
+        .Do([this](uidriver::Script& d) { Capture(d); })
         .Confirm();
 }
 

@@ -39,6 +39,7 @@ public:
         bool docs;            // the capture is one of the README's pictures
         const char* choices;  // what the user chooses, for the table of the files
         Expected expected;
+        const char* locale = nullptr;  // LC_ALL of its run, the user's language; nullptr: as set
     };
 
     // Every session, in the order they are reported; `count` gets their number.
@@ -76,6 +77,7 @@ private:
     void BuildModernJpeg(uidriver::Script& s);
     void BuildModernGif(uidriver::Script& s);
     void BuildModernFixed(uidriver::Script& s);
+    void BuildModernGerman(uidriver::Script& s);
     bool Modern() const;
     std::wstring ExpectedPath() const;
     void ExpectOnDisk(const std::wstring& path);
