@@ -139,7 +139,7 @@ const ScriptedSession::Row ScriptedSession::kSessions[] = {
      &ScriptedSession::BuildModernGerman,
      "dialog-modern-german",
      true,
-     "modern, German user: JPEG, 1024 x 768 (after the warning for 4000), 80 percent",
+     "modern, German: JPEG, 1024 x 768 (after 4000), 80 percent",
      {L"Blumenwiese.jpg", 1024, 768, 24, 80, 0, 8},
      "de_DE.UTF-8"},
 };
