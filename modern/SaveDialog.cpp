@@ -619,10 +619,9 @@ HRESULT SaveDialog::Run(IMAGESAVE_RESULT* result) {
         specs.push_back(COMDLG_FILTERSPEC{o_.pFilters[i].pszName, o_.pFilters[i].pszSpec});
     }
     // The host's own memory of the platform (last folder, size, type) for this purpose: set first,
-    // before the state the platform restores for it.
-    if (SUCCEEDED(hr) && !IsEqualGUID(o_.guidClient, GUID_NULL)) {
-        hr = dlg_->SetClientGuid(o_.guidClient);
-    }
+    // before the state the platform restores for it. A platform that keeps none still shows the
+    // dialog.
+    if (SUCCEEDED(hr) && !IsEqualGUID(o_.guidClient, GUID_NULL)) dlg_->SetClientGuid(o_.guidClient);
     FILEOPENDIALOGOPTIONS flags = 0;
     if (SUCCEEDED(hr)) hr = dlg_->GetOptions(&flags);
     if (SUCCEEDED(hr)) {
