@@ -53,7 +53,7 @@ std::wstring GuidText(REFGUID guid) {
 // memory to use: "SetClientGuid {...}", "SetFolder <path>", "SetDefaultFolder <path>", "Show".
 class Recorder : public IFileSaveDialog {
 public:
-    explicit Recorder(IFileSaveDialog* real) : real_(real) {}
+    Recorder(IFileSaveDialog* real, bool refuseGuid) : real_(real), refuseGuid_(refuseGuid) {}
     std::vector<std::wstring> calls;
 
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
@@ -114,7 +114,7 @@ public:
     STDMETHODIMP Close(HRESULT hr) override { return real_->Close(hr); }
     STDMETHODIMP SetClientGuid(REFGUID guid) override {
         calls.push_back(L"SetClientGuid " + GuidText(guid));
-        return real_->SetClientGuid(guid);
+        return refuseGuid_ ? E_NOTIMPL : real_->SetClientGuid(guid);
     }
     STDMETHODIMP ClearClientData() override { return real_->ClearClientData(); }
     STDMETHODIMP SetFilter(IShellItemFilter* filter) override { return real_->SetFilter(filter); }
@@ -136,6 +136,7 @@ public:
 private:
     virtual ~Recorder() = default;
     IFileSaveDialog* real_;
+    bool refuseGuid_;  // answers SetClientGuid as a platform that keeps no memory per GUID may
     ULONG refs_ = 1;
 };
 
@@ -143,7 +144,7 @@ private:
 // dialog it made.
 class RecordingFactory : public IClassFactory {
 public:
-    RecordingFactory() {
+    explicit RecordingFactory(bool refuseGuid = false) : refuseGuid_(refuseGuid) {
         if (SUCCEEDED(PlatformDialogClassObject(&real_))) {
             CoRegisterClassObject(CLSID_FileSaveDialog, this, CLSCTX_INPROC_SERVER,
                                   REGCLS_MULTIPLEUSE, &cookie_);
@@ -177,7 +178,7 @@ public:
         HRESULT hr =
             real_->CreateInstance(NULL, IID_IFileSaveDialog, reinterpret_cast<void**>(&real));
         if (FAILED(hr)) return hr;
-        Recorder* recorder = new Recorder(real);
+        Recorder* recorder = new Recorder(real, refuseGuid_);
         hr = recorder->QueryInterface(iid, out);
         if (last_ != NULL) last_->Release();
         last_ = recorder;  // the test's reference
@@ -186,6 +187,7 @@ public:
     STDMETHODIMP LockServer(BOOL) override { return S_OK; }
 
 private:
+    bool refuseGuid_;
     IClassFactory* real_ = NULL;
     DWORD cookie_ = 0;
     Recorder* last_ = NULL;
@@ -278,25 +280,31 @@ struct FolderRow {
     const char* name;
     DWORD flags;
     bool guid;
+    bool refused;  // the platform answers SetClientGuid with E_NOTIMPL
     std::vector<std::wstring> (*calls)(const std::wstring& folder);  // the recorded ones
 };
 
 std::vector<FolderRow> FolderRows() {
     return {
-        {"HostFolderWins", 0, false,
+        {"HostFolderWins", 0, false, false,
          [](const std::wstring& f) {
              return std::vector<std::wstring>{L"SetFolder " + f, L"Show"};
          }},
-        {"DefaultFolder", IMAGESAVE_DEFAULT_FOLDER, false,
+        {"DefaultFolder", IMAGESAVE_DEFAULT_FOLDER, false, false,
          [](const std::wstring& f) {
              return std::vector<std::wstring>{L"SetDefaultFolder " + f, L"Show"};
          }},
-        {"ClientGuid", 0, true,
+        {"ClientGuid", 0, true, false,
          [](const std::wstring& f) {
              return std::vector<std::wstring>{L"SetClientGuid " + GuidText(kClient),
                                               L"SetFolder " + f, L"Show"};
          }},
-        {"ClientGuidDefaultFolder", IMAGESAVE_DEFAULT_FOLDER, true,
+        {"ClientGuidRefused", 0, true, true,
+         [](const std::wstring& f) {
+             return std::vector<std::wstring>{L"SetClientGuid " + GuidText(kClient),
+                                              L"SetFolder " + f, L"Show"};
+         }},
+        {"ClientGuidDefaultFolder", IMAGESAVE_DEFAULT_FOLDER, true, false,
          [](const std::wstring& f) {
              return std::vector<std::wstring>{L"SetClientGuid " + GuidText(kClient),
                                               L"SetDefaultFolder " + f, L"Show"};
@@ -307,11 +315,12 @@ std::vector<FolderRow> FolderRows() {
 class Folders : public ::testing::TestWithParam<FolderRow> {};
 
 // What the DLL tells the platform, and where the dialog then saves: the host's folder, the first
-// time a GUID is used (nothing remembered for it yet) also as the default folder.
+// time a GUID is used (nothing remembered for it yet) also as the default folder; a platform that
+// refuses the GUID shows the dialog all the same.
 TEST_P(Folders, ThePlatformIsToldAndOpensThere) {
     const FolderRow& row = GetParam();
     OwnFolder folder;
-    RecordingFactory factory;
+    RecordingFactory factory(row.refused);
     ASSERT_TRUE(factory.Registered());
     IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
     o.pszFolder = folder.c_str();
