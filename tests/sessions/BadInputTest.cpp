@@ -738,6 +738,26 @@ void Utf8FileNames() {
         s.Cancel();
         EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
     }
+
+    // Typed, the field's limit counts characters (the platform's edit does so): 40 Greek letters
+    // and the extension, 84 bytes, fit the 57 it takes there, and the path they make is longer
+    // than the host's buffer. The confirmation gets the file name message and the dialog stays
+    // open; nothing is handed back cut.
+    std::string typed;
+    for (int i = 0; i < 40; ++i) typed += kGamma;
+    typed += ".bmp";
+    TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, dialogtest::kBmpTga,
+                         NULL);
+    dlg.m_ofn.lpstrInitialDir = deep.c_str();
+    Script s;
+    s.SetFileName(typed).Do([&typed](Script& sc) { EXPECT_EQ(TextOf(sc.FileNameField()), typed); });
+    s.AnswerBoxes({IDOK}).Confirm().Do([](Script& sc) {
+        ASSERT_EQ(sc.Boxes().size(), 1u);
+        EXPECT_EQ(sc.Boxes()[0].text, texts::kFileNameTooLong);
+        EXPECT_TRUE(::IsWindowVisible(sc.Dialog()));
+    });
+    s.Cancel();
+    EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
 }
 
 // ---- Satellites that lack resources ------------------------------------------------------------
