@@ -1,7 +1,8 @@
 // Whether a dialog's layout shows its controls whole at the DPI it runs at: each control inside
 // the client area of every window it sits in, and its text within the room it has in its font.
-// What the platform then draws of a text that has room is its own business (Wine 8 cuts the text
-// of a disabled check box by a pixel at 96 DPI); that a screenshot shows.
+// What the platform then draws of a text that has room is its own business (Wine 8's classic check
+// box, without the common controls 6, cuts a disabled text by a pixel at 96 DPI); that a
+// screenshot shows.
 #pragma once
 
 #include <windows.h>
@@ -25,8 +26,9 @@ struct ControlFit {
 // The fit of each of `controls` (children of `dialog` at any depth; NULL ones are passed over).
 // Texts are measured as the control draws them: a static text wrapped to its width unless it is a
 // single line, a check box or radio button and a push button with its glyph and margins as the
-// platform tells them (BCM_GETIDEALSIZE of the common controls 6), a group box's caption with a
-// character of room at each end, an edit's text within its margins.
+// platform tells them (BCM_GETIDEALSIZE of the common controls 6; a button without them is not
+// measured), a group box's caption with a character of room at each end, an edit's text within
+// its margins.
 std::vector<ControlFit> MeasureFits(HWND dialog, const std::vector<HWND>& controls);
 
 }  // namespace demo
