@@ -581,31 +581,13 @@ void ScriptedSession::BeforeModal() {
 
 // The values that the session's actions must give.
 SaveOutcome ScriptedSession::ExpectedOutcome() const {
-    SaveOutcome want;
-    switch (m_row.command) {
-    case ID_FILE_SAVE_AS_FIXED:
-        want.dialog = kSaveAsFixedName;
-        break;
-    case ID_FILE_SAVE_AS_MODERN:
-        want.dialog = kSaveAsModernName;
-        break;
-    case ID_FILE_SAVE_AS_MODERN_FIXED:
-        want.dialog = kSaveAsModernFixedName;
-        break;
-    default:
-        want.dialog = kSaveAsName;
-        break;
-    }
+    const char* dialog = kSaveAsName;
+    if (m_row.command == ID_FILE_SAVE_AS_FIXED) dialog = kSaveAsFixedName;
+    if (m_row.command == ID_FILE_SAVE_AS_MODERN) dialog = kSaveAsModernName;
+    if (m_row.command == ID_FILE_SAVE_AS_MODERN_FIXED) dialog = kSaveAsModernFixedName;
     const Expected& e = m_row.expected;
-    want.result = IDOK;
-    want.path = ExpectedPath();
-    want.width = e.width;
-    want.height = e.height;
-    want.bitDepth = e.bitDepth;
-    want.compress = e.compress;
-    want.transparent = e.transparent;
-    want.fileType = e.fileType;
-    return want;
+    return SaveOutcome{dialog,     IDOK,       ExpectedPath(), e.width,   e.height,
+                       e.bitDepth, e.compress, e.transparent,  e.fileType};
 }
 
 void ScriptedSession::AfterModal(const SaveOutcome& o, const WrittenFile* file) {

@@ -578,6 +578,29 @@ void LongPaths() {
 
 // ---- Double-byte names -----------------------------------------------------------------------
 
+// A name typed and confirmed, and the path the dialog must store for it.
+struct TypedName {
+    std::string typed, stored;
+};
+
+// Each name confirmed in a dialog of its own; the path compared without regard to case, or byte for
+// byte when `exact` in the explorer style (the old-style dialog hands paths over in small letters,
+// the folder's included).
+void ExpectStoredNames(const std::vector<TypedName>& rows, bool exact) {
+    for (const TypedName& row : rows) {
+        TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY,
+                             dialogtest::kBmpTga, NULL);
+        Script s;
+        s.SetFileName(row.typed).Confirm();
+        EXPECT_EQ(RunDialog(dlg, s), IDOK);
+        if (exact && ExplorerStyle()) {
+            EXPECT_EQ(std::string(dlg.GetPathName()), row.stored);
+        } else {
+            EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), row.stored)) << dlg.GetPathName();
+        }
+    }
+}
+
 bool ShiftJis() { return ::GetACP() == 932; }
 
 // Shift-JIS characters whose second byte is 0x5C, the byte of '\': U+8868 and U+30BD.
@@ -588,22 +611,13 @@ const std::string kSo = "\x83\x5C";
 // that ends in 0x5C; the last '.' is searched the same way (no Shift-JIS trail byte is a '.').
 void DoubleByteFileNames() {
     if (!ShiftJis()) GTEST_SKIP() << "needs the Shift-JIS code page (LC_ALL=ja_JP.UTF-8)";
-    struct Row {
-        std::string typed, stored;
-    };
-    const std::vector<Row> rows = {
-        {FileIn("  " + kHyo + kSo + ".bmp"), FileIn(kHyo + kSo + ".bmp")},
-        {FileIn(kHyo + kSo + "  .bmp  "), FileIn(kHyo + kSo + ".bmp")},
-        {FileIn("a" + kSo + " b.bmp"), FileIn("a" + kSo + " b.bmp")},
-    };
-    for (const Row& row : rows) {
-        TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY,
-                             dialogtest::kBmpTga, NULL);
-        Script s;
-        s.SetFileName(row.typed).Confirm();
-        EXPECT_EQ(RunDialog(dlg, s), IDOK);
-        EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), row.stored)) << dlg.GetPathName();
-    }
+    ExpectStoredNames(
+        {
+            {FileIn("  " + kHyo + kSo + ".bmp"), FileIn(kHyo + kSo + ".bmp")},
+            {FileIn(kHyo + kSo + "  .bmp  "), FileIn(kHyo + kSo + ".bmp")},
+            {FileIn("a" + kSo + " b.bmp"), FileIn("a" + kSo + " b.bmp")},
+        },
+        false);
     // A type change puts the extension after the file name's last whole '.'; a name that ends in
     // a character with the trail byte 0x5C gets it appended.
     if (!ExplorerStyle()) return;
@@ -667,28 +681,14 @@ const std::string kNoBreak = "\xC2\xA0";
 void Utf8FileNames() {
     if (!Utf8())
         GTEST_SKIP() << "needs the UTF-8 code page (the program's copy with that manifest)";
-    struct Row {
-        std::string typed, stored;
-    };
-    const std::vector<Row> rows = {
-        {FileIn("  " + kGata + "  .bmp  "), FileIn(kGata + ".bmp")},
-        {FileIn(kGata + " " + kCat + ".bmp"), FileIn(kGata + " " + kCat + ".bmp")},
-        {FileIn(kNoBreak + kGata + kNoBreak + ".bmp"),
-         FileIn(kNoBreak + kGata + kNoBreak + ".bmp")},
-    };
-    for (const Row& row : rows) {
-        TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY,
-                             dialogtest::kBmpTga, NULL);
-        Script s;
-        s.SetFileName(row.typed).Confirm();
-        EXPECT_EQ(RunDialog(dlg, s), IDOK);
-        // The old-style dialog hands the path over in small letters (the folder's included).
-        if (ExplorerStyle()) {
-            EXPECT_EQ(std::string(dlg.GetPathName()), row.stored);
-        } else {
-            EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), row.stored)) << dlg.GetPathName();
-        }
-    }
+    ExpectStoredNames(
+        {
+            {FileIn("  " + kGata + "  .bmp  "), FileIn(kGata + ".bmp")},
+            {FileIn(kGata + " " + kCat + ".bmp"), FileIn(kGata + " " + kCat + ".bmp")},
+            {FileIn(kNoBreak + kGata + kNoBreak + ".bmp"),
+             FileIn(kNoBreak + kGata + kNoBreak + ".bmp")},
+        },
+        true);
 
     // The file title in a host's buffer of 8 bytes: the name's first whole characters, 6 bytes.
     {
