@@ -90,12 +90,29 @@ const char kWidth[] = "Image Width:";
 const char kHeight[] = "Image Height:";
 const char kDepth[] = "Color Depth:";
 const char kPercent[] = "Compress To:";
-// The same under a German user (UTF-8, as the UI driver takes texts).
-const char kGermanGroup[] = "Bildattribute";
-const char kGermanWidth[] = "Bildbreite:";
-const char kGermanHeight[] = "Bildh\xC3\xB6he:";
-const char kGermanDepth[] = "Farbtiefe:";
-const char kGermanPercent[] = "Kompression:";
+
+// The texts of the modern dialog's controls in a session's language (UTF-8, as the UI driver
+// takes them).
+struct ModernTexts {
+    const char* group;
+    const char* width;
+    const char* height;
+    const char* depth;
+    const char* percent;
+    const char* unit;
+    const char* compressed;
+    const char* transparent;
+};
+const ModernTexts kEnglishTexts = {"Image Attributes", kWidth,    kHeight,      kDepth,
+                                   kPercent,           "Percent", "Compressed", "Transparent"};
+const ModernTexts kGermanTexts = {"Bildattribute", "Bildbreite:",  "Bildh\xC3\xB6he:",
+                                  "Farbtiefe:",    "Kompression:", "Prozent",
+                                  "Komprimiert",   "Transparent"};
+
+// The language of a session's run: German under a German locale, else English.
+const ModernTexts& TextsOf(const char* locale) {
+    return locale != nullptr && strncmp(locale, "de_", 3) == 0 ? kGermanTexts : kEnglishTexts;
+}
 
 }  // namespace
 
@@ -276,12 +293,13 @@ void ScriptedSession::Capture(uidriver::Script& s) {
 void ScriptedSession::CheckLayout(uidriver::Script& s) {
     std::vector<HWND> controls;
     if (Modern()) {
-        for (const char* label : {kWidth, kHeight, kDepth, kPercent}) {
+        const ModernTexts& t = TextsOf(m_row.locale);
+        for (const char* label : {t.width, t.height, t.depth, t.percent}) {
             controls.push_back(s.Label(label));
             controls.push_back(s.EditBox(label));
         }
-        for (const char* text : {"Image Attributes", "Percent"}) controls.push_back(s.Label(text));
-        for (const char* text : {"Compressed", "Transparent"}) controls.push_back(s.Button(text));
+        for (const char* text : {t.group, t.unit}) controls.push_back(s.Label(text));
+        for (const char* text : {t.compressed, t.transparent}) controls.push_back(s.Button(text));
     } else {
         for (int id :
              {IDC_IMAGE_WIDTH, IDC_IMAGE_HEIGHT, IDC_256_COLOR, IDC_HIGH_COLOR, IDC_TRUE_COLOR,
@@ -546,19 +564,20 @@ void ScriptedSession::BuildModernFixed(uidriver::Script& s) {
 // Cancel), 1024 (the height linked to 768) and 80 percent are typed, the name Blumenwiese.jpg;
 // confirm.
 void ScriptedSession::BuildModernGerman(uidriver::Script& s) {
-    s.Do([this](uidriver::Script& d) {
+    const ModernTexts& t = kGermanTexts;
+    s.Do([this, t](uidriver::Script& d) {
          Expect(d.WideText(d.Find(IDOK)) == L"Speichern", "the platform's Save button is German");
-         Expect(d.IsVisible(d.Label(kGermanGroup)), "the group is \"Bildattribute\"");
+         Expect(d.IsVisible(d.Label(t.group)), "the group is \"Bildattribute\"");
      })
         .ChooseType(2)
-        .Do([this](uidriver::Script& d) {
-            Expect(d.ComboSelText(d.ComboBox(kGermanDepth)) == "True Color (24 Bit)",
+        .Do([this, t](uidriver::Script& d) {
+            Expect(d.ComboSelText(d.ComboBox(t.depth)) == "True Color (24 Bit)",
                    "JPEG allows 24 bit only: \"True Color (24 Bit)\"");
-            Expect(d.IsVisible(d.EditBox(kGermanPercent)),
+            Expect(d.IsVisible(d.EditBox(t.percent)),
                    "JPEG with Compressed checked shows \"Kompression:\"");
         })
         .SetFileName(std::wstring(m_row.expected.file))
-        .ReplaceIn(kGermanWidth, "4000")
+        .ReplaceIn(t.width, "4000")
         .Wait(150)
         .AnswerBoxes({IDCANCEL})
         .Confirm()
@@ -569,14 +588,14 @@ void ScriptedSession::BuildModernGerman(uidriver::Script& s) {
             Expect(warned, "4000 x 3000 gets the German large-image warning");
             if (warned) printf("warning:     %s\n", Utf8(d.Boxes().back().wideText).c_str());
         })
-        .ReplaceIn(kGermanWidth, "1024")
+        .ReplaceIn(t.width, "1024")
         .Wait(150)
-        .Do([this](uidriver::Script& d) {
-            const std::string height = d.Text(d.EditBox(kGermanHeight));
+        .Do([this, t](uidriver::Script& d) {
+            const std::string height = d.Text(d.EditBox(t.height));
             Expect(height == "768",
                    "height linked to the width 1024: the dialog shows \"" + height + "\"");
         })
-        .ReplaceIn(kGermanPercent, "80")
+        .ReplaceIn(t.percent, "80")
         .Wait(300)
         .Do([this](uidriver::Script& d) { Capture(d); })
         .Confirm();
