@@ -72,8 +72,9 @@ const TypeName kTypes[] = {
 };
 constexpr int kTypeCount = static_cast<int>(sizeof kTypes / sizeof kTypes[0]);
 
-// A whole number in [min, max] as the interface defines it: optional blanks, ASCII digits only,
-// optional blanks.
+// A whole number in [min, max] as the interface defines it for what the sessions type: optional
+// blanks, ASCII digits, optional blanks (full-width digits, which count too, are rows of
+// tests/modern).
 bool Whole(const std::string& text, long long min, long long max, int* value) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
