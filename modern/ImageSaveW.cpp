@@ -2,7 +2,7 @@
 // on the calling thread when it is not (and only that undone), then the dialog.
 #include <windows.h>
 
-#include <new>
+#include <cstddef>
 
 #include "SaveDialog.h"
 #include "imagesavew.h"
@@ -26,9 +26,13 @@ HRESULT CheckOptions(const IMAGESAVE_OPTIONS& o) {
 
 extern "C" HRESULT WINAPI ImageSaveShowDialog(const IMAGESAVE_OPTIONS* pOptions,
                                               IMAGESAVE_RESULT* pResult) {
+    // The path is NULL after every call that fails, wherever the caller's structure has it.
+    if (pResult != NULL &&
+        pResult->cbSize >= offsetof(IMAGESAVE_RESULT, pszPath) + sizeof pResult->pszPath) {
+        pResult->pszPath = NULL;
+    }
     if (pOptions == NULL || pResult == NULL) return E_POINTER;
     if (pResult->cbSize != sizeof(IMAGESAVE_RESULT)) return E_INVALIDARG;
-    pResult->pszPath = NULL;
     HRESULT hr = CheckOptions(*pOptions);
     if (FAILED(hr)) return hr;
 
@@ -36,13 +40,7 @@ extern "C" HRESULT WINAPI ImageSaveShowDialog(const IMAGESAVE_OPTIONS* pOptions,
     // the multithreaded apartment gets RPC_E_CHANGED_MODE and nothing to undo.
     hr = CoInitializeEx(NULL, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     if (FAILED(hr)) return hr;
-    try {
-        hr = imagesavew::RunSaveDialog(*pOptions, pResult);
-    } catch (const std::bad_alloc&) {
-        hr = E_OUTOFMEMORY;
-    } catch (...) {
-        hr = E_UNEXPECTED;
-    }
+    hr = imagesavew::RunSaveDialog(*pOptions, pResult);
     if (FAILED(hr) && pResult->pszPath != NULL) {
         CoTaskMemFree(pResult->pszPath);
         pResult->pszPath = NULL;

@@ -9,8 +9,8 @@
 namespace imagesavew {
 
 // Shows the dialog for arguments that ImageSaveShowDialog has checked, on a thread of a
-// single-threaded apartment. S_OK with every field of *result set, the cancel code, or the
-// platform's error.
-HRESULT RunSaveDialog(const IMAGESAVE_OPTIONS& options, IMAGESAVE_RESULT* result);
+// single-threaded apartment. S_OK with every field of *result set, the cancel code, the
+// platform's error, or E_OUTOFMEMORY; never an exception, and nothing of the dialog left behind.
+HRESULT RunSaveDialog(const IMAGESAVE_OPTIONS& options, IMAGESAVE_RESULT* result) noexcept;
 
 }  // namespace imagesavew

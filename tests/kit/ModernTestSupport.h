@@ -116,6 +116,32 @@ inline Shown Show(const IMAGESAVE_OPTIONS& o, uidriver::Script& s, int timeoutMs
     return out;
 }
 
+// How many timers of the DLL `module` still fire on this thread: its WM_TIMER messages seen over
+// `ms` (its watch timer fires about every 50 ms), taken from the queue without running them;
+// the thread's other timer messages are dispatched.
+inline int DllTimersLeft(const wchar_t* module = L"imagesavew.dll", int ms = kLinkWaitMs) {
+    const HMODULE dll = GetModuleHandleW(module);
+    int left = 0;
+    const DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, NULL, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+            HMODULE of = NULL;
+            if (msg.lParam != 0 &&
+                GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                       GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                   reinterpret_cast<LPCWSTR>(msg.lParam), &of) &&
+                of == dll) {
+                ++left;
+            } else {
+                DispatchMessageW(&msg);
+            }
+        }
+        Sleep(5);
+    } while (GetTickCount() - start < static_cast<DWORD>(ms));
+    return left;
+}
+
 // The file name part of a path.
 inline std::wstring BaseName(const std::wstring& path) {
     const size_t slash = path.find_last_of(L'\\');
