@@ -1,6 +1,7 @@
 /* imagesavew.h: the image save dialog as a C interface, in UTF-16, on the platform's modern
-   file save dialog (imagesavew.dll). Compiles as C99 and as C++. The structures only ever grow
-   at their end; cbSize tells the library which version the caller filled in. */
+   file save dialog (imagesavew.dll), for Windows 7 or later (and Wine 8). Compiles as C99 and as
+   C++. The structures only ever grow at their end; cbSize tells the library which version the
+   caller filled in. */
 #ifndef IMAGESAVEW_H
 #define IMAGESAVEW_H
 
