@@ -264,11 +264,12 @@ std::size_t WholeUnits(const std::u16string& text, std::size_t n) {
 std::u16string FitNameFieldW(const std::u16string& text, std::size_t maxUnits) {
     if (text.size() <= maxUnits) return text;
     const char16_t* dot = FileNameDotW(text.c_str());
-    const std::size_t at =
-        dot != nullptr ? static_cast<std::size_t>(dot - text.c_str()) : text.size();
+    const std::size_t at = dot != nullptr ? static_cast<std::size_t>(dot - text.c_str()) : text.size();
     const std::size_t ext = text.size() - at;
     if (dot != nullptr && at > 0 && ext < maxUnits) {
-        return text.substr(0, WholeUnits(text, maxUnits - ext)) + text.substr(at);
+        // Beside at least one unit of the stem: never a name of the extension alone.
+        const std::size_t stem = WholeUnits(text, maxUnits - ext);
+        if (stem > 0) return text.substr(0, stem) + text.substr(at);
     }
     return text.substr(0, WholeUnits(text, maxUnits));
 }

@@ -77,7 +77,8 @@ bool ResolvedPathCutW(const std::u16string& path, const char16_t* typed, std::si
 // gets the same limit.
 std::size_t NameFieldLimitW(std::size_t maxPath, const char16_t* folder);
 // The text cut to at most maxUnits units: the end of the stem goes first, the extension (from the
-// file name's last '.') stays whole where it fits; a surrogate pair is never split.
+// file name's last '.') stays whole where it fits beside at least one unit of the stem, else the
+// text's start is kept; a surrogate pair is never split.
 std::u16string FitNameFieldW(const std::u16string& text, std::size_t maxUnits);
 
 // --- Numbers --------------------------------------------------------------------------------

@@ -267,10 +267,10 @@ TEST(WideRules, NameFieldLength) {
     const std::u16string deep = u"C:\\" + std::u16string(197, u'd');  // 200 units
     const std::u16string deeper = deep + deep;
     const LimitRow limits[] = {
-        {260, nullptr, 259},     {260, u"", 259},
-        {260, u"C:\\", 256},     {260, u"C:\\users\\Εικόνες", 242},
-        {260, deep.c_str(), 58}, {260, deeper.c_str(), 1},
-        {100, u"C:\\tmp", 92},   {1, u"C:\\tmp", 1},
+        {260, nullptr, 259},         {260, u"", 259},
+        {260, u"C:\\", 256},         {260, u"C:\\users\\Εικόνες", 242},
+        {260, deep.c_str(), 58},     {260, deeper.c_str(), 1},
+        {100, u"C:\\tmp", 92},       {1, u"C:\\tmp", 1},
     };
     for (const LimitRow& r : limits) {
         EXPECT_EQ(NameFieldLimitW(r.maxPath, r.folder), r.limit)
@@ -289,7 +289,10 @@ TEST(WideRules, NameFieldLength) {
         {u"photograph.bmp", 9, u"photo.bmp"},
         {u"γάτα-μεγάλη.jpg", 8, u"γάτα.jpg"},
         {u"photograph", 5, u"photo"},
-        {u"a.verylongextension", 5, u"a.ver"},  // the extension does not fit
+        {u"a.verylongextension", 5, u"a.ver"},               // the extension does not fit
+        {u"photo.bmp", 5, u"p.bmp"},                         // one unit of the stem beside it
+        {u"photo.bmp", 4, u"phot"},  // the extension alone fills the room: no name of it alone
+        {u"\U0001F600.png", 5, u"\U0001F600.pn"},  // a stem of half a pair is none either
         {u".bmp", 2, u".b"},
         {u"C:\\my.dir\\photograph", 12, u"C:\\my.dir\\ph"},  // a folder's dot is no extension
         {u"ab\U0001F600.png", 7, u"ab.png"},                 // the pair is not split

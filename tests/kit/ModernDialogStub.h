@@ -5,7 +5,8 @@
 // reference it took (the release of that one gives 0).
 // With quirks set, each dialog comes wrapped in a stub of another platform than Wine's: it forwards
 // every call to the real dialog but for the ones it changes (a type index ignored while shown,
-// another window for IOleWindow, a result that fails or gives another path), and it can put the
+// another window for IOleWindow, a result that fails or gives another path, the default extension
+// appended as documented), and it can put the
 // platform's overwrite and share-violation questions to the sink the DLL advised.
 #pragma once
 
@@ -18,12 +19,20 @@ namespace moderntest {
 
 // How the stub differs from the real dialog.
 struct DialogQuirks {
-    bool ignoreTypeIndexWhileShown =
-        false;                       // SetFileTypeIndex after Show answers S_OK, does nothing
-    HWND window = NULL;              // IOleWindow gives this window, not the dialog's
-    HRESULT resultError = S_OK;      // GetResult fails with this
-    bool resultWithoutPath = false;  // the result item has no file system path
-    std::wstring resultPath;         // the result item's path, where not empty
+    // SetFileTypeIndex after Show answers S_OK and does nothing.
+    bool ignoreTypeIndexWhileShown = false;
+    // IOleWindow gives this window, not the dialog's.
+    HWND window = NULL;
+    // GetResult fails with this.
+    HRESULT resultError = S_OK;
+    // The result item has no file system path.
+    bool resultWithoutPath = false;
+    // The result item's path, where not empty.
+    std::wstring resultPath;
+    // The result is the folder and the name, with the default extension appended to a name
+    // without one, as the platform's documentation describes it (Wine 8 appends the type's first
+    // extension instead, and nothing for a wildcard type).
+    bool appendDefaultExtension = false;
 };
 
 // A result item of the stub's: its file system path is `path`, or it has none.
@@ -193,12 +202,17 @@ public:
             *item = new StubItem(quirks_.resultPath, !quirks_.resultWithoutPath);
             return S_OK;
         }
+        if (quirks_.appendDefaultExtension) {
+            *item = new StubItem(WithDefaultExtension(), true);
+            return S_OK;
+        }
         return real_->GetResult(item);
     }
     HRESULT STDMETHODCALLTYPE AddPlace(IShellItem* i, FDAP where) override {
         return real_->AddPlace(i, where);
     }
     HRESULT STDMETHODCALLTYPE SetDefaultExtension(LPCWSTR ext) override {
+        defaultExtension_ = ext != NULL ? ext : L"";
         return real_->SetDefaultExtension(ext);
     }
     HRESULT STDMETHODCALLTYPE Close(HRESULT hr) override { return real_->Close(hr); }
@@ -230,6 +244,31 @@ public:
     }
 
 private:
+    // The current folder, '\', the name, and '.' and the default extension where the name has no
+    // extension.
+    std::wstring WithDefaultExtension() {
+        std::wstring path;
+        IShellItem* folder = NULL;
+        if (SUCCEEDED(real_->GetFolder(&folder)) && folder != NULL) {
+            LPWSTR text = NULL;
+            if (SUCCEEDED(folder->GetDisplayName(SIGDN_FILESYSPATH, &text)) && text != NULL) {
+                path = text;
+            }
+            CoTaskMemFree(text);
+            folder->Release();
+        }
+        LPWSTR name = NULL;
+        if (SUCCEEDED(real_->GetFileName(&name)) && name != NULL) {
+            const std::wstring n = name;
+            path += (path.empty() || path.back() == L'\\' ? L"" : L"\\") + n;
+            if (n.find(L'.') == std::wstring::npos && !defaultExtension_.empty()) {
+                path += L"." + defaultExtension_;
+            }
+        }
+        CoTaskMemFree(name);
+        return path;
+    }
+
     // The stub's window, for IOleWindow.
     class Window : public IOleWindow {
     public:
@@ -253,6 +292,7 @@ private:
     DialogQuirks quirks_;
     Window window_{*this};
     IFileDialogEvents* sink_ = NULL;
+    std::wstring defaultExtension_;
     long refs_ = 1;
     bool shown_ = false;
     int resultCalls_ = 0;

@@ -368,6 +368,58 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultCase{"PathOf300", S_OK, false, 300, kTooLong, kFilenameError}),
     [](const ::testing::TestParamInfo<ResultCase>& i) { return std::string(i.param.name); });
 
+// ---- the default extension ---------------------------------------------------------------------
+
+struct DefaultExtensionCase {
+    const char* name;
+    std::vector<int> chosen;  // the entries chosen before the name is typed, in turn
+    const char* typed;
+    const wchar_t* saved;
+};
+
+const IMAGESAVE_FILTER kBmpAndAll[] = {{L"Windows Bitmap (*.bmp)", L"*.bmp", 2},
+                                       {L"All files (*.*)", L"*.*", 1}};
+
+class DefaultExtension : public ::testing::TestWithParam<DefaultExtensionCase> {};
+
+// The DLL gives the dialog the chosen type's first extension as its default extension, and the
+// host's (png here) for a wildcard type: on a platform that appends the default extension to a
+// name typed without one, as the documentation describes it, the name gets the type's, or the
+// host's for a wildcard type. (Wine 8 appends the type's first extension itself and nothing for
+// a wildcard type, so its own dialog shows none of it.)
+TEST_P(DefaultExtension, ANameWithoutOneGetsTheTypesOrTheHosts) {
+    const DefaultExtensionCase& c = GetParam();
+    RegisteredFactory factory;
+    ASSERT_EQ(factory.Registered(), S_OK);
+    DialogQuirks quirks;
+    quirks.appendDefaultExtension = true;
+    factory->SetQuirks(quirks);
+    OwnFolder folder;
+    IMAGESAVE_OPTIONS o = Options(kBmpAndAll);
+    o.pszFolder = folder.c_str();
+    o.pszFileName = L"";
+    o.pszDefaultExtension = L"png";
+    Script s;
+    for (int entry : c.chosen) s.ChooseType(entry);
+    s.SetFileName(c.typed).Confirm();
+    const Shown r = Show(o, s);
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
+    ASSERT_EQ(r.hr, S_OK);
+    EXPECT_EQ(r.path, folder / c.saved) << Utf8(r.path);
+    EXPECT_TRUE(s.Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platform, DefaultExtension,
+    ::testing::Values(DefaultExtensionCase{"TypeOpenedOn", {}, "picture", L"picture.bmp"},
+                      DefaultExtensionCase{"WildcardChosen", {1}, "picture", L"picture.png"},
+                      DefaultExtensionCase{
+                          "BackFromTheWildcard", {1, 0}, "picture", L"picture.bmp"},
+                      DefaultExtensionCase{"NameWithOne", {1}, "picture.tga", L"picture.tga"}),
+    [](const ::testing::TestParamInfo<DefaultExtensionCase>& i) {
+        return std::string(i.param.name);
+    });
+
 // ---- the platform's questions -------------------------------------------------------------------
 
 // The overwrite and share-violation questions, which the platform asks the sink with a response
