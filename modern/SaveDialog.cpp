@@ -66,7 +66,7 @@ std::wstring LoadText(UINT id) {
 constexpr int kDepths[4] = {8, 16, 24, 32};
 constexpr UINT kDepthTexts[4] = {IDS_W_DEPTH8, IDS_W_DEPTH16, IDS_W_DEPTH24, IDS_W_DEPTH32};
 constexpr UINT kTimerMs = 50;
-constexpr int kTypeListId = 1136;   // the modern dialog's type list on Wine
+constexpr int kTypeListId = 1136;  // the modern dialog's type list on Wine
 constexpr int kNameFieldId = 1152;  // its name field, a plain edit
 
 int DepthIndex(int depth) {
