@@ -41,6 +41,12 @@ std::wstring& Folder() {
     return f;
 }
 
+// What a row's script read from the dialog, for its outcome.
+std::wstring& Captured() {
+    static std::wstring c;
+    return c;
+}
+
 void ExpectSizeText(Script& d, const char* label, const char* text) {
     EXPECT_EQ(d.Text(d.EditBox(label)), text) << label;
 }
@@ -234,26 +240,28 @@ std::vector<Row> Rows() {
                         EXPECT_EQ(BaseName(r.path), L"picture.bmp");
                         EXPECT_EQ(r.path.find(L"no such folder"), std::wstring::npos);
                     }});
-    // A file name of 40,000 characters: the field takes what fits after the folder, the
-    // extension kept (Wine 8's dialog itself hangs on Save with the whole name, and crashes from a
-    // path of about 269 characters); Save hands back what the field showed.
-    rows.push_back({"FileName40000",
-                    [](IMAGESAVE_OPTIONS& o) {
-                        static const std::wstring name = std::wstring(39996, L'a') + L".bmp";
-                        o.pszFileName = name.c_str();
-                    },
-                    [](Script& s) {
-                        s.Do([](Script& d) {
-                             const std::wstring shown = d.WideText(d.FileNameField());
-                             EXPECT_LT(shown.size(), 259u);
-                             EXPECT_GT(shown.size(), 100u);
-                             EXPECT_EQ(shown.substr(shown.size() - 5), L"a.bmp");
-                         }).Confirm();
-                    },
-                    S_OK, [](const Shown& r, const Script&) {
-                        EXPECT_LE(r.path.size(), 259u);
-                        EXPECT_EQ(r.path.substr(r.path.size() - 5), L"a.bmp") << r.path;
-                    }});
+    // A file name of 40,000 characters: the field takes exactly what fits after the folder in a
+    // path of 259 characters, the extension kept (Wine 8's dialog itself hangs on Save with the
+    // whole name, and crashes from a path of about 269 characters); Save hands back what the field
+    // showed, in the folder the dialog opened on.
+    rows.push_back(
+        {"FileName40000",
+         [](IMAGESAVE_OPTIONS& o) {
+             static const std::wstring name = std::wstring(39996, L'a') + L".bmp";
+             o.pszFileName = name.c_str();
+         },
+         [](Script& s) {
+             s.Do([](Script& d) { Captured() = d.WideText(d.FileNameField()); }).Confirm();
+         },
+         S_OK,
+         [](const Shown& r, const Script&) {
+             const size_t slash = r.path.rfind(L'\\');
+             ASSERT_NE(slash, std::wstring::npos) << Utf8(r.path);
+             const size_t room = 259 - (slash + 1);  // after the folder and its '\'
+             EXPECT_EQ(Captured(), std::wstring(room - 4, L'a') + L".bmp");
+             EXPECT_EQ(r.path.substr(slash + 1), Captured()) << Utf8(r.path);
+             EXPECT_EQ(r.path.size(), 259u);
+         }});
     return rows;
 }
 

@@ -253,17 +253,48 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"PercentHundred", kCompressTo, "100", ""}),
     [](const ::testing::TestParamInfo<FieldCase>& i) { return std::string(i.param.name); });
 
-// A disabled field is not the user's: its text is not judged (the fixed size shows the host's).
+// A hidden field is not the user's: its text is not judged, and it hands back what it shows when
+// that is a whole number in range, else the host's value. An invalid percentage, the host's
+// (1000 on a type without a percentage) or one typed while it showed and then hidden by
+// unchecking Compressed or by choosing another type, gets no message.
 TEST(FieldMessageVariant, HiddenPercentageIsNotJudged) {
-    IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);  // Windows Bitmap: no percentage
-    o.nCompressPercent = 75;
-    Script s;
-    s.Confirm();
-    const Shown r = Show(o, s);
-    EXPECT_FALSE(s.Failed()) << s.FailReason();
-    EXPECT_EQ(r.hr, S_OK);
-    EXPECT_TRUE(s.Boxes().empty());
-    EXPECT_EQ(r.r.nCompressPercent, 75);
+    struct Row {
+        const char* what;
+        int host;           // the host's percentage
+        const char* typed;  // typed into it while it shows (JPEG, compressed); NULL: none
+        bool uncheck;       // then Compressed unchecked, else the bitmap type chosen
+        int handedBack;
+    };
+    const Row rows[] = {
+        {"the host's 1000 on a bitmap", 1000, NULL, false, 1000},
+        {"abc typed, Compressed unchecked", 75, "abc", true, 75},
+        {"101 typed, the bitmap chosen", 75, "101", false, 75},
+        {"40 typed, Compressed unchecked", 75, "40", true, 40},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
+        o.nCompressPercent = row.host;
+        Script s;
+        if (row.typed != NULL) {
+            o.nFilterIndex = 3;  // JPEG, compressed: the percentage shows
+            o.pszFileName = L"picture.jpg";
+            o.bCompressed = TRUE;
+            s.ReplaceIn(kCompressTo, row.typed);
+            if (row.uncheck) {
+                s.ClickButton(kCompressed);
+            } else {
+                s.ChooseType(0);
+            }
+            s.Do([](Script& d) { EXPECT_FALSE(d.IsVisible(d.EditBox(kCompressTo))); });
+        }
+        s.Confirm();
+        const Shown r = Show(o, s);
+        EXPECT_FALSE(s.Failed()) << s.FailReason();
+        EXPECT_EQ(r.hr, S_OK);
+        EXPECT_TRUE(s.Boxes().empty());
+        EXPECT_EQ(r.r.nCompressPercent, row.handedBack);
+    }
 }
 
 // ---- the large-image warning ----------------------------------------------------------------

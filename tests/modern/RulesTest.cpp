@@ -105,20 +105,27 @@ INSTANTIATE_TEST_SUITE_P(Fixed, OpensFixed, ::testing::Values(0, 1, 2, 3, 6, 8, 
                                                 : "Code" + std::to_string(i.param);
                          });
 
+// Without the control the result's transparency is the host's, on a type that allows it (GIF).
 TEST(OpensVariant, HidesTransparentWhenAsked) {
     const IMAGESAVE_FILTER filters[] = {{L"GIF (*.gif)", L"*.gif", 6}};
-    IMAGESAVE_OPTIONS o = Options(filters);
-    o.dwFlags = IMAGESAVE_HIDE_TRANSPARENT;
-    o.bTransparent = TRUE;
-    Script s;
-    s.Do([](Script& d) {
-         EXPECT_EQ(d.Button(kTransparent), nullptr);
-         EXPECT_NE(d.Button(kCompressed), nullptr);
-     }).Cancel();
-    const Shown r = Show(o, s);
-    EXPECT_FALSE(s.Failed()) << s.FailReason();
-    EXPECT_EQ(r.hr, kCancelled);
-    EXPECT_FALSE(r.r.bTransparent);
+    for (BOOL host : {TRUE, FALSE}) {
+        SCOPED_TRACE(host ? "the host's TRUE" : "the host's FALSE");
+        OwnFolder folder;
+        IMAGESAVE_OPTIONS o = Options(filters);
+        o.pszFolder = folder.c_str();
+        o.pszFileName = L"picture.gif";
+        o.dwFlags = IMAGESAVE_HIDE_TRANSPARENT;
+        o.bTransparent = host;
+        Script s;
+        s.Do([](Script& d) {
+             EXPECT_EQ(d.Button(kTransparent), nullptr);
+             EXPECT_NE(d.Button(kCompressed), nullptr);
+         }).Confirm();
+        const Shown r = Show(o, s);
+        EXPECT_FALSE(s.Failed()) << s.FailReason();
+        ASSERT_EQ(r.hr, S_OK);
+        EXPECT_EQ(r.r.bTransparent, host);
+    }
 }
 
 // ---- a walk through every code -------------------------------------------------------------

@@ -53,22 +53,25 @@ constexpr DWORD kNoPartnerMs = 150;
 using sessions::Choice;
 using sessions::Rng;
 
-// The file types a host may offer: a description and one extension each (patterns "*.ext").
+// The file types a host may offer: a description and one or two extensions each (patterns
+// "*.a" or "*.a;*.b"). Some share an extension, so that which entry a typed one names is drawn.
 struct TypeName {
     const wchar_t* name;
-    const char* ext;
+    const char* exts[2];  // the second NULL for one
 };
 const TypeName kTypes[] = {
-    {L"Windows Bitmap (*.bmp)", "bmp"},
-    {L"GIF (*.gif)", "gif"},
-    {L"JPEG (*.jpg)", "jpg"},
-    {L"PNG (*.png)", "png"},
-    {L"Targa (*.tga)", "tga"},
-    {L"AVI (*.avi)", "avi"},
-    {L"Windows Metafile (*.wmf)", "wmf"},
-    {L"Seven (*.sev)", "sev"},
-    {L"Other (*.oth)", "oth"},
-    {L"Negative (*.neg)", "neg"},
+    {L"Windows Bitmap (*.bmp)", {"bmp", NULL}},
+    {L"GIF (*.gif)", {"gif", NULL}},
+    {L"JPEG (*.jpg;*.jpeg)", {"jpg", "jpeg"}},
+    {L"PNG (*.png)", {"png", NULL}},
+    {L"Targa (*.tga)", {"tga", NULL}},
+    {L"AVI (*.avi)", {"avi", NULL}},
+    {L"Windows Metafile (*.wmf)", {"wmf", NULL}},
+    {L"Seven (*.sev)", {"sev", NULL}},
+    {L"Other (*.oth)", {"oth", NULL}},
+    {L"Negative (*.neg)", {"neg", NULL}},
+    {L"JPEG File Interchange (*.jif;*.jpg)", {"jif", "jpg"}},
+    {L"Truevision (*.vda;*.tga)", {"vda", "tga"}},
 };
 constexpr int kTypeCount = static_cast<int>(sizeof kTypes / sizeof kTypes[0]);
 
@@ -89,8 +92,6 @@ bool Whole(const std::string& text, long long min, long long max, int* value) {
     *value = static_cast<int>(v);
     return true;
 }
-
-bool ChecksSizeLimits(int code) { return code == 2 || code == 3 || (code >= 6 && code <= 10); }
 
 int EnvInt(const char* name, int fallback) {
     const char* v = std::getenv(name);
@@ -147,11 +148,19 @@ private:
         static const int codes[] = {0, 1, 2, 2, 3, 3, 4, 6, 6, 7, 8, 8, 8, 8, 9, 9, 10, 11, -1};
         m_filters.clear();
         m_exts.clear();
+        m_lists.clear();
         m_specs.clear();
         for (int i = 0; i < entries; ++i) {
             const TypeName& t = kTypes[order[static_cast<size_t>(i)]];
-            m_exts.push_back(t.ext);
-            m_specs.push_back(L"*." + Widen(t.ext));
+            m_exts.push_back(t.exts[0]);
+            m_lists.emplace_back();
+            std::wstring spec;
+            for (const char* ext : t.exts) {
+                if (ext == NULL) continue;
+                m_lists.back().push_back(ext);
+                spec += (spec.empty() ? L"*." : L";*.") + Widen(ext);
+            }
+            m_specs.push_back(spec);
         }
         for (int i = 0; i < entries; ++i) {
             const TypeName& t = kTypes[order[static_cast<size_t>(i)]];
@@ -163,7 +172,7 @@ private:
         m_hostName.clear();
         const int nameKind = m_rng.Below(10);
         if (nameKind < 7) {
-            m_hostName = "photo." + m_exts[static_cast<size_t>(m_rng.Below(entries))];
+            m_hostName = "photo." + AnyExtension(m_rng.Below(entries));
         } else if (nameKind < 9) {
             m_hostName = "photo";
         }
@@ -569,6 +578,7 @@ private:
         const std::wstring stem = std::wstring(m_rng.Pick(stems)) + std::to_wstring(m_seed) + L"-" +
                                   std::to_wstring(m_dialogs) + L"-" + std::to_wstring(m_done);
         const std::string ext = m_exts[static_cast<size_t>(m_model.filter)];
+        std::string savedExt = ext;  // the extension of the path handed back
         int other = -1;
         std::wstring typed;
         const int kind = m_rng.Below(10);
@@ -581,11 +591,15 @@ private:
                     std::wstring(static_cast<size_t>(m_rng.Below(3)), L' ') + L"." + Widen(ext) +
                     std::wstring(static_cast<size_t>(m_rng.Below(3)), L' ');
         } else {
-            other = m_rng.Below(Entries() - 1);
-            if (other >= m_model.filter) ++other;
+            // An extension of another entry: the first entry that names it, unless the chosen one
+            // names it too.
+            int of = m_rng.Below(Entries() - 1);
+            if (of >= m_model.filter) ++of;
+            const std::string named = AnyExtension(of);
             typed = stem + std::wstring(static_cast<size_t>(m_rng.Below(2)), L' ') + L"." +
-                    Widen(m_exts[static_cast<size_t>(other)]) +
-                    std::wstring(static_cast<size_t>(m_rng.Below(2)), L' ');
+                    Widen(named) + std::wstring(static_cast<size_t>(m_rng.Below(2)), L' ');
+            savedExt = named;
+            if (!Names(m_model.filter, named)) other = EntryOfName("." + named);
         }
 
         // What the DLL must make of it, in order: a typed extension of another type switches to
@@ -632,7 +646,7 @@ private:
                             static_cast<unsigned>(width) > static_cast<unsigned>(m_o.nMaxWidth)) ||
                            (m_o.nMaxHeight != 0 &&
                             static_cast<unsigned>(height) > static_cast<unsigned>(m_o.nMaxHeight));
-        const bool warns = ChecksSizeLimits(code) && large;
+        const bool warns = ruletable::SizeChecked(code) && large;
         const int answer = m_rng.Chance(50) ? IDOK : IDCANCEL;
         if (warns) {
             Begin(what + (answer == IDOK ? ": warning answered OK" : ": warning answered Cancel"));
@@ -650,7 +664,7 @@ private:
         ++m_accepts;
         m_expectHr = S_OK;
         m_expectBoxes = boxes + (warns ? 1 : 0);
-        m_accepted.path = m_folder.Path() + L"\\" + stem + L"." + Widen(ext);
+        m_accepted.path = m_folder.Path() + L"\\" + stem + L"." + Widen(savedExt);
         m_accepted.filter = m_model.filter;
         m_accepted.width = width;
         m_accepted.height = height;
@@ -762,16 +776,26 @@ private:
     int Entries() const { return static_cast<int>(m_filters.size()); }
     int Code(int index) const { return m_filters[static_cast<size_t>(index)].nFileType; }
 
-    // The entry whose extension the name ends with, compared without regard to case; -1 for none.
+    // Whether one of the entry's extensions is `ext`, compared without regard to case.
+    bool Names(int entry, const std::string& ext) const {
+        for (const std::string& e : m_lists[static_cast<size_t>(entry)])
+            if (lstrcmpiA(e.c_str(), ext.c_str()) == 0) return true;
+        return false;
+    }
+
+    // The first entry that names the extension the name ends with; -1 for none.
     int EntryOfName(const std::string& name) const {
         const size_t dot = name.rfind('.');
         if (dot == std::string::npos) return -1;
-        for (int i = 0; i < Entries(); ++i) {
-            if (lstrcmpiA(name.substr(dot + 1).c_str(), m_exts[static_cast<size_t>(i)].c_str()) ==
-                0)
-                return i;
-        }
+        for (int i = 0; i < Entries(); ++i)
+            if (Names(i, name.substr(dot + 1))) return i;
         return -1;
+    }
+
+    // One of the entry's extensions, drawn.
+    std::string AnyExtension(int entry) {
+        const std::vector<std::string>& list = m_lists[static_cast<size_t>(entry)];
+        return list[static_cast<size_t>(m_rng.Below(static_cast<int>(list.size())))];
     }
 
     std::string Describe(const IMAGESAVE_OPTIONS& o) const {
@@ -821,7 +845,8 @@ private:
     // The dialog that is open and its host data.
     std::vector<IMAGESAVE_FILTER> m_filters;
     std::vector<std::wstring> m_specs;
-    std::vector<std::string> m_exts;
+    std::vector<std::string> m_exts;                // each entry's first extension
+    std::vector<std::vector<std::string>> m_lists;  // and all of its extensions
     std::string m_hostName;
     std::wstring m_hostNameW;
     IMAGESAVE_OPTIONS m_o{};
