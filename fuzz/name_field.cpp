@@ -15,39 +15,11 @@ using namespace imagesave;
 
 namespace {
 
-// A NUL-terminated copy in a heap buffer of exactly its size.
-class ExactW {
-public:
-    explicit ExactW(const std::u16string& s) : buf_(new char16_t[s.size() + 1]) {
-        for (std::size_t i = 0; i < s.size(); ++i) buf_[i] = s[i];
-        buf_[s.size()] = u'\0';
-    }
-    ~ExactW() { delete[] buf_; }
-    ExactW(const ExactW&) = delete;
-    ExactW& operator=(const ExactW&) = delete;
-    const char16_t* get() const { return buf_; }
-
-private:
-    char16_t* buf_;
-};
+using fuzzsupport::ExactW;
+using fuzzsupport::NameDotW;
+using fuzzsupport::NameStartW;
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-
-// Where a path's file name starts: after the last '\' or '/', or after the ':' of a drive letter
-// ("C:photo") when no separator follows it.
-std::size_t NameStart(const std::u16string& path) {
-    std::size_t start = 0;
-    if (path.size() >= 2 && path[1] == u':') start = 2;
-    const std::size_t slash = path.find_last_of(u"\\/");
-    if (slash != std::u16string::npos && slash + 1 > start) start = slash + 1;
-    return start;
-}
-
-// The offset of the file name's last '.', npos when it has none.
-std::size_t NameDot(const std::u16string& path) {
-    const std::size_t dot = path.rfind(u'.');
-    return dot != std::u16string::npos && dot >= NameStart(path) ? dot : std::u16string::npos;
-}
 
 // The text cut as the field's rule says: at most `max` units; where it is longer, the end of the
 // stem goes first and the extension (from the file name's last '.') stays whole where it fits
@@ -59,7 +31,7 @@ std::u16string ModelFit(const std::u16string& text, std::size_t max) {
         if (n > 0 && IsHighSurrogate(text[n - 1])) --n;
         return text.substr(0, n);
     };
-    const std::size_t dot = NameDot(text);
+    const std::size_t dot = NameDotW(text);
     if (dot != std::u16string::npos && dot > 0) {
         const std::u16string ext = text.substr(dot);
         if (ext.size() < max) {
@@ -120,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A path the dialog resolved is cut exactly when it is `maxPath` units or longer and its file
     // name does not start with the typed name's.
-    const std::u16string typedName = typed.substr(NameStart(typed));
-    const std::u16string pathName = text.substr(NameStart(text));
+    const std::u16string typedName = typed.substr(NameStartW(typed));
+    const std::u16string pathName = text.substr(NameStartW(text));
     const bool cut =
         text.size() >= maxPath && pathName.compare(0, typedName.size(), typedName) != 0;
     FUZZ_CHECK(ResolvedPathCutW(text, typedText.get(), maxPath) == cut);

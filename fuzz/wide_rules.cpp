@@ -17,21 +17,9 @@ using namespace imagesave;
 
 namespace {
 
-// A NUL-terminated copy in a heap buffer of exactly its size.
-class ExactW {
-public:
-    explicit ExactW(const std::u16string& s) : buf_(new char16_t[s.size() + 1]) {
-        for (std::size_t i = 0; i < s.size(); ++i) buf_[i] = s[i];
-        buf_[s.size()] = u'\0';
-    }
-    ~ExactW() { delete[] buf_; }
-    ExactW(const ExactW&) = delete;
-    ExactW& operator=(const ExactW&) = delete;
-    const char16_t* get() const { return buf_; }
-
-private:
-    char16_t* buf_;
-};
+using fuzzsupport::ExactW;
+using fuzzsupport::NameDotW;
+using fuzzsupport::NameStartW;
 
 // The blanks of the classes: space, tab, line feed, vertical tab, form feed, carriage return.
 bool Blank(char16_t c) {
@@ -63,22 +51,6 @@ bool SameNoCase(const std::u16string& a, const std::u16string& b) {
     return true;
 }
 
-// Where a path's file name starts: after the last '\' or '/', or after the ':' of a drive letter
-// ("C:photo") when no separator follows it.
-std::size_t NameStart(const std::u16string& path) {
-    std::size_t start = 0;
-    if (path.size() >= 2 && path[1] == u':') start = 2;
-    const std::size_t slash = path.find_last_of(u"\\/");
-    if (slash != std::u16string::npos && slash + 1 > start) start = slash + 1;
-    return start;
-}
-
-// The offset of the file name's last '.', npos when it has none.
-std::size_t NameDot(const std::u16string& path) {
-    const std::size_t dot = path.rfind(u'.');
-    return dot != std::u16string::npos && dot >= NameStart(path) ? dot : std::u16string::npos;
-}
-
 // The clean-up by its words: the ends trimmed; the blanks right after the last '\' and those
 // right before the file name's last '.' removed; nothing else.
 std::u16string ModelClean(const std::u16string& path) {
@@ -92,10 +64,10 @@ std::u16string ModelClean(const std::u16string& path) {
         while (end < s.size() && Blank(s[end])) ++end;
         s.erase(slash + 1, end - slash - 1);
     }
-    const std::size_t dot = NameDot(s);
+    const std::size_t dot = NameDotW(s);
     if (dot != std::u16string::npos) {
         std::size_t run = dot;
-        while (run > NameStart(s) && Blank(s[run - 1])) --run;
+        while (run > NameStartW(s) && Blank(s[run - 1])) --run;
         s.erase(run, dot - run);
     }
     return s;
@@ -197,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (count > 0) {
         const int chosen = chosenByte % count;
         const int to = TypedExtensionSwitchW(list.data(), count, chosen, nameText.get());
-        const std::size_t dot = NameDot(name);
+        const std::size_t dot = NameDotW(name);
         int expected = -1;
         if (dot != std::u16string::npos) {
             const std::u16string ext = name.substr(dot + 1);
@@ -215,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char16_t* pattern : list) {
         std::u16string edited;
         if (EditFileNameW(nameText.get(), pattern, &edited) != FieldEditW::Set) continue;
-        const std::size_t folder = NameStart(name);
+        const std::size_t folder = NameStartW(name);
         FUZZ_CHECK(edited.compare(0, folder, name, 0, folder) == 0);
         const std::u16string ext = ModelPatternExtension(pattern);
         FUZZ_CHECK(edited.size() >= ext.size() &&
@@ -233,12 +205,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::u16string kept = WithoutAppendedExtensionW(path, nameText.get());
         FUZZ_CHECK(kept.size() <= path.size() && path.compare(0, kept.size(), kept) == 0);
         if (kept != path) {
-            const std::u16string typedName = name.substr(NameStart(name));
+            const std::u16string typedName = name.substr(NameStartW(name));
             FUZZ_CHECK(kept.size() >= typedName.size() &&
                        kept.compare(kept.size() - typedName.size(), typedName.size(), typedName) ==
                            0);
             FUZZ_CHECK(path[kept.size()] == u'.');
-            FUZZ_CHECK(NameDot(ModelClean(typedName)) != std::u16string::npos);
+            FUZZ_CHECK(NameDotW(ModelClean(typedName)) != std::u16string::npos);
         }
     }
 

@@ -21,6 +21,20 @@ namespace {
 using moderntest::operator<<;
 
 constexpr char kFilenameError[] = "Filename Error";
+
+// A host on the stub with the quirks: the kit's class object registered on this thread, the
+// host's options with a folder of the test's own.
+struct OnStub {
+    template <size_t N>
+    OnStub(const DialogQuirks& quirks, const IMAGESAVE_FILTER (&filters)[N])
+        : options(Options(filters)) {
+        factory->SetQuirks(quirks);
+        options.pszFolder = folder.c_str();
+    }
+    RegisteredFactory factory;
+    OwnFolder folder;
+    IMAGESAVE_OPTIONS options;
+};
 constexpr char kTooLong[] = "File name is too long. Please enter in a shorter filename";
 
 // ---- the watch timer ------------------------------------------------------------------------
@@ -28,10 +42,10 @@ constexpr char kTooLong[] = "File name is too long. Please enter in a shorter fi
 int g_foreignTicks = 0;
 void CALLBACK CountForeignTick(HWND, UINT, UINT_PTR, DWORD) { ++g_foreignTicks; }
 
-// The DLL once watched the size edits with a timer of id 0x1A5E on the platform's dialog window,
-// which the platform (or a host) may use itself. Such a timer now neither stops the aspect link
-// nor is stopped by it, and once the call returns no timer of the DLL's is left on the thread, for
-// a cancelled and a confirmed dialog.
+// The watch timer is the DLL's own: a timer of the platform's or a host's on the dialog's window
+// (here with id 0x1A5E, an id a DLL could pick for a timer there) neither stops the aspect link
+// nor is stopped by it, and once the call returns no timer of the DLL's is left on the thread,
+// for a cancelled and a confirmed dialog.
 TEST(WatchTimer, IsTheDllsOwnAndEndsWithTheCall) {
     for (bool confirm : {false, true}) {
         SCOPED_TRACE(confirm ? "confirmed" : "cancelled");
@@ -91,14 +105,10 @@ class TypeNotTaken : public ::testing::TestWithParam<NotTakenCase> {};
 // changes the name.
 TEST_P(TypeNotTaken, TheMessageNamesTheTypeAndNothingIsSavedUnderTheOther) {
     const NotTakenCase& c = GetParam();
-    RegisteredFactory factory;
-    ASSERT_EQ(factory.Registered(), S_OK);
     DialogQuirks quirks;
     quirks.ignoreTypeIndexWhileShown = true;
-    factory->SetQuirks(quirks);
-    OwnFolder folder;
-    IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
-    o.pszFolder = folder.c_str();
+    OnStub host(quirks, kBmpGifJpg);
+    ASSERT_EQ(host.factory.Registered(), S_OK);
     Script s;
     s.SetFileName("picture.jpg").AnswerBoxes({IDOK}).Confirm().Do([](Script& d) {
         EXPECT_TRUE(IsWindowVisible(d.Dialog()));
@@ -112,21 +122,21 @@ TEST_P(TypeNotTaken, TheMessageNamesTheTypeAndNothingIsSavedUnderTheOther) {
     }
     std::wstring shown;
     s.Do([&shown](Script& d) { shown = d.WideText(d.FileNameField()); }).Confirm();
-    const Shown r = Show(o, s);
+    const Shown r = Show(host.options, s);
     EXPECT_FALSE(s.Failed()) << s.FailReason();
     ASSERT_EQ(r.hr, S_OK);
     EXPECT_EQ(r.r.nFileType, c.code);
     const std::wstring ext = c.ext;
     ASSERT_GT(r.path.size(), ext.size());
     EXPECT_EQ(r.path.substr(r.path.size() - ext.size()), ext) << Utf8(r.path);
-    EXPECT_EQ(r.path, folder / shown) << Utf8(r.path);  // the name as the field showed it
+    EXPECT_EQ(r.path, host.folder / shown) << Utf8(r.path);  // the name as the field showed it
     ASSERT_EQ(s.Boxes().size(), 1u);
     const MessageBoxRecord& b = s.Boxes()[0];
     EXPECT_EQ(b.text, kJpegNotTaken);
     EXPECT_EQ(b.caption, kSaveError);
     EXPECT_EQ(b.owner, s.Dialog());
     EXPECT_FALSE(b.hasIcon);
-    EXPECT_TRUE(factory->Stub()->Released());
+    EXPECT_TRUE(host.factory->Stub()->Released());
 }
 
 INSTANTIATE_TEST_SUITE_P(Platform, TypeNotTaken,
@@ -222,30 +232,26 @@ TEST_P(PlatformWindows, OnlyWhatTheDllExpectsIsTouched) {
     const LRESULT limitBefore = edit != NULL ? SendMessageW(edit, EM_GETLIMITTEXT, 0, 0) : 0;
     const std::wstring fieldBefore = c.fieldText != NULL ? c.fieldText : L"";
 
-    RegisteredFactory factory;
-    ASSERT_EQ(factory.Registered(), S_OK);
     DialogQuirks quirks;
     quirks.window = window.Frame();
-    factory->SetQuirks(quirks);
-    OwnFolder folder;
-    IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
-    o.pszFolder = folder.c_str();
+    OnStub host(quirks, kBmpGifJpg);
+    ASSERT_EQ(host.factory.Registered(), S_OK);
     Script s;
     s.SetFileName("picture.jpg").Confirm().Do([](Script& d) {
         EXPECT_TRUE(IsWindowVisible(d.Dialog()));
         ExpectRule(Look(d), ruletable::Expect(true, 8, StatesOf(24, false).checked));
     });
     s.Confirm();
-    const Shown r = Show(o, s);
+    const Shown r = Show(host.options, s);
     EXPECT_FALSE(s.Failed()) << s.FailReason();
     ASSERT_EQ(r.hr, S_OK);
     EXPECT_EQ(r.r.nFileType, 8);
-    EXPECT_EQ(r.path, folder / L"picture.jpg") << Utf8(r.path);
+    EXPECT_EQ(r.path, host.folder / L"picture.jpg") << Utf8(r.path);
     EXPECT_TRUE(s.Boxes().empty());
 
     if (edit != NULL) {
         // The room after the test's folder in a path of 259 characters.
-        const LRESULT room = static_cast<LRESULT>(MAX_PATH - 1 - folder.Path().size() - 1);
+        const LRESULT room = static_cast<LRESULT>(MAX_PATH - 1 - host.folder.Path().size() - 1);
         EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), c.fieldTaken ? room : limitBefore);
         wchar_t text[64] = L"";
         GetWindowTextW(edit, text, 64);
@@ -318,8 +324,6 @@ class PlatformResult : public ::testing::TestWithParam<ResultCase> {};
 // gets the file name message (nothing longer is ever handed back), one of 259 is handed back.
 TEST_P(PlatformResult, NoPathOrALongOneKeepsTheDialogOpenWithAMessage) {
     const ResultCase& c = GetParam();
-    RegisteredFactory factory;
-    ASSERT_EQ(factory.Registered(), S_OK);
     DialogQuirks quirks;
     quirks.resultError = c.error;
     quirks.resultWithoutPath = c.withoutPath;
@@ -327,9 +331,9 @@ TEST_P(PlatformResult, NoPathOrALongOneKeepsTheDialogOpenWithAMessage) {
     if (c.pathLength > 0) {
         quirks.resultPath = L"C:\\" + std::wstring(c.pathLength - 3 - tail.size(), L'd') + tail;
     }
-    factory->SetQuirks(quirks);
+    OnStub host(quirks, kBmpGifJpg);
+    ASSERT_EQ(host.factory.Registered(), S_OK);
     const bool saves = c.text[0] == '\0';
-    IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
     Script s;
     s.AnswerBoxes({IDOK}).Confirm();
     if (!saves) {
@@ -338,9 +342,9 @@ TEST_P(PlatformResult, NoPathOrALongOneKeepsTheDialogOpenWithAMessage) {
              EXPECT_EQ(d.Boxes().size(), 1u);
          }).Cancel();
     }
-    const Shown r = Show(o, s);
+    const Shown r = Show(host.options, s);
     EXPECT_FALSE(s.Failed()) << s.FailReason();
-    EXPECT_GE(factory->Stub()->ResultCalls(), 1);
+    EXPECT_GE(host.factory->Stub()->ResultCalls(), 1);
     if (saves) {
         EXPECT_EQ(r.hr, S_OK);
         EXPECT_EQ(r.path, quirks.resultPath);
@@ -389,23 +393,19 @@ class DefaultExtension : public ::testing::TestWithParam<DefaultExtensionCase> {
 // a wildcard type, so its own dialog shows none of it.)
 TEST_P(DefaultExtension, ANameWithoutOneGetsTheTypesOrTheHosts) {
     const DefaultExtensionCase& c = GetParam();
-    RegisteredFactory factory;
-    ASSERT_EQ(factory.Registered(), S_OK);
     DialogQuirks quirks;
     quirks.appendDefaultExtension = true;
-    factory->SetQuirks(quirks);
-    OwnFolder folder;
-    IMAGESAVE_OPTIONS o = Options(kBmpAndAll);
-    o.pszFolder = folder.c_str();
-    o.pszFileName = L"";
-    o.pszDefaultExtension = L"png";
+    OnStub host(quirks, kBmpAndAll);
+    ASSERT_EQ(host.factory.Registered(), S_OK);
+    host.options.pszFileName = L"";
+    host.options.pszDefaultExtension = L"png";
     Script s;
     for (int entry : c.chosen) s.ChooseType(entry);
     s.SetFileName(c.typed).Confirm();
-    const Shown r = Show(o, s);
+    const Shown r = Show(host.options, s);
     EXPECT_FALSE(s.Failed()) << s.FailReason();
     ASSERT_EQ(r.hr, S_OK);
-    EXPECT_EQ(r.path, folder / c.saved) << Utf8(r.path);
+    EXPECT_EQ(r.path, host.folder / c.saved) << Utf8(r.path);
     EXPECT_TRUE(s.Boxes().empty());
 }
 
@@ -425,19 +425,20 @@ INSTANTIATE_TEST_SUITE_P(
 // The overwrite and share-violation questions, which the platform asks the sink with a response
 // to fill in, get the default response: the platform's own handling.
 TEST(PlatformQuestions, GetTheDefaultResponse) {
-    RegisteredFactory factory;
-    ASSERT_EQ(factory.Registered(), S_OK);
-    factory->SetQuirks(DialogQuirks{});
-    IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
+    OnStub host(DialogQuirks{}, kBmpGifJpg);
+    ASSERT_EQ(host.factory.Registered(), S_OK);
+    StubDialog* stub = nullptr;
     Script s;
-    s.Do([&factory](Script&) {
-         EXPECT_EQ(factory->Stub()->AskOverwrite(), static_cast<int>(FDEOR_DEFAULT));
-         EXPECT_EQ(factory->Stub()->AskShareViolation(), static_cast<int>(FDESVR_DEFAULT));
+    s.Do([&host, &stub](Script&) {
+         stub = host.factory->Stub();
+         EXPECT_EQ(stub->AskOverwrite(), static_cast<int>(FDEOR_DEFAULT));
+         EXPECT_EQ(stub->AskShareViolation(), static_cast<int>(FDESVR_DEFAULT));
      }).Cancel();
-    const Shown r = Show(o, s);
+    const Shown r = Show(host.options, s);
     EXPECT_FALSE(s.Failed()) << s.FailReason();
     EXPECT_EQ(r.hr, kCancelled);
-    EXPECT_TRUE(factory->Stub()->Released());
+    ASSERT_NE(stub, nullptr);
+    EXPECT_TRUE(stub->Released());
 }
 
 }  // namespace
