@@ -89,17 +89,24 @@ std::wstring WindowText(HWND w) {
     return text;
 }
 
-// A text of the string table with %1, %2, ... replaced by the arguments.
-std::wstring WithArguments(std::wstring text, std::initializer_list<const wchar_t*> arguments) {
-    int n = 0;
-    for (const wchar_t* argument : arguments) {
-        const std::wstring mark = L"%" + std::to_wstring(++n);
-        for (std::size_t at = text.find(mark); at != std::wstring::npos;
-             at = text.find(mark, at + std::wcslen(argument))) {
-            text.replace(at, mark.size(), argument);
+// A text of the string table with %1, %2, ... replaced by the arguments, in one pass (an
+// argument's own text is never read for marks).
+std::wstring WithArguments(const std::wstring& text,
+                           std::initializer_list<const wchar_t*> arguments) {
+    std::wstring out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t n =
+            i + 1 < text.size() && text[i] == L'%' && text[i + 1] >= L'1' && text[i + 1] <= L'9'
+                ? static_cast<std::size_t>(text[i + 1] - L'0')
+                : 0;
+        if (n >= 1 && n <= arguments.size()) {
+            out += arguments.begin()[n - 1];
+            ++i;
+        } else {
+            out += text[i];
         }
     }
-    return text;
+    return out;
 }
 
 // Holds one reference to a COM object and releases it when it goes.
