@@ -1,9 +1,9 @@
 // Helpers shared by the fuzz targets: the code pages an input can choose, the
 // character starts of a text, the reading of an input, the check that stops the run
 // on a broken property, a UTF-16 text in a buffer of exactly its size and models of where
-// a file name starts in a UTF-16 path. The lead-byte table of code page 932 and the text in a heap buffer
-// of exactly its size (so that AddressSanitizer catches a read past its end) are the test
-// kit's, shared with the core tests (tests/kit/CoreTestSupport.h).
+// a file name starts in a UTF-16 path. The lead-byte table of code page 932 and the text in a
+// heap buffer of exactly its size (so that AddressSanitizer catches a read past its end) are the
+// test kit's, shared with the core tests (tests/kit/CoreTestSupport.h).
 #pragma once
 
 #include <algorithm>
