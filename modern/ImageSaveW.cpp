@@ -33,8 +33,15 @@ HRESULT CheckOptions(const IMAGESAVE_OPTIONS& o) {
     }
     if (o.nFilterIndex > o.nFilters) return E_INVALIDARG;
     if (!IsDepth(o.nBitDepth)) return E_INVALIDARG;
-    // Formats described by the host are not taken yet.
-    if (o.pFormats != NULL || o.nFormats != 0) return E_INVALIDARG;
+    // The formats the host describes: a list wherever it counts entries, each one the rule can
+    // follow (known depths, Compressed's and Transparent's among those offered).
+    if (o.nFormats > 0 && o.pFormats == NULL) return E_INVALIDARG;
+    for (UINT i = 0; i < o.nFormats; ++i) {
+        if (imagesave::CheckFormat(imagesavew::Description(o.pFormats[i])) !=
+            imagesave::FormatProblem::kFormatOk) {
+            return E_INVALIDARG;
+        }
+    }
     return S_OK;
 }
 

@@ -47,7 +47,7 @@ typedef struct IMAGESAVE_OPTIONS {
     int nBitDepth; BOOL bCompressed; int nCompressPercent; BOOL bTransparent;
     /* 1.1 */
     LPCWSTR pszLargeImageWarning;       /* NULL: the DLL's own text in the dialog's language */
-    const IMAGESAVE_FORMAT *pFormats; UINT nFormats;  /* host-described formats: NULL, 0 for now */
+    const IMAGESAVE_FORMAT *pFormats; UINT nFormats;  /* host-described codes; the first wins */
     LANGID wLanguage;                   /* 0: the user's preferred UI languages */
     GUID guidClient;                    /* all zero: none */
 } IMAGESAVE_OPTIONS;

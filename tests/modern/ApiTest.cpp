@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 
@@ -23,6 +24,15 @@ const IMAGESAVE_FILTER kFilters[] = {
 };
 
 IMAGESAVE_OPTIONS ValidOptions() { return moderntest::Options(kFilters); }
+
+// The options describe these formats (up to four; kept until the next row's).
+void Describe(IMAGESAVE_OPTIONS& o, std::initializer_list<IMAGESAVE_FORMAT> list) {
+    static IMAGESAVE_FORMAT formats[4];
+    UINT n = 0;
+    for (const IMAGESAVE_FORMAT& f : list) formats[n++] = f;
+    o.pFormats = formats;
+    o.nFormats = n;
+}
 
 IMAGESAVE_RESULT EmptyResult() {
     IMAGESAVE_RESULT r;
@@ -99,21 +109,43 @@ TEST(ModernApi, BadArgumentsShowNothingAndLeaveComAlone) {
              o.nBitDepth = 12;
          },
          false, false, E_INVALIDARG},
-        {"formats given (not taken yet)",
-         [](auto& o, auto&) {
-             static const IMAGESAVE_FORMAT format = {2, IMAGESAVE_DEPTH_24, 0, 0, 0};
-             o.pFormats = &format;
-             o.nFormats = 1;
-         },
-         false, false, E_INVALIDARG},
-        {"a format list without a count",
-         [](auto& o, auto&) {
-             static const IMAGESAVE_FORMAT format = {2, IMAGESAVE_DEPTH_24, 0, 0, 0};
-             o.pFormats = &format;
-         },
-         false, false, E_INVALIDARG},
         {"a format count without a list", [](auto& o, auto&) { o.nFormats = 1; }, false, false,
          E_INVALIDARG},
+        {"a format's depth bit above the four",
+         [](auto& o, auto&) {
+             Describe(o, {{2, IMAGESAVE_DEPTH_24 | 0x10u, 0, 0, 0}});
+         },
+         false, false, E_INVALIDARG},
+        {"a format's highest depth bit",
+         [](auto& o, auto&) {
+             Describe(o, {{2, IMAGESAVE_DEPTH_8 | 0x80000000u, 0, 0, 0}});
+         },
+         false, false, E_INVALIDARG},
+        {"Compressed with a depth the format does not offer",
+         [](auto& o, auto&) {
+             Describe(o, {{2, IMAGESAVE_DEPTH_24, IMAGESAVE_DEPTH_24 | IMAGESAVE_DEPTH_32, 0, 0}});
+         },
+         false, false, E_INVALIDARG},
+        {"Transparent with a depth the format does not offer",
+         [](auto& o, auto&) {
+             Describe(o, {{2, IMAGESAVE_DEPTH_24, 0, IMAGESAVE_DEPTH_8, 0}});
+         },
+         false, false, E_INVALIDARG},
+        {"Compressed with depths of a format without depths",
+         [](auto& o, auto&) {
+             Describe(o, {{2, 0, IMAGESAVE_DEPTH_8, 0, 0}});
+         },
+         false, false, E_INVALIDARG},
+        {"a bad format after a good one",
+         [](auto& o, auto&) {
+             Describe(o, {{8, IMAGESAVE_DEPTH_24, 0, 0, 0}, {2, IMAGESAVE_DEPTH_8, 0, 0x20u, 0}});
+         },
+         false, false, E_INVALIDARG},
+        {"a bad format of a code no filter uses",
+         [](auto& o, auto&) {
+             Describe(o, {{77, 0x40u, 0, 0, 0}});
+         },
+         false, false, E_INVALIDARG},
         {"result cbSize 0", [](auto&, auto& r) { r.cbSize = 0; }, false, false, E_INVALIDARG},
         {"result cbSize too small", [](auto&, auto& r) { r.cbSize = sizeof r - 4; }, false, false,
          E_INVALIDARG},
