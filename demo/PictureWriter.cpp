@@ -193,6 +193,17 @@ bool ReduceTo555(IWICImagingFactory* factory, IWICBitmapSource* source, ComPtr<I
                                                      reinterpret_cast<BYTE*>(words.data()), &out));
 }
 
+// Gives the encoder one of its options; a refusal is noted, and the file is written without it.
+void WriteOption(IPropertyBag2* options, const wchar_t* name, VARIANT& value, const char* what,
+                 WrittenFile& file) {
+    PROPBAG2 option = {};
+    option.pstrName = const_cast<LPOLESTR>(name);
+    const HRESULT hr = options->Write(1, &option, &value);
+    if (FAILED(hr))
+        file.notes.push_back(std::string("the ") + FormatName(file.settings.format) +
+                             " encoder refused " + what + ": " + Hex(hr));
+}
+
 // Encodes `source` into the file `target`; `fail` gets the step that failed.
 bool Encode(IWICImagingFactory* factory, const std::wstring& target, IWICBitmapSource* source,
             IWICPalette* palette, int transparentIndex, WrittenFile& file, std::string& fail) {
@@ -213,25 +224,17 @@ bool Encode(IWICImagingFactory* factory, const std::wstring& target, IWICBitmapS
         fail = std::string("the ") + FormatName(e.format) + " encoder: " + Hex(hr);
         return false;
     }
+    VARIANT value;
+    VariantInit(&value);
     if (e.format == ImageFormat::Jpeg) {
-        PROPBAG2 name = {};
-        name.pstrName = const_cast<LPOLESTR>(L"ImageQuality");
-        VARIANT value;
-        VariantInit(&value);
         value.vt = VT_R4;
         value.fltVal = e.quality;
-        if (FAILED(hr = options->Write(1, &name, &value)))
-            file.notes.push_back("the JPEG encoder refused the quality: " + Hex(hr));
+        WriteOption(options.Get(), L"ImageQuality", value, "the quality", file);
     }
     if (e.format == ImageFormat::Tiff) {
-        PROPBAG2 name = {};
-        name.pstrName = const_cast<LPOLESTR>(L"TiffCompressionMethod");
-        VARIANT value;
-        VariantInit(&value);
         value.vt = VT_UI1;
         value.bVal = static_cast<BYTE>(e.lzw ? WICTiffCompressionLZW : WICTiffCompressionNone);
-        if (FAILED(hr = options->Write(1, &name, &value)))
-            file.notes.push_back("the TIFF encoder refused its compression option: " + Hex(hr));
+        WriteOption(options.Get(), L"TiffCompressionMethod", value, "its compression option", file);
     }
     WICPixelFormatGUID format = PixelFormat(e.pixels);
     if (FAILED(hr = frame->Initialize(options.Get())) ||

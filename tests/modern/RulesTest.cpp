@@ -220,10 +220,42 @@ struct Model {
     }
 };
 
+// Each type in turn (forward, then back), at each type every depth it offers (and Transparent
+// clicked twice where it can be), then Compressed clicked twice where it can be; every action
+// judged by the model.
+void WalkEveryType(Script& s, Model& m, const IMAGESAVE_FILTER* types, int entries) {
+    std::vector<int> order;
+    for (int i = 1; i < entries; ++i) order.push_back(i);
+    for (int i = entries - 2; i >= 0; --i) order.push_back(i);
+    for (int i : order) {
+        m.code = types[i].nFileType;
+        const std::string type = "type " + std::to_string(m.code);
+        s.ChooseType(i);
+        m.Judge(s, m.st, "after choosing " + type);
+        if (!m.DepthsUsable()) continue;
+        for (int b = 0; b < 4; ++b) {
+            if (!m.Offers(b)) continue;
+            s.ChooseItem(kDepth, kDepthTexts[b]);
+            States before = m.st;
+            for (int k = 0; k < 4; ++k) before.checked[k] = k == b;
+            m.Judge(s, before, type + ", after choosing " + kDepthTexts[b]);
+            for (int click = 0; click < 2 && m.TransparentUsable(); ++click) {
+                s.ClickButton(kTransparent);
+                m.transparent = !m.transparent;
+                m.Judge(s, m.st, type + ", after clicking Transparent");
+            }
+        }
+        for (int click = 0; click < 2 && m.CompressedUsable(); ++click) {
+            s.ClickButton(kCompressed);
+            States before = m.st;
+            before.checked[ruletable::kCompressed] = !before.checked[ruletable::kCompressed];
+            m.Judge(s, before, type + ", after clicking Compressed");
+        }
+    }
+}
+
 class Walk : public ::testing::TestWithParam<bool> {};
 
-// Each type in turn (forward, then back), at each type every depth it offers, then Compressed
-// clicked twice where it can be.
 TEST_P(Walk, EveryActionLeavesTheControlsAsTheTableSays) {
     const bool fixed = GetParam();
     IMAGESAVE_OPTIONS o = Options(kEveryCode);
@@ -235,29 +267,7 @@ TEST_P(Walk, EveryActionLeavesTheControlsAsTheTableSays) {
     Model m;
     m.fixed = fixed;
     m.Judge(s, StatesOf(32, true), "opening on code 2");
-    std::vector<int> order;
-    for (int i = 1; i < kEntries; ++i) order.push_back(i);
-    for (int i = kEntries - 2; i >= 0; --i) order.push_back(i);
-    for (int i : order) {
-        m.code = kEveryCode[i].nFileType;
-        const std::string type = "type " + std::to_string(m.code);
-        s.ChooseType(i);
-        m.Judge(s, m.st, "after choosing " + type);
-        if (!m.DepthsUsable()) continue;
-        for (int b = 0; b < 4; ++b) {
-            if (!m.Offers(b)) continue;
-            s.ChooseItem(kDepth, kDepthTexts[b]);
-            States before = m.st;
-            for (int k = 0; k < 4; ++k) before.checked[k] = k == b;
-            m.Judge(s, before, type + ", after choosing " + kDepthTexts[b]);
-        }
-        for (int click = 0; click < 2 && m.CompressedUsable(); ++click) {
-            s.ClickButton(kCompressed);
-            States before = m.st;
-            before.checked[ruletable::kCompressed] = !before.checked[ruletable::kCompressed];
-            m.Judge(s, before, type + ", after clicking Compressed");
-        }
-    }
+    WalkEveryType(s, m, kEveryCode, kEntries);
     s.Cancel();
     const Shown r = Show(o, s, 60000);
     EXPECT_FALSE(s.Failed()) << s.FailReason();
@@ -371,8 +381,6 @@ const std::vector<IMAGESAVE_FORMAT> kDescriptions = {
 
 class DescribedWalk : public ::testing::TestWithParam<bool> {};
 
-// Each type in turn (forward, then back), at each type every depth it offers, then Compressed and
-// Transparent clicked twice each where they can be.
 TEST_P(DescribedWalk, EveryActionLeavesTheControlsAsTheRulesSay) {
     const bool fixed = GetParam();
     IMAGESAVE_OPTIONS o = Options(kDescribedTypes);
@@ -391,35 +399,8 @@ TEST_P(DescribedWalk, EveryActionLeavesTheControlsAsTheRulesSay) {
     m.transparent = true;
     m.formats = kDescriptions;
     m.Judge(s, StatesOf(16, true), "opening on TIFF");
-    const int entries = static_cast<int>(sizeof kDescribedTypes / sizeof kDescribedTypes[0]);
-    std::vector<int> order;
-    for (int i = 1; i < entries; ++i) order.push_back(i);
-    for (int i = entries - 2; i >= 0; --i) order.push_back(i);
-    for (int i : order) {
-        m.code = kDescribedTypes[i].nFileType;
-        const std::string type = "type " + std::to_string(m.code);
-        s.ChooseType(i);
-        m.Judge(s, m.st, "after choosing " + type);
-        if (!m.DepthsUsable()) continue;
-        for (int b = 0; b < 4; ++b) {
-            if (!m.Offers(b)) continue;
-            s.ChooseItem(kDepth, kDepthTexts[b]);
-            States before = m.st;
-            for (int k = 0; k < 4; ++k) before.checked[k] = k == b;
-            m.Judge(s, before, type + ", after choosing " + kDepthTexts[b]);
-            for (int click = 0; click < 2 && m.TransparentUsable(); ++click) {
-                s.ClickButton(kTransparent);
-                m.transparent = !m.transparent;
-                m.Judge(s, m.st, type + ", after clicking Transparent");
-            }
-        }
-        for (int click = 0; click < 2 && m.CompressedUsable(); ++click) {
-            s.ClickButton(kCompressed);
-            States before = m.st;
-            before.checked[ruletable::kCompressed] = !before.checked[ruletable::kCompressed];
-            m.Judge(s, before, type + ", after clicking Compressed");
-        }
-    }
+    WalkEveryType(s, m, kDescribedTypes,
+                  static_cast<int>(sizeof kDescribedTypes / sizeof kDescribedTypes[0]));
     s.Cancel();
     const Shown r = Show(o, s, 60000);
     EXPECT_FALSE(s.Failed()) << s.FailReason();
