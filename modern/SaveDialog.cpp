@@ -157,6 +157,7 @@ class SaveDialog final : public FileDialogSink {
 public:
     explicit SaveDialog(const IMAGESAVE_OPTIONS& o) : o_(o) {
         for (UINT i = 0; i < o.nFilters; ++i) patterns_.push_back(U16(o.pFilters[i].pszSpec));
+        for (UINT i = 0; i < o.nFormats; ++i) formats_.push_back(Description(o.pFormats[i]));
         depth_ = o.nBitDepth;
         compressed_ = o.bCompressed != FALSE;
         CountSink(+1);
@@ -201,6 +202,15 @@ private:
             id, shown ? (enabled ? CDCS_ENABLEDVISIBLE : CDCS_VISIBLE) : CDCS_INACTIVE);
     }
     int Code() const { return o_.pFilters[type_].nFileType; }
+    // The host's description of the chosen type's code (the first one), nullptr for none.
+    const imagesave::FormatDescription* Format() const {
+        return imagesave::FindFormat(formats_.data(), formats_.size(), Code());
+    }
+    bool ChecksSize() const {
+        const imagesave::FormatDescription* format = Format();
+        return format != nullptr ? imagesave::ChecksSizeLimits(*format)
+                                 : imagesave::ChecksSizeLimits(Code());
+    }
     bool Fixed() const { return (o_.dwFlags & IMAGESAVE_FIXED_SIZE) != 0; }
     bool HasTransparent() const { return (o_.dwFlags & IMAGESAVE_HIDE_TRANSPARENT) == 0; }
     std::u16string EditText(DWORD id);
@@ -226,6 +236,7 @@ private:
     LONG refs_ = 1;
     const IMAGESAVE_OPTIONS& o_;
     std::vector<const char16_t*> patterns_;
+    std::vector<imagesave::FormatDescription> formats_;
     IFileSaveDialog* dlg_ = nullptr;
     IFileDialogCustomize* cust_ = nullptr;
     HWND hwnd_ = NULL;  // the dialog's window, from its first event on
@@ -311,20 +322,29 @@ HRESULT SaveDialog::AddControls() {
 
 // The rule of the chosen type over the depth and Compressed as they are now: which controls are
 // enabled, which depths the combo box offers and which one it shows, whether the percentage shows.
+// A type whose code the host describes follows its description, and with a fixed size its size
+// is never editable; the others follow the built-in table, or the fixed-size rule.
 void SaveDialog::ApplyRule() {
     IMAGESAVEW_COUNT_RULE_RUN();
     const int code = Code();
-    const bool active = imagesave::IsActive(true, code);
+    const imagesave::FormatDescription* format = Format();
+    const bool active = format != nullptr ? (format->depths & imagesave::kEveryDepthBit) != 0
+                                          : imagesave::IsActive(true, code);
     imagesave::CheckStates before{};
     const int at = DepthIndex(depth_);
     if (at >= 0) before.checked[at] = true;
     before.checked[imagesave::kCompressed] = compressed_;
-    const imagesave::RuleResult rule = Fixed() ? imagesave::FixedSizeRule(true, code, before)
-                                               : imagesave::FileTypeRule(true, code, before);
+    imagesave::RuleResult rule;
+    if (format != nullptr) {
+        rule = imagesave::FormatRule(*format, before);
+    } else {
+        rule = Fixed() ? imagesave::FixedSizeRule(true, code, before)
+                       : imagesave::FileTypeRule(true, code, before);
+    }
 
-    sizeEnabled_ = rule.sizeEnabled;
+    sizeEnabled_ = rule.sizeEnabled && !Fixed();
     for (DWORD id : {IDC_W_WIDTH_LABEL, IDC_W_WIDTH, IDC_W_HEIGHT_LABEL, IDC_W_HEIGHT}) {
-        State(id, true, rule.sizeEnabled);
+        State(id, true, sizeEnabled_);
     }
 
     // Offered depths: the enabled ones of an active type (an item that is not visible and enabled
@@ -357,7 +377,13 @@ void SaveDialog::ApplyRule() {
     for (DWORD id : {IDC_W_COMPRESS_LABEL, IDC_W_PERCENT, IDC_W_PERCENT_LABEL}) {
         State(id, percentShown_, percentShown_);
     }
-    if (HasTransparent()) State(IDC_W_TRANSPARENT, true, rule.transparentEnabled);
+    if (HasTransparent()) {
+        if (rule.clearTransparent) {
+            CountControlWrite();
+            cust_->SetCheckButtonState(IDC_W_TRANSPARENT, FALSE);
+        }
+        State(IDC_W_TRANSPARENT, true, rule.transparentEnabled);
+    }
 }
 
 // The watch timer is a thread timer of the DLL's own (no window of the platform's, an id the
@@ -663,7 +689,7 @@ STDMETHODIMP SaveDialog::OnFileOk(IFileDialog*) {
             return S_FALSE;
         }
 
-        if (imagesave::ChecksSizeLimits(Code()) &&
+        if (ChecksSize() &&
             imagesave::IsLargeImage(width, height, static_cast<unsigned>(o_.nMaxWidth),
                                     static_cast<unsigned>(o_.nMaxHeight)) &&
             Message(IDS_W_LARGE_IMAGE_WARNING, IDS_W_RESOURCE_WARNING, MB_OKCANCEL) == IDCANCEL) {

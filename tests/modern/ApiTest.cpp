@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 
@@ -27,6 +28,15 @@ const IMAGESAVE_FILTER kFilters[] = {
 };
 
 IMAGESAVE_OPTIONS ValidOptions() { return moderntest::Options(kFilters); }
+
+// The options describe these formats (up to four; kept until the next row's).
+void Describe(IMAGESAVE_OPTIONS& o, std::initializer_list<IMAGESAVE_FORMAT> list) {
+    static IMAGESAVE_FORMAT formats[4];
+    UINT n = 0;
+    for (const IMAGESAVE_FORMAT& f : list) formats[n++] = f;
+    o.pFormats = formats;
+    o.nFormats = n;
+}
 
 IMAGESAVE_RESULT EmptyResult() {
     IMAGESAVE_RESULT r;
@@ -91,6 +101,55 @@ TEST(ModernApi, BadArgumentsShowNothingAndLeaveComAlone) {
          E_INVALIDARG},
         {"options cbSize too large", [](auto& o, auto&) { o.cbSize = sizeof o + 4; }, false, false,
          E_INVALIDARG},
+        {"options cbSize below 1.0's",
+         [](auto& o, auto&) { o.cbSize = IMAGESAVE_OPTIONS_SIZE_1_0 - 4; }, false, false,
+         E_INVALIDARG},
+        {"options cbSize between 1.0's and 1.1's",
+         [](auto& o, auto&) { o.cbSize = IMAGESAVE_OPTIONS_SIZE_1_0 + 4; }, false, false,
+         E_INVALIDARG},
+        {"options cbSize 1.0's, bad besides",
+         [](auto& o, auto&) {
+             o.cbSize = IMAGESAVE_OPTIONS_SIZE_1_0;
+             o.nBitDepth = 12;
+         },
+         false, false, E_INVALIDARG},
+        {"a format count without a list", [](auto& o, auto&) { o.nFormats = 1; }, false, false,
+         E_INVALIDARG},
+        {"a format's depth bit above the four",
+         [](auto& o, auto&) {
+             Describe(o, {{2, IMAGESAVE_DEPTH_24 | 0x10u, 0, 0, 0}});
+         },
+         false, false, E_INVALIDARG},
+        {"a format's highest depth bit",
+         [](auto& o, auto&) {
+             Describe(o, {{2, IMAGESAVE_DEPTH_8 | 0x80000000u, 0, 0, 0}});
+         },
+         false, false, E_INVALIDARG},
+        {"Compressed with a depth the format does not offer",
+         [](auto& o, auto&) {
+             Describe(o, {{2, IMAGESAVE_DEPTH_24, IMAGESAVE_DEPTH_24 | IMAGESAVE_DEPTH_32, 0, 0}});
+         },
+         false, false, E_INVALIDARG},
+        {"Transparent with a depth the format does not offer",
+         [](auto& o, auto&) {
+             Describe(o, {{2, IMAGESAVE_DEPTH_24, 0, IMAGESAVE_DEPTH_8, 0}});
+         },
+         false, false, E_INVALIDARG},
+        {"Compressed with depths of a format without depths",
+         [](auto& o, auto&) {
+             Describe(o, {{2, 0, IMAGESAVE_DEPTH_8, 0, 0}});
+         },
+         false, false, E_INVALIDARG},
+        {"a bad format after a good one",
+         [](auto& o, auto&) {
+             Describe(o, {{8, IMAGESAVE_DEPTH_24, 0, 0, 0}, {2, IMAGESAVE_DEPTH_8, 0, 0x20u, 0}});
+         },
+         false, false, E_INVALIDARG},
+        {"a bad format of a code no filter uses",
+         [](auto& o, auto&) {
+             Describe(o, {{77, 0x40u, 0, 0, 0}});
+         },
+         false, false, E_INVALIDARG},
         {"result cbSize 0", [](auto&, auto& r) { r.cbSize = 0; }, false, false, E_INVALIDARG},
         {"result cbSize short of the path",
          [](auto&, auto& r) { r.cbSize = offsetof(IMAGESAVE_RESULT, pszPath) + 1; }, false, false,
@@ -313,12 +372,58 @@ TEST(ModernApi, ComStateAfterADialogIsAsBefore) {
     }
 }
 
+// A caller of interface 1.0 whose structure ends right before memory it may not read: the DLL
+// reads no byte past its cbSize, opens the dialog as for 1.0 and returns the cancel code.
+TEST(ModernApi, OneZeroCallerIsReadOnlyUpToItsSize) {
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    const SIZE_T page = info.dwPageSize;
+    char* pages = static_cast<char*>(VirtualAlloc(NULL, 2 * page, MEM_COMMIT, PAGE_READWRITE));
+    ASSERT_NE(pages, nullptr);
+    DWORD old = 0;
+    ASSERT_TRUE(VirtualProtect(pages + page, page, PAGE_NOACCESS, &old));
+    OnNewThread([&] {
+        IMAGESAVE_OPTIONS* o =
+            reinterpret_cast<IMAGESAVE_OPTIONS*>(pages + page - IMAGESAVE_OPTIONS_SIZE_1_0);
+        const IMAGESAVE_OPTIONS full = ValidOptions();
+        std::memcpy(o, &full, IMAGESAVE_OPTIONS_SIZE_1_0);
+        o->cbSize = IMAGESAVE_OPTIONS_SIZE_1_0;
+        IMAGESAVE_RESULT r = EmptyResult();
+        const UINT_PTR timer = SetTimer(NULL, 0, 200, CancelDialog);
+        const HRESULT hr = ImageSaveShowDialog(o, &r);
+        KillTimer(NULL, timer);
+        EXPECT_EQ(hr, HRESULT_FROM_WIN32(ERROR_CANCELLED));
+        EXPECT_EQ(r.pszPath, nullptr);
+    });
+    VirtualFree(pages, 0, MEM_RELEASE);
+}
+
+// The sizes a compiled host relies on: the 1.0 structure ends where it ended in 1.0, whatever
+// grows after it.
+TEST(ModernApi, OneZeroSizeIsTheFirstVersionsLayout) {
+    EXPECT_EQ(IMAGESAVE_OPTIONS_SIZE_1_0, sizeof(void*) == 4 ? 80u : 112u);
+    EXPECT_GT(sizeof(IMAGESAVE_OPTIONS), IMAGESAVE_OPTIONS_SIZE_1_0);
+}
+
+TEST(ModernApi, VersionIsOneOne) {
+    EXPECT_EQ(ImageSaveGetVersion(), static_cast<DWORD>(MAKELONG(1, 1)));
+    EXPECT_EQ(HIWORD(ImageSaveGetVersion()), IMAGESAVE_VERSION_MAJOR);
+    EXPECT_EQ(LOWORD(ImageSaveGetVersion()), IMAGESAVE_VERSION_MINOR);
+}
+
 TEST(ModernApi, ExportedUndecorated) {
     HMODULE dll = GetModuleHandleW(L"imagesavew.dll");
     ASSERT_NE(dll, nullptr);
-    EXPECT_NE(GetProcAddress(dll, "ImageSaveShowDialog"), nullptr);
-    EXPECT_EQ(GetProcAddress(dll, "ImageSaveShowDialog@8"), nullptr);
-    EXPECT_EQ(GetProcAddress(dll, "_ImageSaveShowDialog@8"), nullptr);
+    struct Export {
+        const char* name;
+        int argumentBytes;
+    };
+    for (const Export& e : {Export{"ImageSaveShowDialog", 8}, Export{"ImageSaveGetVersion", 0}}) {
+        const std::string decorated = std::string(e.name) + "@" + std::to_string(e.argumentBytes);
+        EXPECT_NE(GetProcAddress(dll, e.name), nullptr) << e.name;
+        EXPECT_EQ(GetProcAddress(dll, decorated.c_str()), nullptr) << decorated;
+        EXPECT_EQ(GetProcAddress(dll, ("_" + decorated).c_str()), nullptr) << decorated;
+    }
 }
 
 }  // namespace

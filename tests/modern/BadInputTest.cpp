@@ -1,7 +1,8 @@
 // The interface's bad-input rows that open the dialog, each with its defined outcome on the real
 // modern dialog (the rows that show nothing are modern_api_tests'): patterns without '.', codes
 // outside the rule's table, sizes 0, -1 and INT_MAX, aspect terms 0 and 4294967295, percentages
-// -1 and 1000, a folder that does not exist, a file name of 40,000 characters.
+// -1 and 1000, formats described twice, for no filter or beyond the structure's size, a folder
+// that does not exist, a file name of 40,000 characters.
 #include <climits>
 #include <functional>
 #include <string>
@@ -227,6 +228,63 @@ std::vector<Row> Rows() {
                  EXPECT_EQ(s.Boxes()[0].text, kPercentInvalid);
                  EXPECT_EQ(r.r.nCompressPercent, 50);
              }});
+    }
+    // Formats the host describes: the first description of a code wins; a description for a
+    // code no filter uses changes nothing, nor does a list with a count of 0, nor a list beyond
+    // the size of a 1.0 structure. The controls of the bitmap type (code 2), then of JPEG (8).
+    struct Described {
+        const char* name;
+        std::function<void(IMAGESAVE_OPTIONS&)> host;
+        std::vector<int> bitmapDepths;  // offered for code 2
+    };
+    static const IMAGESAVE_FORMAT kOnly24[] = {
+        {2, IMAGESAVE_DEPTH_24, 0, 0, 0}, {2, IMAGESAVE_DEPTH_8 | IMAGESAVE_DEPTH_16, 0, 0, 0}};
+    static const IMAGESAVE_FORMAT kUnused[] = {{77, IMAGESAVE_DEPTH_8, 0, 0, 0}};
+    const Described described[] = {
+        {"TwoFormatsForOneCode",
+         [](IMAGESAVE_OPTIONS& o) {
+             o.pFormats = kOnly24;
+             o.nFormats = 2;
+         },
+         {24}},
+        {"FormatOfACodeNoFilterUses",
+         [](IMAGESAVE_OPTIONS& o) {
+             o.pFormats = kUnused;
+             o.nFormats = 1;
+         },
+         {}},
+        {"FormatListWithCountZero", [](IMAGESAVE_OPTIONS& o) { o.pFormats = kOnly24; }, {}},
+        {"FormatsBeyondA10Structure",
+         [](IMAGESAVE_OPTIONS& o) {
+             o.cbSize = IMAGESAVE_OPTIONS_SIZE_1_0;
+             o.pFormats = kOnly24;
+             o.nFormats = 2;
+         },
+         {}},
+    };
+    for (const Described& d : described) {
+        const std::vector<int> depths = d.bitmapDepths;
+        rows.push_back(
+            {d.name, d.host,
+             [depths](Script& s) {
+                 s.Do([depths](Script& v) {
+                      const Seen seen = Look(v);
+                      if (depths.empty()) {
+                          ExpectRule(seen, ruletable::Expect(true, 2, StatesOf(24, false).checked));
+                          return;
+                      }
+                      std::vector<std::string> texts;
+                      for (int bits : depths) texts.push_back(DepthText(bits));
+                      EXPECT_EQ(seen.depths, texts);
+                  })
+                     .ChooseType(2)
+                     .Do([](Script& v) {
+                         ExpectRule(Look(v),
+                                    ruletable::Expect(true, 8, StatesOf(24, false).checked));
+                     })
+                     .Cancel();
+             },
+             kCancelled, nullptr});
     }
     // A folder that does not exist: the dialog opens elsewhere, and a name confirmed is saved
     // where the dialog shows.
