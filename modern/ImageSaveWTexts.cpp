@@ -26,9 +26,15 @@ HMODULE ThisModule() {
 const LPCWSTR kStringType = MAKEINTRESOURCEW(6);  // RT_STRING
 LPCWSTR StringBlock(UINT id) { return MAKEINTRESOURCEW(id / 16 + 1); }
 
+// Called by the platform: nothing may be thrown through it. Without memory for another language
+// the enumeration stops, and the choice is among the ones it has.
 BOOL CALLBACK AddLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR param) {
-    reinterpret_cast<std::vector<imagesave::LanguageId>*>(param)->push_back(language);
-    return TRUE;
+    try {
+        reinterpret_cast<std::vector<imagesave::LanguageId>*>(param)->push_back(language);
+        return TRUE;
+    } catch (...) {
+        return FALSE;
+    }
 }
 
 using PreferredLanguages = BOOL(WINAPI*)(DWORD, PULONG, PZZWSTR, PULONG);

@@ -1,11 +1,11 @@
 // The 1.1 fields on the real modern dialog, and a 1.0 host beside them: the host's text of the
 // large-image warning in the box (caption and buttons the DLL's); a host of the 1.0 structure
 // opens and saves as one of 1.1 does, whatever its memory holds after the structure; what the DLL
-// tells the platform of the folder and the client GUID (seen by a class object of the test's own
-// for CLSID_FileSaveDialog that hands out the platform's dialog behind a recorder), and what the
-// platform then does: the folder it opens in, and whether a second opening with the same GUID
-// opens where the first saved, as far as the platform keeps it (the plain platform dialog is asked
-// the same first).
+// tells the platform of the folder and the client GUID (recorded by the stub of the kit's class
+// object for CLSID_FileSaveDialog, tests/kit/ModernDialogStub.h, which forwards to the platform's
+// dialog), and what the platform then does: the folder it opens in, and whether a second opening
+// with the same GUID opens where the first saved, as far as the platform keeps it (the plain
+// platform dialog is asked the same first).
 // The shell's item functions (SHCreateItemFromParsingName) are declared from Internet Explorer 7's
 // level on.
 #undef _WIN32_IE
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ModernDialogStub.h"
 #include "ModernTestSupport.h"
 
 using namespace moderntest;
@@ -49,148 +50,19 @@ std::wstring GuidText(REFGUID guid) {
     return text;
 }
 
-// The platform's dialog behind a recorder of the calls that tell it where to open and whose
-// memory to use: "SetClientGuid {...}", "SetFolder <path>", "SetDefaultFolder <path>", "Show".
-class Recorder : public IFileSaveDialog {
-public:
-    Recorder(IFileSaveDialog* real, bool refuseGuid) : real_(real), refuseGuid_(refuseGuid) {}
-    std::vector<std::wstring> calls;
-
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
-        if (iid == IID_IUnknown || iid == IID_IModalWindow || iid == IID_IFileDialog ||
-            iid == IID_IFileSaveDialog) {
-            *out = static_cast<IFileSaveDialog*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return real_->QueryInterface(iid, out);  // the customisation, the window, ...
+// The kit's class object registered on this thread, its dialogs behind a stub that records and
+// forwards (refusing the client GUID where asked).
+struct Recording {
+    explicit Recording(bool refuseGuid = false) {
+        DialogQuirks quirks;
+        if (refuseGuid) quirks.clientGuidError = E_NOTIMPL;
+        factory->SetQuirks(quirks);
     }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
-    STDMETHODIMP_(ULONG) Release() override {
-        const ULONG n = --refs_;
-        if (n == 0) {
-            real_->Release();
-            delete this;
-        }
-        return n;
+    std::vector<std::wstring> Calls() {
+        return factory->Stub() != NULL ? factory->Stub()->FolderCalls()
+                                       : std::vector<std::wstring>();
     }
-    STDMETHODIMP Show(HWND owner) override {
-        calls.push_back(L"Show");
-        return real_->Show(owner);
-    }
-    STDMETHODIMP SetFileTypes(UINT n, const COMDLG_FILTERSPEC* specs) override {
-        return real_->SetFileTypes(n, specs);
-    }
-    STDMETHODIMP SetFileTypeIndex(UINT i) override { return real_->SetFileTypeIndex(i); }
-    STDMETHODIMP GetFileTypeIndex(UINT* i) override { return real_->GetFileTypeIndex(i); }
-    STDMETHODIMP Advise(IFileDialogEvents* e, DWORD* c) override { return real_->Advise(e, c); }
-    STDMETHODIMP Unadvise(DWORD c) override { return real_->Unadvise(c); }
-    STDMETHODIMP SetOptions(FILEOPENDIALOGOPTIONS f) override { return real_->SetOptions(f); }
-    STDMETHODIMP GetOptions(FILEOPENDIALOGOPTIONS* f) override { return real_->GetOptions(f); }
-    STDMETHODIMP SetDefaultFolder(IShellItem* item) override {
-        calls.push_back(L"SetDefaultFolder " + PathOf(item));
-        return real_->SetDefaultFolder(item);
-    }
-    STDMETHODIMP SetFolder(IShellItem* item) override {
-        calls.push_back(L"SetFolder " + PathOf(item));
-        return real_->SetFolder(item);
-    }
-    STDMETHODIMP GetFolder(IShellItem** item) override { return real_->GetFolder(item); }
-    STDMETHODIMP GetCurrentSelection(IShellItem** item) override {
-        return real_->GetCurrentSelection(item);
-    }
-    STDMETHODIMP SetFileName(LPCWSTR name) override { return real_->SetFileName(name); }
-    STDMETHODIMP GetFileName(LPWSTR* name) override { return real_->GetFileName(name); }
-    STDMETHODIMP SetTitle(LPCWSTR title) override { return real_->SetTitle(title); }
-    STDMETHODIMP SetOkButtonLabel(LPCWSTR text) override { return real_->SetOkButtonLabel(text); }
-    STDMETHODIMP SetFileNameLabel(LPCWSTR text) override { return real_->SetFileNameLabel(text); }
-    STDMETHODIMP GetResult(IShellItem** item) override { return real_->GetResult(item); }
-    STDMETHODIMP AddPlace(IShellItem* item, FDAP where) override {
-        return real_->AddPlace(item, where);
-    }
-    STDMETHODIMP SetDefaultExtension(LPCWSTR ext) override {
-        return real_->SetDefaultExtension(ext);
-    }
-    STDMETHODIMP Close(HRESULT hr) override { return real_->Close(hr); }
-    STDMETHODIMP SetClientGuid(REFGUID guid) override {
-        calls.push_back(L"SetClientGuid " + GuidText(guid));
-        return refuseGuid_ ? E_NOTIMPL : real_->SetClientGuid(guid);
-    }
-    STDMETHODIMP ClearClientData() override { return real_->ClearClientData(); }
-    STDMETHODIMP SetFilter(IShellItemFilter* filter) override { return real_->SetFilter(filter); }
-    STDMETHODIMP SetSaveAsItem(IShellItem* item) override { return real_->SetSaveAsItem(item); }
-    STDMETHODIMP SetProperties(IPropertyStore* store) override {
-        return real_->SetProperties(store);
-    }
-    STDMETHODIMP SetCollectedProperties(IPropertyDescriptionList* list, BOOL append) override {
-        return real_->SetCollectedProperties(list, append);
-    }
-    STDMETHODIMP GetProperties(IPropertyStore** store) override {
-        return real_->GetProperties(store);
-    }
-    STDMETHODIMP ApplyProperties(IShellItem* item, IPropertyStore* store, HWND hwnd,
-                                 IFileOperationProgressSink* sink) override {
-        return real_->ApplyProperties(item, store, hwnd, sink);
-    }
-
-private:
-    virtual ~Recorder() = default;
-    IFileSaveDialog* real_;
-    bool refuseGuid_;  // answers SetClientGuid as a platform that keeps no memory per GUID may
-    ULONG refs_ = 1;
-};
-
-// Registered for CLSID_FileSaveDialog on this thread while it lives; keeps the calls of the last
-// dialog it made.
-class RecordingFactory : public IClassFactory {
-public:
-    explicit RecordingFactory(bool refuseGuid = false) : refuseGuid_(refuseGuid) {
-        if (SUCCEEDED(PlatformDialogClassObject(&real_))) {
-            CoRegisterClassObject(CLSID_FileSaveDialog, this, CLSCTX_INPROC_SERVER,
-                                  REGCLS_MULTIPLEUSE, &cookie_);
-        }
-    }
-    ~RecordingFactory() {
-        if (cookie_ != 0) CoRevokeClassObject(cookie_);
-        if (last_ != NULL) last_->Release();
-        if (real_ != NULL) real_->Release();
-    }
-    bool Registered() const { return cookie_ != 0; }
-    std::vector<std::wstring> Calls() const {
-        return last_ != NULL ? last_->calls : std::vector<std::wstring>();
-    }
-
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *out = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = NULL;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }  // lives on the test's stack
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
-        *out = NULL;
-        if (outer != NULL) return CLASS_E_NOAGGREGATION;
-        IFileSaveDialog* real = NULL;
-        HRESULT hr =
-            real_->CreateInstance(NULL, IID_IFileSaveDialog, reinterpret_cast<void**>(&real));
-        if (FAILED(hr)) return hr;
-        Recorder* recorder = new Recorder(real, refuseGuid_);
-        hr = recorder->QueryInterface(iid, out);
-        if (last_ != NULL) last_->Release();
-        last_ = recorder;  // the test's reference
-        return hr;
-    }
-    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
-
-private:
-    bool refuseGuid_;
-    IClassFactory* real_ = NULL;
-    DWORD cookie_ = 0;
-    Recorder* last_ = NULL;
+    RegisteredFactory factory;
 };
 
 const GUID kClient = {0x6d1c3a52, 0x0e4b, 0x4f7a, {0x9a, 0x31, 0x5b, 0x2e, 0x70, 0x14, 0xc8, 0x3d}};
@@ -234,8 +106,8 @@ TEST(OneZeroHost, OpensAndSavesAsBefore) {
     };
     std::vector<Outcome> outcomes;
     for (bool oneZero : {false, true}) {
-        RecordingFactory factory;
-        ASSERT_TRUE(factory.Registered());
+        Recording factory;
+        ASSERT_EQ(factory.factory.Registered(), S_OK);
         IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
         o.nMaxWidth = 100;
         o.nMaxHeight = 100;
@@ -320,8 +192,8 @@ class Folders : public ::testing::TestWithParam<FolderRow> {};
 TEST_P(Folders, ThePlatformIsToldAndOpensThere) {
     const FolderRow& row = GetParam();
     OwnFolder folder;
-    RecordingFactory factory(row.refused);
-    ASSERT_TRUE(factory.Registered());
+    Recording factory(row.refused);
+    ASSERT_EQ(factory.factory.Registered(), S_OK);
     IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
     o.pszFolder = folder.c_str();
     o.dwFlags |= row.flags;
