@@ -23,6 +23,15 @@ inline constexpr int kSizeIds[] = {IDC_IMAGE_WIDTH,  IDC_IMAGE_HEIGHT, IDC_WIDTH
 inline constexpr int kPercentIds[] = {IDC_COMPRESS_LABEL, IDC_PERCENT_LABEL, IDC_COMPRESS_PERCENT,
                                       IDC_COMPRESS_SLIDER};
 
+// The labels and the controls they name (a label stands right before its control at run time).
+struct Labelled {
+    int label;
+    int control;
+};
+inline constexpr Labelled kLabelled[] = {{IDC_WIDTH_LABEL, IDC_IMAGE_WIDTH},
+                                         {IDC_HEIGHT_LABEL, IDC_IMAGE_HEIGHT},
+                                         {IDC_COMPRESS_LABEL, IDC_COMPRESS_PERCENT}};
+
 }  // namespace controls
 
 #endif  // IMAGESAVE_IMAGESAVECONTROLS_H
