@@ -302,6 +302,36 @@ Script& Script::Key(int id, UINT vk) {
     });
 }
 
+Script& Script::Press(UINT vk, bool shift) {
+    std::string what = "Press(" + std::to_string(vk) + (shift ? ", shift)" : ")");
+    Add(what, [vk, shift, what](Script& s) {
+        HWND focus = GetFocus();
+        if (!focus) {
+            s.Fail(what + ": nothing has the focus");
+            return false;
+        }
+        if (shift) {
+            // The dialog manager reads the Shift key from the thread's key state.
+            BYTE keys[256];
+            GetKeyboardState(keys);
+            keys[VK_SHIFT] = keys[VK_LSHIFT] = 0x80;
+            SetKeyboardState(keys);
+        }
+        PostMessageA(focus, WM_KEYDOWN, vk, KeyLParam(vk, false));
+        PostMessageA(focus, WM_KEYUP, vk, KeyLParam(vk, true));
+        return true;
+    });
+    if (!shift) return *this;
+    // The queued keys are handled before the driver's next tick; then Shift is let go.
+    return Add(what + ": Shift let go", [](Script&) {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = keys[VK_LSHIFT] = 0;
+        SetKeyboardState(keys);
+        return true;
+    });
+}
+
 Script& Script::Click(int id) {
     std::string what = "Click(" + Id(id) + ")";
     return Add(what, [id, what](Script& s) {
@@ -993,6 +1023,18 @@ HWND Script::FileNameField() const {
     if (style_ == Style::Explorer)
         if (HWND w = GetDlgItem(dialog_, kNameCombo)) return w;
     return GetDlgItem(dialog_, kNameEdit);
+}
+
+std::vector<HWND> Script::TabCycle(HWND from, bool backward) const {
+    std::vector<HWND> cycle;
+    if (!dialog_ || !from || !IsChild(dialog_, from)) return cycle;
+    for (HWND w = GetNextDlgTabItem(dialog_, from, backward ? TRUE : FALSE); w;
+         w = GetNextDlgTabItem(dialog_, w, backward ? TRUE : FALSE)) {
+        const bool again = std::find(cycle.begin(), cycle.end(), w) != cycle.end();
+        if (!again) cycle.push_back(w);
+        if (again || w == from) break;
+    }
+    return cycle;
 }
 
 // ---- lookups by text ----
