@@ -315,6 +315,14 @@ void PlaceAfter(const CWnd& dlg, int id, int afterId) {
     if (w != NULL && after != NULL) PutAfter(w->GetSafeHwnd(), after->GetSafeHwnd());
 }
 
+void StartGroup(const CWnd& dlg, int id) {
+    CWnd* w = Item(dlg, id);
+    if (w == NULL) return;
+    const HWND h = w->GetSafeHwnd();
+    const LONG style = ::GetWindowLongA(h, GWL_STYLE);
+    if ((style & WS_GROUP) == 0) ::SetWindowLongA(h, GWL_STYLE, style | WS_GROUP);
+}
+
 void NameByLabel(const CWnd& dlg, int id, int labelId) {
     CWnd* w = Item(dlg, id);
     CWnd* label = Item(dlg, labelId);

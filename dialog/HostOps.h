@@ -112,6 +112,9 @@ void PlaceBefore(const CWnd& dlg, int labelId, int controlId);
 // Puts the control `id` of `dlg` right after its control `afterId`. Nothing when `dlg` lacks
 // either.
 void PlaceAfter(const CWnd& dlg, int id, int afterId);
+// Makes the control `id` of `dlg` begin a group (WS_GROUP): the arrow keys move the focus among
+// the controls of a group and leave it at the next group's start. Nothing when `dlg` lacks it.
+void StartGroup(const CWnd& dlg, int id);
 // Gives the control `id`, which shows no text (a slider), the text of the label `labelId` as
 // its window text: the name a screen reader speaks for it. Nothing when `dlg` lacks either.
 void NameByLabel(const CWnd& dlg, int id, int labelId);

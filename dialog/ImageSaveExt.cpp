@@ -253,6 +253,7 @@ int CImageSaveExt::OnInitDialog() {
     for (const controls::Labelled& l : controls::kLabelled) {
         hostops::PlaceBefore(*this, l.label, l.control);
     }
+    for (int id : controls::kGroupStarts) hostops::StartGroup(*this, id);
     // The explorer-style child, made from our template or a satellite's, is part of the Tab
     // cycle of the common dialog around it.
     if (hostops::ExplorerStyle(m_ofn)) hostops::MakeControlParent(*this);
