@@ -51,16 +51,21 @@ inline Described Describe(HWND w) {
 
 inline std::wstring Name(HWND w) { return Describe(w).name; }
 
-// The name a label's text gives the control it labels: the text as it shows (a '&' marks the
-// mnemonic, "&&" shows one '&'), without a final ':'.
-inline std::wstring LabelName(const std::wstring& text) {
+// A label's or a button's text as it shows: a '&' marks the mnemonic, "&&" shows one '&'.
+inline std::wstring Shown(const std::wstring& text) {
     std::wstring shown;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == L'&' && i + 1 < text.size()) ++i;
         shown += text[i];
     }
-    if (!shown.empty() && shown.back() == L':') shown.pop_back();
     return shown;
+}
+
+// The name a label's text gives the control it labels: the text as it shows, without a final ':'.
+inline std::wstring LabelName(const std::wstring& text) {
+    std::wstring name = Shown(text);
+    if (!name.empty() && name.back() == L':') name.pop_back();
+    return name;
 }
 
 }  // namespace a11y

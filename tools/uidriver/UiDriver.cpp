@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstdio>
 #include <exception>
@@ -328,6 +329,23 @@ Script& Script::Press(UINT vk, bool shift) {
         GetKeyboardState(keys);
         keys[VK_SHIFT] = keys[VK_LSHIFT] = 0;
         SetKeyboardState(keys);
+        return true;
+    });
+}
+
+Script& Script::Mnemonic(char letter) {
+    std::string what = std::string("Mnemonic('") + letter + "')";
+    return Add(what, [letter, what](Script& s) {
+        HWND focus = GetFocus();
+        if (!focus) {
+            s.Fail(what + ": nothing has the focus");
+            return false;
+        }
+        const UINT vk = static_cast<UINT>(toupper(static_cast<unsigned char>(letter)));
+        const LPARAM alt = static_cast<LPARAM>(1) << 29;  // the context code: Alt is down
+        // The dialog's loop makes the WM_SYSCHAR of the key (TranslateMessage), as of a keyboard's.
+        PostMessageA(focus, WM_SYSKEYDOWN, vk, KeyLParam(vk, false) | alt);
+        PostMessageA(focus, WM_SYSKEYUP, vk, KeyLParam(vk, true) | alt);
         return true;
     });
 }

@@ -90,6 +90,10 @@ public:
     // the arrows too unless the focused control takes them). The next step runs once they are
     // handled.
     Script& Press(UINT vk, bool shift = false);
+    // Presses Alt with the letter, the same way: the dialog manager takes the focus to the control
+    // whose text has that mnemonic ('&' before the letter), a button it also clicks; a label hands
+    // the focus to the control after it.
+    Script& Mnemonic(char letter);
     // BM_CLICK: automatic radio buttons and check boxes behave as on a mouse click.
     Script& Click(int id);
     // Grabs the thumb of a trackbar (which must be at fromPos; a negative fromPos takes it where it

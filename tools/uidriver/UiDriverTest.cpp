@@ -627,6 +627,25 @@ TEST_P(DriverTest, TabCycleAndPressedKeysFollowTheDialogManager) {
     EXPECT_FALSE(s.Failed()) << s.FailReason();
 }
 
+// Alt with a button's mnemonic letter focuses the button and clicks it, through the dialog's loop.
+TEST_P(DriverTest, MnemonicFocusesAndClicksItsButton) {
+    Script s;
+    s.Do([](Script& d) {
+         SetWindowTextA(d.Find(kCheck), "Chec&k");
+         SetFocus(d.Find(kPlainEdit));
+     })
+        .Mnemonic('k')
+        .Do([](Script& d) {
+            EXPECT_EQ(GetFocus(), d.Find(kCheck));
+            EXPECT_EQ(d.Checked(kCheck), BST_CHECKED);
+        })
+        .Mnemonic('k')
+        .Do([](Script& d) { EXPECT_EQ(d.Checked(kCheck), BST_UNCHECKED); })
+        .Cancel();
+    Run(s);
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
+}
+
 // The codes of one gesture up to its TB_ENDTRACK: the trackbar sends that on the button's
 // release (and Wine once more when the mouse capture goes), so the ends are cut off here.
 std::vector<int> Gesture() {
