@@ -1,6 +1,7 @@
 // What a screen reader is told of a dialog's controls: the name, role, state and value that the
 // platform's accessibility layer gives a window (oleacc's AccessibleObjectFromWindow), and the name
-// that a label's text stands for. A test program that includes this links oleacc.
+// that a label's text stands for. A test program that includes this links oleacc and oleaut32 (the
+// interface's id comes from the header: the 64-bit uuid and oleacc libraries both define it).
 #pragma once
 
 #include <windows.h>
@@ -23,8 +24,8 @@ inline Described Describe(HWND w) {
     Described d;
     IAccessible* acc = nullptr;
     if (w == NULL ||
-        FAILED(AccessibleObjectFromWindow(w, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                          reinterpret_cast<void**>(&acc))) ||
+        FAILED(AccessibleObjectFromWindow(w, static_cast<DWORD>(OBJID_CLIENT),
+                                          __uuidof(IAccessible), reinterpret_cast<void**>(&acc))) ||
         acc == nullptr) {
         return d;
     }
