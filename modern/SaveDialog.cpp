@@ -185,6 +185,7 @@ private:
     bool compressed_;
     bool sizeEnabled_ = false;
     bool percentShown_ = false;
+    bool laidOut_ = false;  // the dialog has shown and placed its controls (the first OnTypeChange)
     std::u16string lastWidth_, lastHeight_;  // the size texts as last seen by the timer
     std::u16string lastName_;                // the name as last seen (timer, events, own writes)
 
@@ -315,8 +316,11 @@ void SaveDialog::ApplyRule() {
     State(IDC_W_COMPRESSED, true, rule.enabled[imagesave::kCompressed]);
 
     percentShown_ = rule.percentGroupOn;
+    // Until the dialog has placed its controls the percentage stays shown (disabled when not
+    // allowed): Wine 8 places the controls once, as it shows, and gives no place to a visual
+    // group hidden then, which later shows over the first controls.
     for (DWORD id : {IDC_W_COMPRESS_LABEL, IDC_W_PERCENT, IDC_W_PERCENT_LABEL}) {
-        State(id, percentShown_, percentShown_);
+        State(id, percentShown_ || !laidOut_, percentShown_);
     }
     if (HasTransparent()) State(IDC_W_TRANSPARENT, true, rule.transparentEnabled);
 }
@@ -397,6 +401,7 @@ std::u16string Stem(const std::u16string& name) {
 
 STDMETHODIMP SaveDialog::OnTypeChange(IFileDialog*) {
     CountHandlerRun();
+    laidOut_ = true;
     try {
         const bool first = !watching_;
         Watch();

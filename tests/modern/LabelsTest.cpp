@@ -1,8 +1,9 @@
 // The labels of imagesavew.dll's controls on the real modern dialog: each edit box and the depth box
 // sit in a visual group of their own whose text is their label (the platform's way to label a
 // custom control), the check buttons are named by their own texts for a screen reader, the
-// mnemonics of the DLL's texts are unique in the dialog, and a check button's mnemonic toggles it
-// as a click does. The expected texts are the DLL's own string table.
+// percentage takes a place of its own also when it shows only after a type change, the mnemonics
+// of the DLL's texts are unique in the dialog, and a check button's mnemonic toggles it as a click
+// does. The expected texts are the DLL's own string table.
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -34,6 +35,17 @@ std::wstring TextOf(HWND w) {
     wchar_t text[256] = L"";
     GetWindowTextW(w, text, 256);
     return text;
+}
+
+// Every window below `parent`, depth first.
+std::vector<HWND> Descendants(HWND parent) {
+    std::vector<HWND> all;
+    for (HWND w = GetWindow(parent, GW_CHILD); w != NULL; w = GetWindow(w, GW_HWNDNEXT)) {
+        all.push_back(w);
+        const std::vector<HWND> below = Descendants(w);
+        all.insert(all.end(), below.begin(), below.end());
+    }
+    return all;
 }
 
 // The text that heads the visual group holding `control`: on Wine each custom control sits in a
@@ -108,6 +120,59 @@ TEST(Labels, EachControlIsLabelledByItsGroupOrItsOwnText) {
     EXPECT_EQ(r.hr, kCancelled);
 }
 
+// ---- The places of the controls ----------------------------------------------------------------
+
+struct PlaceRow {
+    const char* name;
+    UINT openOn;      // the entry the dialog opens on (1-based) ...
+    int chooseAfter;  // ... and the one chosen then (0-based), -1 for none
+};
+
+class LabelsPlace : public ::testing::TestWithParam<PlaceRow> {};
+
+// The percentage edit and its "Percent", shown at opening or only after a type change, take a
+// place of their own: they overlap no other control of the dialog.
+TEST_P(LabelsPlace, ThePercentageOverlapsNoOtherControl) {
+    const PlaceRow& row = GetParam();
+    IMAGESAVE_OPTIONS o = JpegCompressed();
+    o.nFilterIndex = row.openOn;
+    Script s;
+    if (row.chooseAfter >= 0) s.ChooseType(row.chooseAfter);
+    s.Do([](Script& s) {
+         HWND edit = s.EditBox(Utf8(a11y::Shown(DllText(IDS_W_COMPRESS_TO))));
+         HWND unit = s.Label(Utf8(DllText(IDS_W_PERCENT)));
+         ASSERT_TRUE(edit != NULL && unit != NULL);
+         ASSERT_TRUE(s.IsVisible(edit) && s.IsVisible(unit));
+         HWND pane = FindWindowExA(s.Dialog(), NULL, "idlg_container_pane", NULL);
+         ASSERT_NE(pane, nullptr);
+         for (HWND mine : {edit, unit}) {
+             RECT r;
+             GetWindowRect(mine, &r);
+             for (HWND other : Descendants(pane)) {
+                 if (other == edit || other == unit || IsChild(other, mine) ||
+                     IsChild(mine, other) || GetWindow(other, GW_CHILD) != NULL ||
+                     !IsWindowVisible(other)) {
+                     continue;
+                 }
+                 RECT o2, both;
+                 GetWindowRect(other, &o2);
+                 EXPECT_FALSE(IntersectRect(&both, &r, &o2))
+                     << "\"" << Utf8(TextOf(mine)) << "\" overlaps \"" << Utf8(TextOf(other))
+                     << "\"";
+             }
+         }
+     }).Cancel();
+    Show(o, s);
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, LabelsPlace,
+                         ::testing::Values(PlaceRow{"ShownAtOpening", 3, -1},
+                                           PlaceRow{"ShownAfterATypeChange", 1, 2}),
+                         [](const ::testing::TestParamInfo<PlaceRow>& i) {
+                             return std::string(i.param.name);
+                         });
+
 // ---- The mnemonics ---------------------------------------------------------------------------
 
 // The letter of a text's mnemonic, lower case; 0 for none.
@@ -128,18 +193,8 @@ TEST(Labels, MnemonicsAreUniqueInTheDialog) {
     }
     Script s;
     s.Do([](Script& s) {
-         std::vector<HWND> all;
-         std::vector<HWND> parents = {s.Dialog()};
-         while (!parents.empty()) {
-             HWND p = parents.back();
-             parents.pop_back();
-             for (HWND w = GetWindow(p, GW_CHILD); w != NULL; w = GetWindow(w, GW_HWNDNEXT)) {
-                 all.push_back(w);
-                 parents.push_back(w);
-             }
-         }
          std::vector<std::pair<wchar_t, std::string>> seen;
-         for (HWND w : all) {
+         for (HWND w : Descendants(s.Dialog())) {
              const std::string cls = ClassOf(w);
              if (lstrcmpiA(cls.c_str(), "Static") != 0 && lstrcmpiA(cls.c_str(), "Button") != 0) {
                  continue;
