@@ -311,9 +311,10 @@ struct UndoneCase {
     bool nameFaults;  // ... the name checks
 };
 
-void SetExStyle(HWND w, DWORD bits, bool on) {
-    const LONG ex = ::GetWindowLongA(w, GWL_EXSTYLE);
-    ::SetWindowLongA(w, GWL_EXSTYLE, on ? (ex | bits) : (ex & ~static_cast<LONG>(bits)));
+// Sets (`on`) or clears the bits of the window's style (GWL_STYLE) or extended style (GWL_EXSTYLE).
+void SetStyle(HWND w, int which, DWORD bits, bool on) {
+    const LONG style = ::GetWindowLongA(w, which);
+    ::SetWindowLongA(w, which, on ? (style | bits) : (style & ~static_cast<LONG>(bits)));
 }
 
 class ReachesUndone : public ::testing::TestWithParam<UndoneCase> {};
@@ -346,14 +347,12 @@ INSTANTIATE_TEST_SUITE_P(
     Reaches, ReachesUndone,
     ::testing::Values(
         UndoneCase{"ChildNoControlParent", true,
-                   [](Script& s) { SetExStyle(s.Child(), WS_EX_CONTROLPARENT, false); }, true,
-                   false},
-        UndoneCase{"SliderNoTabStop", false,
-                   [](Script& s) {
-                       HWND w = s.Find(IDC_COMPRESS_SLIDER);
-                       ::SetWindowLongA(w, GWL_STYLE, ::GetWindowLongA(w, GWL_STYLE) & ~WS_TABSTOP);
-                   },
+                   [](Script& s) { SetStyle(s.Child(), GWL_EXSTYLE, WS_EX_CONTROLPARENT, false); },
                    true, false},
+        UndoneCase{
+            "SliderNoTabStop", false,
+            [](Script& s) { SetStyle(s.Find(IDC_COMPRESS_SLIDER), GWL_STYLE, WS_TABSTOP, false); },
+            true, false},
         UndoneCase{"SliderBeforeThePercentage", false,
                    [](Script& s) { PutAfter(s, IDC_COMPRESS_SLIDER, IDC_COMPRESSED); }, true,
                    false},
@@ -364,10 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    false, true},
         UndoneCase{"DepthsInALabelsGroup", false,
-                   [](Script& s) {
-                       HWND w = s.Find(IDC_256_COLOR);
-                       ::SetWindowLongA(w, GWL_STYLE, ::GetWindowLongA(w, GWL_STYLE) & ~WS_GROUP);
-                   },
+                   [](Script& s) { SetStyle(s.Find(IDC_256_COLOR), GWL_STYLE, WS_GROUP, false); },
                    true, false},
         UndoneCase{"SliderWithoutItsName", false,
                    [](Script& s) { ::SetWindowTextA(s.Find(IDC_COMPRESS_SLIDER), ""); }, false,
@@ -452,7 +448,7 @@ TEST(ReachesBevel, NeverTakesTheFocus) {
          HWND bevel = s.Find(IDC_BEVEL);
          ASSERT_NE(bevel, nullptr);
          EXPECT_EQ(::GetWindowLongA(bevel, GWL_STYLE) & WS_TABSTOP, 0);
-         ::SetWindowLongA(bevel, GWL_STYLE, ::GetWindowLongA(bevel, GWL_STYLE) | WS_TABSTOP);
+         SetStyle(bevel, GWL_STYLE, WS_TABSTOP, true);
          EXPECT_EQ(::GetWindowLongA(bevel, GWL_STYLE) & WS_TABSTOP, 0);
          HWND width = s.Find(IDC_IMAGE_WIDTH);
          ::SetFocus(width);
