@@ -35,6 +35,7 @@
 #include <imagesavew.h>
 
 #include "BenchLists.h"
+#include "FileDialogSink.h"
 #include "ImageSaveRules.h"
 #include "ImageSaveWCounters.h"
 #include "ImageSaveWIds.h"
@@ -155,42 +156,14 @@ Marks OpenImageSave(const Setup& s, ShowFn show, ImageSaveWCounters* counters) {
 
 // Passes everything on; notes the first OnTypeChange (which Show sends once the dialog's window
 // exists).
-class PassThrough final : public IFileDialogEvents, public IFileDialogControlEvents {
+class PassThrough final : public imagesavew::FileDialogSink {
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (ppv == NULL) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IFileDialogEvents)) {
-            *ppv = static_cast<IFileDialogEvents*>(this);
-        } else if (IsEqualIID(riid, IID_IFileDialogControlEvents)) {
-            *ppv = static_cast<IFileDialogControlEvents*>(this);
-        } else {
-            *ppv = NULL;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
     STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
     STDMETHODIMP_(ULONG) Release() override { return --refs_; }  // lives on the stack
-    STDMETHODIMP OnFileOk(IFileDialog*) override { return S_OK; }
-    STDMETHODIMP OnFolderChanging(IFileDialog*, IShellItem*) override { return S_OK; }
-    STDMETHODIMP OnFolderChange(IFileDialog*) override { return S_OK; }
-    STDMETHODIMP OnSelectionChange(IFileDialog*) override { return S_OK; }
-    STDMETHODIMP OnShareViolation(IFileDialog*, IShellItem*,
-                                  FDE_SHAREVIOLATION_RESPONSE*) override {
-        return S_OK;
-    }
     STDMETHODIMP OnTypeChange(IFileDialog*) override {
         if (g_marks.typeChange == 0) g_marks.typeChange = Now();
         return S_OK;
     }
-    STDMETHODIMP OnOverwrite(IFileDialog*, IShellItem*, FDE_OVERWRITE_RESPONSE*) override {
-        return S_OK;
-    }
-    STDMETHODIMP OnItemSelected(IFileDialogCustomize*, DWORD, DWORD) override { return S_OK; }
-    STDMETHODIMP OnButtonClicked(IFileDialogCustomize*, DWORD) override { return S_OK; }
-    STDMETHODIMP OnCheckButtonToggled(IFileDialogCustomize*, DWORD, BOOL) override { return S_OK; }
-    STDMETHODIMP OnControlActivating(IFileDialogCustomize*, DWORD) override { return S_OK; }
 
 private:
     ULONG refs_ = 1;

@@ -1,27 +1,19 @@
 // imagesave-demo.exe: a small drawing-application window whose File menu opens the image save
 // dialogs and shows what came back.
 //
-//   imagesave-demo.exe                                   the window, for a person to use
-//   imagesave-demo.exe --script explorer|old [--shot F]  a scripted session of "Save As..." in
-//                                                        that dialog style: the UI driver works the
-//                                                        dialog, F gets a BMP capture of it while
-//                                                        it is open; the exit code is 0 when the
-//                                                        values that came back are the expected ones
-//   imagesave-demo.exe --script fixed [--shot F]         the same for "Save As (fixed size)..."
-//   imagesave-demo.exe --script bitmap|quality20|quality90|typed
-//                                                        further explorer-style sessions: an 8-bit
-//                                                        bitmap, JPEG at 20 and 90 percent, and
-//                                                        JPEG typed as picture.jpg while Windows
-//                                                        Bitmap is chosen (two confirmations)
-//   imagesave-demo.exe --script modern-jpeg|modern-gif|modern-fixed [--shot F]
-//                                                        "Save As (modern dialog)..." (the last one
-//                                                        "... (modern dialog, fixed size)..."):
-//                                                        JPEG into Εικόνες\γάτα.jpg, GIF, PNG under
-//                                                        Unicode names, checked on disk
-//   imagesave-demo.exe --codecs                          no dialog: the picture written in every
-//                                                        file type and depth of its format into
-//                                                        the current folder, each file read back;
-//                                                        0 when all agree
+//   imagesave-demo.exe                          the window, for a person to use
+//   imagesave-demo.exe --script NAME [--shot F] a scripted session (a row of the table in
+//                                               ScriptedSession.cpp: explorer, old, fixed,
+//                                               modern-jpeg, ...): the UI driver works the dialog, F gets a BMP capture of it
+//                                               while it is open (by default the session's own
+//                                               name for it); the exit code is 0 when the values
+//                                               that came back are the expected ones
+//   imagesave-demo.exe --sessions               the sessions, one line each: name, Windows version,
+//                                               capture, whether the README shows it, the file
+//                                               (UTF-8) and the choices, separated by tabs
+//   imagesave-demo.exe --codecs                 no dialog: the picture written in every file type
+//                                               and depth of its format into the current folder,
+//                                               each file read back; 0 when all agree
 // After a confirmed dialog the picture is written to the chosen file; a scripted session reads
 // the file back and compares it with what the dialog gave back.
 #include <afxwin.h>
@@ -47,14 +39,33 @@ public:
 // The application object, whose main window is the demo's frame.
 CDemoApp theApp;
 
-const char kUsage[] =
-    "usage: imagesave-demo [--script explorer|old|fixed|bitmap|quality20|quality90|typed|"
-    "modern-jpeg|modern-gif|modern-fixed] [--shot FILE.bmp]\n"
-    "       imagesave-demo --codecs\n";
+// The usage text, with the names of the sessions.
+std::string UsageText() {
+    std::string names;
+    std::size_t count = 0;
+    const demo::ScriptedSession::Row* rows = demo::ScriptedSession::Sessions(&count);
+    for (std::size_t i = 0; i < count; ++i) names += (i ? "|" : "") + std::string(rows[i].name);
+    return "usage: imagesave-demo [--script " + names + "] [--shot FILE.bmp]\n" +
+           "       imagesave-demo --sessions\n" + "       imagesave-demo --codecs\n";
+}
 
 int Usage() {
-    fputs(kUsage, stderr);
+    fputs(UsageText().c_str(), stderr);
     return 2;
+}
+
+// One line per session for scripts/demo, which runs them and reports their files.
+int ListSessions() {
+    std::size_t count = 0;
+    const demo::ScriptedSession::Row* rows = demo::ScriptedSession::Sessions(&count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const demo::ScriptedSession::Row& row = rows[i];
+        printf("%s\t%s\t%s\t%s\t%s\t%s\n", row.name, *row.version ? row.version : "-",
+               row.shot ? row.shot : "-", row.docs ? "docs" : "-",
+               demo::Utf8(row.expected.file).c_str(), row.choices);
+    }
+    fflush(stdout);
+    return 0;
 }
 
 std::string CurrentFolder() {
@@ -116,6 +127,7 @@ int WriteEveryType() {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow) {
     const char* script = nullptr;
     bool codecs = false;
+    bool list = false;
     std::string shot;
     for (int i = 1; i < __argc; ++i) {
         const char* arg = __argv[i];
@@ -123,15 +135,18 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow) {
             script = __argv[++i];
         else if (strcmp(arg, "--codecs") == 0)
             codecs = true;
+        else if (strcmp(arg, "--sessions") == 0)
+            list = true;
         else if (strcmp(arg, "--shot") == 0 && i + 1 < __argc)
             shot = __argv[++i];
         else if (strcmp(arg, "--help") == 0) {
-            fputs(kUsage, stdout);
+            fputs(UsageText().c_str(), stdout);
             return 0;
         } else
             return Usage();
     }
 
+    if (list) return ListSessions();
     // The imaging codecs are COM objects of this thread.
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     if (codecs) return WriteEveryType();
@@ -140,31 +155,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow) {
     const std::string folder = CurrentFolder();
     std::unique_ptr<demo::ScriptedSession> session;
     if (script) {
-        demo::ScriptedSession::Kind kind;
-        if (strcmp(script, "explorer") == 0)
-            kind = demo::ScriptedSession::Kind::Explorer;
-        else if (strcmp(script, "old") == 0)
-            kind = demo::ScriptedSession::Kind::Old;
-        else if (strcmp(script, "fixed") == 0)
-            kind = demo::ScriptedSession::Kind::Fixed;
-        else if (strcmp(script, "bitmap") == 0)
-            kind = demo::ScriptedSession::Kind::Bitmap;
-        else if (strcmp(script, "quality20") == 0)
-            kind = demo::ScriptedSession::Kind::Quality20;
-        else if (strcmp(script, "quality90") == 0)
-            kind = demo::ScriptedSession::Kind::Quality90;
-        else if (strcmp(script, "typed") == 0)
-            kind = demo::ScriptedSession::Kind::Typed;
-        else if (strcmp(script, "modern-jpeg") == 0)
-            kind = demo::ScriptedSession::Kind::ModernJpeg;
-        else if (strcmp(script, "modern-gif") == 0)
-            kind = demo::ScriptedSession::Kind::ModernGif;
-        else if (strcmp(script, "modern-fixed") == 0)
-            kind = demo::ScriptedSession::Kind::ModernFixed;
-        else
-            return Usage();
-        if (shot.empty()) shot = std::string("dialog-") + script + ".bmp";
-        session.reset(new demo::ScriptedSession(kind, shot, folder));
+        const demo::ScriptedSession::Row* row = demo::ScriptedSession::Find(script);
+        if (!row) return Usage();
+        if (shot.empty())
+            shot = std::string(row->shot ? row->shot : "dialog-" + std::string(script)) + ".bmp";
+        session.reset(new demo::ScriptedSession(*row, shot, folder));
     }
 
     demo::CMainFrame frame;

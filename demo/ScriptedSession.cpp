@@ -3,6 +3,7 @@
 #include <ImageSaveIds.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "ScreenCapture.h"
 
@@ -21,16 +22,13 @@ std::wstring JoinPath(const std::wstring& folder, const std::wstring& name) {
     return folder + (last == L'\\' || last == L'/' ? L"" : L"\\") + name;
 }
 
-std::wstring JoinPath(const std::string& folder, const char* name) {
-    return JoinPath(WideFromAnsi(folder), WideFromAnsi(name));
-}
-
 // The modern sessions' names: a Greek folder and file name for JPEG, Cyrillic for GIF, Japanese
 // for the fixed-size PNG; none of them has a form in the Western code page.
-const wchar_t kPicturesFolder[] = L"\u0395\u03b9\u03ba\u03cc\u03bd\u03b5\u03c2";  // Εικόνες
-const wchar_t kCatJpeg[] = L"\u03b3\u03ac\u03c4\u03b1.jpg";                       // γάτα.jpg
-const wchar_t kCatGif[] = L"\u043a\u043e\u0442.gif";                              // кот.gif
-const wchar_t kCatPng[] = L"\u732b.png";                                          // 猫.png
+// Εικόνες\γάτα.jpg
+const wchar_t kCatJpeg[] =
+    L"\u0395\u03b9\u03ba\u03cc\u03bd\u03b5\u03c2\\\u03b3\u03ac\u03c4\u03b1.jpg";
+const wchar_t kCatGif[] = L"\u043a\u043e\u0442.gif";  // кот.gif
+const wchar_t kCatPng[] = L"\u732b.png";              // 猫.png
 
 // The modern dialog's custom controls, found by their texts.
 const char kWidth[] = "Image Width:";
@@ -40,8 +38,110 @@ const char kPercent[] = "Compress To:";
 
 }  // namespace
 
-ScriptedSession::ScriptedSession(Kind kind, std::string shotFile, std::string folder)
-    : m_kind(kind),
+// The sessions. A session's name is the argument of --script; its version, the Windows version
+// that the copy of the program it runs as reports (the old-style dialog needs Windows NT 3.51); its
+// capture, when it takes one, the screenshot scripts/demo keeps (the README shows those marked for
+// the docs).
+const ScriptedSession::Row ScriptedSession::kSessions[] = {
+    // name, version, menu command, script, capture, for the docs, choices in the dialog,
+    // expected: file, width, height, depth, compress, transparent, file-type code
+    {"explorer",
+     "",
+     ID_FILE_SAVE_AS,
+     &ScriptedSession::BuildExplorer,
+     "dialog-explorer",
+     true,
+     "JPEG, 1024 x 768 (after the warning for 4000), 75 percent",
+     {L"picture.jpg", 1024, 768, 24, 75, 0, 8}},
+    {"old",
+     "nt351",
+     ID_FILE_SAVE_AS,
+     &ScriptedSession::BuildOld,
+     "dialog-old",
+     true,
+     "GIF, 320 x 240, 8 bit, Transparent",
+     {L"picture.gif", 320, 240, 8, 0, 1, 6}},
+    // The plain rule checks and clears nothing: the picture's compression flag comes back.
+    {"fixed",
+     "",
+     ID_FILE_SAVE_AS_FIXED,
+     &ScriptedSession::BuildFixed,
+     "dialog-fixed",
+     false,
+     "fixed size: PNG, 640 x 480, 32 bit",
+     {L"picture.png", 640, 480, 32, 1, 0, 9}},
+    {"bitmap",
+     "",
+     ID_FILE_SAVE_AS,
+     &ScriptedSession::BuildBitmap,
+     nullptr,
+     false,
+     "BMP, 800 x 600, 8 bit, Compressed",
+     {L"picture.bmp", 800, 600, 8, 1, 0, 2}},
+    {"quality20",
+     "",
+     ID_FILE_SAVE_AS,
+     &ScriptedSession::BuildQuality,
+     nullptr,
+     false,
+     "JPEG, 640 x 480, 20 percent",
+     {L"picture-q20.jpg", 640, 480, 24, 20, 0, 8}},
+    {"quality90",
+     "",
+     ID_FILE_SAVE_AS,
+     &ScriptedSession::BuildQuality,
+     nullptr,
+     false,
+     "JPEG, 640 x 480, 90 percent",
+     {L"picture-q90.jpg", 640, 480, 24, 90, 0, 8}},
+    {"typed",
+     "",
+     ID_FILE_SAVE_AS,
+     &ScriptedSession::BuildTyped,
+     nullptr,
+     false,
+     "picture.jpg typed with BMP chosen: JPEG, then 80 percent",
+     {L"picture.jpg", 640, 480, 24, 80, 0, 8}},
+    {"modern-jpeg",
+     "",
+     ID_FILE_SAVE_AS_MODERN,
+     &ScriptedSession::BuildModernJpeg,
+     "dialog-modern",
+     true,
+     "modern: JPEG, 1024 x 768 (linked), 80 percent",
+     {kCatJpeg, 1024, 768, 24, 80, 0, 8}},
+    {"modern-gif",
+     "",
+     ID_FILE_SAVE_AS_MODERN,
+     &ScriptedSession::BuildModernGif,
+     nullptr,
+     false,
+     "modern: GIF, 640 x 480, 8 bit, Transparent",
+     {kCatGif, 640, 480, 8, 0, 1, 6}},
+    {"modern-fixed",
+     "",
+     ID_FILE_SAVE_AS_MODERN_FIXED,
+     &ScriptedSession::BuildModernFixed,
+     nullptr,
+     false,
+     "modern, fixed size: PNG, 640 x 480, 32 bit",
+     {kCatPng, 640, 480, 32, 1, 0, 9}},
+};
+
+const ScriptedSession::Row* ScriptedSession::Sessions(std::size_t* count) {
+    if (count) *count = sizeof kSessions / sizeof kSessions[0];
+    return kSessions;
+}
+
+const ScriptedSession::Row* ScriptedSession::Find(const char* name) {
+    for (const Row& row : kSessions) {
+        if (name && strcmp(row.name, name) == 0) return &row;
+    }
+    return nullptr;
+}
+
+ScriptedSession::ScriptedSession(const Row& row, std::string shotFile, std::string folder)
+    : m_row(row),
       m_strShotFile(std::move(shotFile)),
       m_strFolder(std::move(folder)),
       m_bRan(false) {}
@@ -147,7 +247,7 @@ void ScriptedSession::BuildOld(uidriver::Script& s) {
                    "GIF allows 8 bit only");
             Expect(d.IsEnabled(IDC_TRANSPARENT), "GIF allows Transparent");
         })
-        .SetFileName("picture.gif")
+        .SetFileName(Ansi(m_row.expected.file))
         .Click(IDC_TRANSPARENT)
         .Replace(IDC_IMAGE_HEIGHT, "240")
         .Do([this](uidriver::Script& d) {
@@ -191,12 +291,12 @@ void ScriptedSession::BuildBitmap(uidriver::Script& s) {
         .Confirm();
 }
 
-// Explorer style, "Save As...": JPEG under the name picture-q<percent>.jpg at that percentage;
-// confirm. The pair at 20 and 90 percent is the same picture at two qualities.
-void ScriptedSession::BuildQuality(uidriver::Script& s, int percent) {
+// Explorer style, "Save As...": JPEG under the row's name at the row's percentage; confirm. The
+// pair at 20 and 90 percent is the same picture at two qualities.
+void ScriptedSession::BuildQuality(uidriver::Script& s) {
     s.ChooseType(2)
-        .SetFileName("picture-q" + std::to_string(percent) + ".jpg")
-        .Replace(IDC_COMPRESS_PERCENT, std::to_string(percent))
+        .SetFileName(Ansi(m_row.expected.file))
+        .Replace(IDC_COMPRESS_PERCENT, std::to_string(m_row.expected.compress))
         .Confirm();
 }
 
@@ -245,7 +345,7 @@ void ScriptedSession::BuildModernJpeg(uidriver::Script& s) {
             Expect(d.WideText(d.FileNameField()) == L"picture.jpg",
                    "the file name follows the type: picture.jpg");
         })
-        .SetFileName(std::wstring(kPicturesFolder) + L"\\" + kCatJpeg)
+        .SetFileName(std::wstring(m_row.expected.file))
         .ReplaceIn(kWidth, "1024")
         .Wait(150)
         .Do([this](uidriver::Script& d) {
@@ -273,7 +373,7 @@ void ScriptedSession::BuildModernGif(uidriver::Script& s) {
         })
         .ChooseItem(kDepth, "256 Color (8 bit)")
         .ClickButton("Transparent")
-        .SetFileName(std::wstring(kCatGif))
+        .SetFileName(std::wstring(m_row.expected.file))
         .Confirm();
 }
 
@@ -288,15 +388,17 @@ void ScriptedSession::BuildModernFixed(uidriver::Script& s) {
                    "the size shows 640 x 480");
         })
         .ChooseItem(kDepth, "True Color (32 bit)")
-        .SetFileName(std::wstring(kCatPng))
+        .SetFileName(std::wstring(m_row.expected.file))
         .Confirm();
 }
 
 bool ScriptedSession::Modern() const {
-    return m_kind == Kind::ModernJpeg || m_kind == Kind::ModernGif || m_kind == Kind::ModernFixed;
+    return m_row.command == ID_FILE_SAVE_AS_MODERN || m_row.command == ID_FILE_SAVE_AS_MODERN_FIXED;
 }
 
-std::wstring ScriptedSession::WideFolder() const { return WideFromAnsi(m_strFolder); }
+std::wstring ScriptedSession::ExpectedPath() const {
+    return JoinPath(WideFromAnsi(m_strFolder), m_row.expected.file);
+}
 
 // The file is on disk under the exact name: the wide file API finds it, and the name it lists is
 // the same UTF-16 text.
@@ -312,137 +414,46 @@ void ScriptedSession::ExpectOnDisk(const std::wstring& path) {
     if (listed) printf("on disk:     %s (the exact UTF-16 name)\n", Utf8(path).c_str());
 }
 
-UINT ScriptedSession::Command() const {
-    switch (m_kind) {
-    case Kind::Fixed:
-        return ID_FILE_SAVE_AS_FIXED;
-    case Kind::ModernJpeg:
-    case Kind::ModernGif:
-        return ID_FILE_SAVE_AS_MODERN;
-    case Kind::ModernFixed:
-        return ID_FILE_SAVE_AS_MODERN_FIXED;
-    default:
-        return ID_FILE_SAVE_AS;
-    }
-}
-
 void ScriptedSession::BeforeModal() {
-    m_script.reset(new uidriver::Script);
-    if (m_kind == Kind::Explorer)
-        BuildExplorer(*m_script);
-    else if (m_kind == Kind::Old)
-        BuildOld(*m_script);
-    else if (m_kind == Kind::Fixed)
-        BuildFixed(*m_script);
-    else if (m_kind == Kind::Bitmap)
-        BuildBitmap(*m_script);
-    else if (m_kind == Kind::Typed)
-        BuildTyped(*m_script);
-    else if (m_kind == Kind::ModernJpeg) {
-        // The session's own folder for the JPEG, made in the folder the dialog opens in.
-        const std::wstring folder = JoinPath(WideFolder(), kPicturesFolder);
+    // A file in a subfolder of the folder the dialog opens in: the session makes that folder.
+    const std::wstring file = m_row.expected.file;
+    const std::wstring::size_type slash = file.find_last_of(L'\\');
+    if (slash != std::wstring::npos) {
+        const std::wstring folder = JoinPath(WideFromAnsi(m_strFolder), file.substr(0, slash));
         Expect(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS,
                "the folder " + Utf8(folder) + " cannot be made");
-        BuildModernJpeg(*m_script);
-    } else if (m_kind == Kind::ModernGif)
-        BuildModernGif(*m_script);
-    else if (m_kind == Kind::ModernFixed)
-        BuildModernFixed(*m_script);
-    else
-        BuildQuality(*m_script, m_kind == Kind::Quality20 ? 20 : 90);
+    }
+    m_script.reset(new uidriver::Script);
+    (this->*m_row.build)(*m_script);
     m_script->Start(60000);
 }
 
 // The values that the session's actions must give.
-SaveOutcome ScriptedSession::Expected() const {
+SaveOutcome ScriptedSession::ExpectedOutcome() const {
     SaveOutcome want;
-    want.dialog = kSaveAsName;
-    want.result = IDOK;
-    want.transparent = 0;
-    switch (m_kind) {
-    case Kind::Explorer:
-        want.path = JoinPath(m_strFolder, "picture.jpg");
-        want.width = 1024;
-        want.height = 768;
-        want.bitDepth = 24;
-        want.compress = 75;
-        want.fileType = 8;
-        break;
-    case Kind::Fixed:
-        // The plain rule checks and clears nothing: the picture's compression flag comes back.
+    switch (m_row.command) {
+    case ID_FILE_SAVE_AS_FIXED:
         want.dialog = kSaveAsFixedName;
-        want.path = JoinPath(m_strFolder, "picture.png");
-        want.width = 640;
-        want.height = 480;
-        want.bitDepth = 32;
-        want.compress = 1;
-        want.fileType = 9;
         break;
-    case Kind::Old:
-        want.path = JoinPath(m_strFolder, "picture.gif");
-        want.width = 320;
-        want.height = 240;
-        want.bitDepth = 8;
-        want.compress = 0;
-        want.transparent = 1;
-        want.fileType = 6;
-        break;
-    case Kind::Bitmap:
-        want.path = JoinPath(m_strFolder, "picture.bmp");
-        want.width = 800;
-        want.height = 600;
-        want.bitDepth = 8;
-        want.compress = 1;
-        want.fileType = 2;
-        break;
-    case Kind::Typed:
-        want.path = JoinPath(m_strFolder, "picture.jpg");
-        want.width = 640;
-        want.height = 480;
-        want.bitDepth = 24;
-        want.compress = 80;
-        want.fileType = 8;
-        break;
-    case Kind::ModernJpeg:
+    case ID_FILE_SAVE_AS_MODERN:
         want.dialog = kSaveAsModernName;
-        want.path = JoinPath(JoinPath(WideFolder(), kPicturesFolder), kCatJpeg);
-        want.width = 1024;
-        want.height = 768;
-        want.bitDepth = 24;
-        want.compress = 80;
-        want.fileType = 8;
         break;
-    case Kind::ModernGif:
-        want.dialog = kSaveAsModernName;
-        want.path = JoinPath(WideFolder(), kCatGif);
-        want.width = 640;
-        want.height = 480;
-        want.bitDepth = 8;
-        want.compress = 0;
-        want.transparent = 1;
-        want.fileType = 6;
-        break;
-    case Kind::ModernFixed:
+    case ID_FILE_SAVE_AS_MODERN_FIXED:
         want.dialog = kSaveAsModernFixedName;
-        want.path = JoinPath(WideFolder(), kCatPng);
-        want.width = 640;
-        want.height = 480;
-        want.bitDepth = 32;
-        want.compress = 1;
-        want.fileType = 9;
         break;
-    case Kind::Quality20:
-    case Kind::Quality90: {
-        const int percent = m_kind == Kind::Quality20 ? 20 : 90;
-        want.path = JoinPath(m_strFolder, ("picture-q" + std::to_string(percent) + ".jpg").c_str());
-        want.width = 640;
-        want.height = 480;
-        want.bitDepth = 24;
-        want.compress = percent;
-        want.fileType = 8;
+    default:
+        want.dialog = kSaveAsName;
         break;
     }
-    }
+    const Expected& e = m_row.expected;
+    want.result = IDOK;
+    want.path = ExpectedPath();
+    want.width = e.width;
+    want.height = e.height;
+    want.bitDepth = e.bitDepth;
+    want.compress = e.compress;
+    want.transparent = e.transparent;
+    want.fileType = e.fileType;
     return want;
 }
 
@@ -455,7 +466,7 @@ void ScriptedSession::AfterModal(const SaveOutcome& o, const WrittenFile* file) 
                "a message box appeared that the script did not expect");
     }
 
-    const SaveOutcome want = Expected();
+    const SaveOutcome want = ExpectedOutcome();
     // The classes' paths compare as the file system does, without regard to case; the modern
     // dialog's must come back exact.
     const bool samePath = Modern() ? o.path == want.path : SameText(o.path, want.path);

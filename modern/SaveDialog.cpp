@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "FileDialogSink.h"
 #include "ImageSaveRules.h"
 #include "ImageSaveRulesW.h"
 #include "ImageSaveWCounters.h"
@@ -81,7 +82,7 @@ struct Watched {
 };
 thread_local Watched* t_watched = nullptr;
 
-class SaveDialog final : public IFileDialogEvents, public IFileDialogControlEvents {
+class SaveDialog final : public FileDialogSink {
 public:
     explicit SaveDialog(const IMAGESAVE_OPTIONS& o) : o_(o) {
         for (UINT i = 0; i < o.nFilters; ++i) patterns_.push_back(U16(o.pFilters[i].pszSpec));
@@ -92,19 +93,6 @@ public:
     HRESULT Run(IMAGESAVE_RESULT* result);
 
     // IUnknown
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (ppv == NULL) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IFileDialogEvents)) {
-            *ppv = static_cast<IFileDialogEvents*>(this);
-        } else if (IsEqualIID(riid, IID_IFileDialogControlEvents)) {
-            *ppv = static_cast<IFileDialogControlEvents*>(this);
-        } else {
-            *ppv = NULL;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
     STDMETHODIMP_(ULONG) AddRef() override {
         return static_cast<ULONG>(InterlockedIncrement(&refs_));
     }
@@ -116,28 +104,17 @@ public:
 
     // IFileDialogEvents
     STDMETHODIMP OnFileOk(IFileDialog*) override;
-    STDMETHODIMP OnFolderChanging(IFileDialog*, IShellItem*) override { return S_OK; }
     STDMETHODIMP OnFolderChange(IFileDialog*) override {
         try {
             LimitNameField();
         } catch (...) {}
         return S_OK;
     }
-    STDMETHODIMP OnSelectionChange(IFileDialog*) override { return S_OK; }
-    STDMETHODIMP OnShareViolation(IFileDialog*, IShellItem*,
-                                  FDE_SHAREVIOLATION_RESPONSE*) override {
-        return S_OK;
-    }
     STDMETHODIMP OnTypeChange(IFileDialog*) override;
-    STDMETHODIMP OnOverwrite(IFileDialog*, IShellItem*, FDE_OVERWRITE_RESPONSE*) override {
-        return S_OK;
-    }
 
     // IFileDialogControlEvents
     STDMETHODIMP OnItemSelected(IFileDialogCustomize*, DWORD control, DWORD item) override;
-    STDMETHODIMP OnButtonClicked(IFileDialogCustomize*, DWORD) override { return S_OK; }
     STDMETHODIMP OnCheckButtonToggled(IFileDialogCustomize*, DWORD control, BOOL checked) override;
-    STDMETHODIMP OnControlActivating(IFileDialogCustomize*, DWORD) override { return S_OK; }
 
     void OnTimer();
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "imagesavew.h"
+#include "ModernTestSupport.h"
 
 namespace {
 
@@ -22,20 +22,7 @@ const IMAGESAVE_FILTER kFilters[] = {
     {L"JPEG (*.jpg)", L"*.jpg;*.jpeg", 8},
 };
 
-IMAGESAVE_OPTIONS ValidOptions() {
-    IMAGESAVE_OPTIONS o;
-    std::memset(&o, 0, sizeof o);
-    o.cbSize = sizeof o;
-    o.pFilters = kFilters;
-    o.nFilters = 2;
-    o.nFilterIndex = 1;
-    o.pszFileName = L"picture.bmp";
-    o.nWidth = 640;
-    o.nHeight = 480;
-    o.nBitDepth = 24;
-    o.nCompressPercent = 75;
-    return o;
-}
+IMAGESAVE_OPTIONS ValidOptions() { return moderntest::Options(kFilters); }
 
 IMAGESAVE_RESULT EmptyResult() {
     IMAGESAVE_RESULT r;

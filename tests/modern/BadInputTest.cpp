@@ -4,7 +4,6 @@
 // -1 and 1000, a folder that does not exist, a file name of 40,000 characters.
 #include <climits>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,13 +14,7 @@ using uidriver::Script;
 
 namespace {
 
-// A row's name stands for it in the test's messages.
-template <class Case>
-auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
-    return os << c.name;
-}
-
-constexpr int kLinkWaitMs = 150;
+using moderntest::operator<<;
 
 struct Row {
     const char* name;

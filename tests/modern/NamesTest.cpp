@@ -1,7 +1,6 @@
 // What the modern dialog does with the name: the clean-up of blanks (folders untouched), the
 // overwrite question about the cleaned name, a typed extension that names another listed type,
 // and folders and names outside the Western code page, checked on disk.
-#include <ostream>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -13,11 +12,7 @@ using uidriver::Script;
 
 namespace {
 
-// A row's name stands for it in the test's messages.
-template <class Case>
-auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
-    return os << c.name;
-}
+using moderntest::operator<<;
 
 // ---- the clean-up of blanks -----------------------------------------------------------------
 

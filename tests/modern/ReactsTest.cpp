@@ -2,7 +2,6 @@
 // messages for a size or percentage that is not a whole number in range, the large-image
 // warning, cancelling, and what the host gets back: the values the controls showed.
 #include <climits>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,14 +13,7 @@ using uidriver::Script;
 
 namespace {
 
-// A row's name stands for it in the test's messages.
-template <class Case>
-auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
-    return os << c.name;
-}
-
-// The DLL watches the edits about every 50 ms: a partner is there after this.
-constexpr int kLinkWaitMs = 150;
+using moderntest::operator<<;
 
 // ---- the aspect link ------------------------------------------------------------------------
 

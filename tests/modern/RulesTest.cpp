@@ -3,7 +3,6 @@
 // Compressed toggle of a walk through every code. Judged by the result tables of the test kit,
 // never by the library's own rule.
 #include <cstdlib>
-#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,11 +14,7 @@ using uidriver::Script;
 
 namespace {
 
-// A row's name stands for it in the test's messages.
-template <class Case>
-auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
-    return os << c.name;
-}
+using moderntest::operator<<;
 
 const ::testing::Environment* const kCom = ::testing::AddGlobalTestEnvironment(new ComEnvironment);
 
@@ -309,9 +304,11 @@ TEST_P(RandomWalk, EveryActionAsTheTableSaysAndTheResultAsSeen) {
             if (!sizes) break;
             const int width = 4 + pick(3997);
             const std::string partner = std::to_string(width * 3 / 4);
-            s.ReplaceIn(kWidth, std::to_string(width)).Wait(150).Do([partner, step](Script& d) {
-                EXPECT_EQ(d.Text(d.EditBox(kHeight)), partner) << step << "the linked height";
-            });
+            s.ReplaceIn(kWidth, std::to_string(width))
+                .Wait(kLinkWaitMs)
+                .Do([partner, step](Script& d) {
+                    EXPECT_EQ(d.Text(d.EditBox(kHeight)), partner) << step << "the linked height";
+                });
             break;
         }
         }

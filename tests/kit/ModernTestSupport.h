@@ -1,7 +1,8 @@
-// Support of the tests of imagesavew.dll on the real modern dialog: the host's options, a call of
-// ImageSaveShowDialog under a script of the UI driver, what the user sees of the image attributes
-// (found by their texts, as a user finds them), and that state judged by the result tables of the
-// test kit: the file-type rule's (tests/kit/FileTypeRuleTable.h) and the fixed-size rule's.
+// Support of the tests of imagesavew.dll on the real modern dialog (tests/modern, and the modern
+// random sessions): the host's filters and options, a call of ImageSaveShowDialog under a script
+// of the UI driver, what the user sees of the image attributes (found by their texts, as a user
+// finds them), and that state judged by the result tables of the test kit: the file-type rule's
+// (tests/kit/FileTypeRuleTable.h) and the fixed-size rule's.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +11,7 @@
 #include <imagesavew.h>
 #include <objbase.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,17 @@ using texts::kLargeImageWarning;
 using texts::kResourceWarning;
 
 inline const HRESULT kCancelled = HRESULT_FROM_WIN32(ERROR_CANCELLED);
+
+// The DLL watches the size edits about every 50 ms: a partner that must come is there after this,
+// and one that must not has had its chance.
+inline constexpr int kLinkWaitMs = 150;
+
+// A table row's name stands for it in the test's messages. A test file brings it into the
+// namespace of its rows (`using moderntest::operator<<;`), where the test framework finds it.
+template <class Row>
+auto operator<<(std::ostream& os, const Row& row) -> decltype(row.name, os) {
+    return os << row.name;
+}
 
 // ---- the host's data ----------------------------------------------------------------------------
 
