@@ -13,6 +13,9 @@ cmake_minimum_required(VERSION 3.25)
 # Run as a script (cmake -DMODE=... -P ImageSaveLayout.cmake):
 #   MODE=table    HEADER OUTPUT COMPILER [FLAGS (a list)] WORK_DIR: the compiler's table
 #   MODE=compare  EXPECTED ACTUAL WHAT: fails with the rows that differ
+#   MODE=printer  HEADER LANGUAGE (rust or pascal) BINDING OUTPUT: the source of a program that
+#                 prints the binding's table, every constant, structure and field of the header
+#                 named as the header names it (a binding that lacks one does not compile)
 #   MODE=doc-check  HEADER TABLE BITS DOC: the layout block of DOC, generated again with this
 #                   build's TABLE for its BITS (32 or 64) and DOC's own numbers for the other
 #                   build, must be DOC's block
@@ -86,7 +89,8 @@ endfunction()
 # The compiler's table of HEADER, written to OUTPUT.
 function(imagesave_layout_table header compiler flags work_dir output)
   imagesave_layout_read_header(${header} structs fields consts)
-  get_filename_component(include_dir ${header} DIRECTORY)
+  get_filename_component(include_dir ${header} ABSOLUTE)
+  get_filename_component(include_dir ${include_dir} DIRECTORY)
   set(c "/* Generated from imagesavew.h: the compiler writes each row into its assembler output. */
 #include <stddef.h>
 #include <imagesavew.h>
@@ -168,7 +172,78 @@ macro(imagesave_layout_numbers file prefix)
   endforeach()
 endmacro()
 
-set(IMAGESAVE_LAYOUT_BEGIN "<!-- layout: generated from imagesavew.h by scripts/layout-table; the test layout_table checks it -->")
+# The source of a program that prints the table of BINDING (a Rust module or a Pascal unit).
+function(imagesave_layout_printer header language binding output)
+  imagesave_layout_read_header(${header} structs fields consts)
+  if(language STREQUAL "rust")
+    set(src "// Generated from imagesavew.h: the layout of the Rust binding as rows of the C table.
+#[path = \"${binding}\"]
+mod imagesavew;
+#[allow(unused_imports)]
+use imagesavew::*;
+
+fn size<T>(_: *const T) -> usize {
+    std::mem::size_of::<T>()
+}
+
+macro_rules! field {
+    (\$s:ident, \$f:ident) => {{
+        let whole = std::mem::MaybeUninit::<\$s>::uninit();
+        let base = whole.as_ptr();
+        // SAFETY: only the field's address is taken, nothing is read.
+        let at = unsafe { std::ptr::addr_of!((*base).\$f) };
+        println!(\"field {} {} {} {}\", stringify!(\$s), stringify!(\$f), at as usize - base as usize, size(at));
+    }};
+}
+
+fn main() {
+")
+    foreach(const IN LISTS consts)
+      string(APPEND src "    println!(\"const ${const} {}\", ${const} as i64);\n")
+    endforeach()
+    foreach(struct IN LISTS structs)
+      string(APPEND src "    println!(\"struct ${struct} {}\", std::mem::size_of::<${struct}>());\n")
+    endforeach()
+    foreach(entry IN LISTS fields)
+      string(REPLACE "|" ";" entry "${entry}")
+      list(GET entry 0 struct)
+      list(GET entry 1 field)
+      string(APPEND src "    field!(${struct}, ${field});\n")
+    endforeach()
+    string(APPEND src "}\n")
+  elseif(language STREQUAL "pascal")
+    get_filename_component(unit ${binding} NAME_WE)
+    set(src "{ Generated from imagesavew.h: the layout of the Pascal unit as rows of the C table. }
+program Layout;
+{\$MODE DELPHI}
+uses
+  ${unit};
+var
+")
+    foreach(struct IN LISTS structs)
+      string(APPEND src "  At_${struct}: ^${struct} = nil;\n")
+    endforeach()
+    string(APPEND src "begin\n")
+    foreach(const IN LISTS consts)
+      string(APPEND src "  WriteLn('const ${const} ', ${const});\n")
+    endforeach()
+    foreach(struct IN LISTS structs)
+      string(APPEND src "  WriteLn('struct ${struct} ', SizeOf(${struct}));\n")
+    endforeach()
+    foreach(entry IN LISTS fields)
+      string(REPLACE "|" ";" entry "${entry}")
+      list(GET entry 0 struct)
+      list(GET entry 1 field)
+      string(APPEND src "  WriteLn('field ${struct} ${field} ', PtrUInt(@At_${struct}^.${field}), ' ', SizeOf(At_${struct}^.${field}));\n")
+    endforeach()
+    string(APPEND src "end.\n")
+  else()
+    message(FATAL_ERROR "no printer for the language '${language}'")
+  endif()
+  file(WRITE ${output} "${src}")
+endfunction()
+
+set(IMAGESAVE_LAYOUT_BEGIN "<!-- layout: generated from imagesavew.h by scripts/layout-table; the test layout_doc checks it -->")
 set(IMAGESAVE_LAYOUT_END "<!-- layout end -->")
 
 # The layout block of the docs from the numbers in the scopes N32_ and N64_ (missing ones "?").
@@ -264,6 +339,49 @@ set(_column_size_32 3)
 set(_column_offset_64 4)
 set(_column_size_64 5)
 
+# Fails with the rows that differ when ACTUAL is not the table EXPECTED.
+function(imagesave_layout_compare expected_file actual_file what)
+  imagesave_layout_rows(${expected_file} expected)
+  imagesave_layout_rows(${actual_file} actual)
+  set(only_expected ${expected})
+  if(actual)
+    list(REMOVE_ITEM only_expected ${actual})
+  endif()
+  set(only_actual ${actual})
+  if(expected)
+    list(REMOVE_ITEM only_actual ${expected})
+  endif()
+  if(only_expected OR only_actual OR NOT expected)
+    list(JOIN only_expected "\n  " a)
+    list(JOIN only_actual "\n  " b)
+    message(FATAL_ERROR "${what}: the layout differs from the C compiler's.\n"
+      "Only the C compiler has:\n  ${a}\nOnly ${what} has:\n  ${b}")
+  endif()
+  list(LENGTH expected n)
+  message(STATUS "${what}: the same ${n} rows as the C compiler")
+endfunction()
+
+# Fails when the layout block of DOC is not the one that TABLE (this build's, BITS 32 or 64) and
+# the doc's own numbers for the other build give.
+function(imagesave_layout_doc_check header table bits doc)
+  imagesave_layout_doc_parts(${doc} before block after)
+  if(bits EQUAL 32)
+    set(other 64)
+  else()
+    set(other 32)
+  endif()
+  imagesave_layout_doc_numbers("${block}" ${other})
+  imagesave_layout_numbers(${table} N${bits})
+  imagesave_layout_block(${header} generated)
+  if(NOT generated STREQUAL block)
+    get_filename_component(out_dir ${table} DIRECTORY)
+    file(WRITE ${out_dir}/layout-block.md "${generated}\n")
+    message(FATAL_ERROR "The layout table of ${doc} is not the one imagesavew.h gives in the "
+      "${bits}-bit build (generated: ${out_dir}/layout-block.md). Run scripts/layout-table to write it.")
+  endif()
+  message(STATUS "${doc}: the layout table is the header's (${bits}-bit)")
+endfunction()
+
 if(NOT CMAKE_SCRIPT_MODE_FILE OR NOT CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   return()
 endif()
@@ -271,37 +389,11 @@ endif()
 if(MODE STREQUAL "table")
   imagesave_layout_table(${HEADER} ${COMPILER} "${FLAGS}" ${WORK_DIR} ${OUTPUT})
 elseif(MODE STREQUAL "compare")
-  imagesave_layout_rows(${EXPECTED} expected)
-  imagesave_layout_rows(${ACTUAL} actual)
-  set(only_expected ${expected})
-  list(REMOVE_ITEM only_expected ${actual})
-  set(only_actual ${actual})
-  list(REMOVE_ITEM only_actual ${expected})
-  if(only_expected OR only_actual)
-    list(JOIN only_expected "\n  " a)
-    list(JOIN only_actual "\n  " b)
-    message(FATAL_ERROR "${WHAT}: the layout differs from the C compiler's.\n"
-      "The C compiler has:\n  ${a}\n${WHAT} has:\n  ${b}")
-  endif()
-  list(LENGTH expected n)
-  message(STATUS "${WHAT}: the same ${n} rows as the C compiler")
+  imagesave_layout_compare(${EXPECTED} ${ACTUAL} "${WHAT}")
+elseif(MODE STREQUAL "printer")
+  imagesave_layout_printer(${HEADER} ${LANGUAGE} ${BINDING} ${OUTPUT})
 elseif(MODE STREQUAL "doc-check")
-  imagesave_layout_doc_parts(${DOC} before block after)
-  if(BITS EQUAL 32)
-    set(other 64)
-  else()
-    set(other 32)
-  endif()
-  imagesave_layout_doc_numbers("${block}" ${other})
-  imagesave_layout_numbers(${TABLE} N${BITS})
-  imagesave_layout_block(${HEADER} generated)
-  if(NOT generated STREQUAL block)
-    get_filename_component(out_dir ${TABLE} DIRECTORY)
-    file(WRITE ${out_dir}/layout-block.md "${generated}\n")
-    message(FATAL_ERROR "The layout table of ${DOC} is not the one imagesavew.h gives in the "
-      "${BITS}-bit build (generated: ${out_dir}/layout-block.md). Run scripts/layout-table to write it.")
-  endif()
-  message(STATUS "${DOC}: the layout table is the header's (${BITS}-bit)")
+  imagesave_layout_doc_check(${HEADER} ${TABLE} ${BITS} ${DOC})
 elseif(MODE STREQUAL "doc-write")
   imagesave_layout_doc_parts(${DOC} before block after)
   imagesave_layout_numbers(${TABLE32} N32)
@@ -310,5 +402,5 @@ elseif(MODE STREQUAL "doc-write")
   file(WRITE ${DOC} "${before}${generated}${after}")
   message(STATUS "${DOC}: layout table written")
 else()
-  message(FATAL_ERROR "ImageSaveLayout.cmake: MODE must be table, compare, doc-check or doc-write")
+  message(FATAL_ERROR "ImageSaveLayout.cmake: MODE must be table, compare, printer, doc-check or doc-write")
 endif()

@@ -125,7 +125,6 @@ fn main() {
 
     let (major, minor) = version();
     c.check((major, minor) == (IMAGESAVE_VERSION_MAJOR, IMAGESAVE_VERSION_MINOR), &format!("interface version {}.{}", major, minor));
-    c.check(options_size_1_0() < std::mem::size_of::<IMAGESAVE_OPTIONS>() as DWORD, "the 1.0 size is the offset of the first 1.1 field");
 
     // Cancel, through the interface as C has it: every result field but pszPath stays as it was.
     let name = wide_z("picture.jpg");

@@ -138,13 +138,10 @@ impl Default for IMAGESAVE_OPTIONS {
 
 /// The size of `IMAGESAVE_OPTIONS` as interface 1.0 knew it (a 1.0 host's `cbSize`): the offset
 /// of its first 1.1 field.
-pub fn options_size_1_0() -> DWORD {
-    let o = std::mem::MaybeUninit::<IMAGESAVE_OPTIONS>::uninit();
-    let base = o.as_ptr();
-    // SAFETY: only the field's address is taken, nothing is read.
-    let field = unsafe { ptr::addr_of!((*base).pszLargeImageWarning) };
-    (field as usize - base as usize) as DWORD
-}
+#[cfg(target_pointer_width = "64")]
+pub const IMAGESAVE_OPTIONS_SIZE_1_0: DWORD = 112;
+#[cfg(target_pointer_width = "32")]
+pub const IMAGESAVE_OPTIONS_SIZE_1_0: DWORD = 80;
 
 #[repr(C)]
 #[derive(Clone, Copy, Debug)]
