@@ -13,12 +13,12 @@ static int g_button;  /* the button the timer presses */
 static int g_ticks;
 static int g_failures;
 
-static void Print(const char *text) {
+static void Print(const char* text) {
     DWORD written;
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text, (DWORD)lstrlenA(text), &written, NULL);
 }
 
-static void Check(int ok, const char *what) {
+static void Check(int ok, const char* what) {
     Print(ok ? "ok: " : "FAILED: ");
     Print(what);
     Print("\n");
@@ -39,7 +39,10 @@ static BOOL CALLBACK FindDialog(HWND hWnd, LPARAM lParam) {
    opening (again every second, should the first press come too early). */
 static void CALLBACK OnTick(HWND hWnd, UINT msg, UINT_PTR id, DWORD time) {
     HWND button;
-    (void)hWnd; (void)msg; (void)id; (void)time;
+    (void)hWnd;
+    (void)msg;
+    (void)id;
+    (void)time;
     ++g_ticks;
     if (g_dialog == NULL || !IsWindow(g_dialog)) {
         g_dialog = NULL;
@@ -53,7 +56,7 @@ static void CALLBACK OnTick(HWND hWnd, UINT msg, UINT_PTR id, DWORD time) {
     }
 }
 
-static HRESULT ShowPressing(int button, const IMAGESAVE_OPTIONS *o, IMAGESAVE_RESULT *r) {
+static HRESULT ShowPressing(int button, const IMAGESAVE_OPTIONS* o, IMAGESAVE_RESULT* r) {
     UINT_PTR timer;
     HRESULT hr;
     g_button = button;
@@ -70,7 +73,8 @@ void __stdcall start(void) {
         {L"Windows Bitmap (*.bmp)", L"*.bmp", 2},
         {L"JPEG (*.jpg)", L"*.jpg;*.jpeg", 8},
     };
-    static const GUID client = {0x5e1fa3c2, 0x4b7d, 0x4c1a, {0x9e, 0x31, 0x0b, 0x52, 0x6d, 0x88, 0x14, 0xa7}};
+    static const GUID client = {
+        0x5e1fa3c2, 0x4b7d, 0x4c1a, {0x9e, 0x31, 0x0b, 0x52, 0x6d, 0x88, 0x14, 0xa7}};
     static WCHAR unset[] = L"unset";
     WCHAR folder[MAX_PATH];
     WCHAR expected[MAX_PATH + 16];
@@ -84,9 +88,11 @@ void __stdcall start(void) {
     r.cbSize = sizeof r;
     SecureZeroMemory(&o, sizeof o);
     o.cbSize = IMAGESAVE_OPTIONS_SIZE_1_0 + 4;
-    Check(version == MAKELONG(IMAGESAVE_VERSION_MINOR, IMAGESAVE_VERSION_MAJOR), "ImageSaveGetVersion: 1.1");
+    Check(version == MAKELONG(IMAGESAVE_VERSION_MINOR, IMAGESAVE_VERSION_MAJOR),
+          "ImageSaveGetVersion: 1.1");
     Check(ImageSaveShowDialog(NULL, &r) == E_POINTER, "no options: E_POINTER");
-    Check(ImageSaveShowDialog(&o, &r) == E_INVALIDARG, "a size between 1.0's and 1.1's: E_INVALIDARG");
+    Check(ImageSaveShowDialog(&o, &r) == E_INVALIDARG,
+          "a size between 1.0's and 1.1's: E_INVALIDARG");
 
     GetCurrentDirectoryW(MAX_PATH, folder);
     o.cbSize = sizeof o;
@@ -121,22 +127,27 @@ void __stdcall start(void) {
     hr = ShowPressing(IDCANCEL, &o, &r);
     wsprintfA(line, "cancel: answer 0x%08lx\n", (unsigned long)hr);
     Print(line);
-    Check(hr == HRESULT_FROM_WIN32(ERROR_CANCELLED), "cancelled: HRESULT_FROM_WIN32(ERROR_CANCELLED)");
+    Check(hr == HRESULT_FROM_WIN32(ERROR_CANCELLED),
+          "cancelled: HRESULT_FROM_WIN32(ERROR_CANCELLED)");
     Check(r.pszPath == NULL, "cancelled: pszPath NULL");
-    Check(r.cbSize == sizeof r && r.nFilterIndex == 7 && r.nFileType == -7 && r.nWidth == 1 && r.nHeight == 2 &&
-              r.nBitDepth == 3 && r.bCompressed == 4 && r.nCompressPercent == 5 && r.bTransparent == 6,
+    Check(r.cbSize == sizeof r && r.nFilterIndex == 7 && r.nFileType == -7 && r.nWidth == 1 &&
+              r.nHeight == 2 && r.nBitDepth == 3 && r.bCompressed == 4 && r.nCompressPercent == 5 &&
+              r.bTransparent == 6,
           "cancelled: every other field as it was");
 
     /* Save: the path and every value as the dialog showed them. */
     hr = ShowPressing(IDOK, &o, &r);
-    wsprintfA(line, "save: answer 0x%08lx, path %ls\n", (unsigned long)hr, r.pszPath ? r.pszPath : L"(none)");
+    wsprintfA(line, "save: answer 0x%08lx, path %ls\n", (unsigned long)hr,
+              r.pszPath ? r.pszPath : L"(none)");
     Print(line);
     lstrcpyW(expected, folder);
     lstrcatW(expected, L"\\picture.jpg");
     Check(hr == S_OK, "saved: S_OK");
-    Check(r.pszPath != NULL && lstrcmpW(r.pszPath, expected) == 0, "saved: the path is the folder and the name");
-    Check(r.cbSize == sizeof r && r.nFilterIndex == 2 && r.nFileType == 8 && r.nWidth == 800 && r.nHeight == 600 &&
-              r.nBitDepth == 24 && r.bCompressed == TRUE && r.nCompressPercent == 60 && r.bTransparent == FALSE,
+    Check(r.pszPath != NULL && lstrcmpW(r.pszPath, expected) == 0,
+          "saved: the path is the folder and the name");
+    Check(r.cbSize == sizeof r && r.nFilterIndex == 2 && r.nFileType == 8 && r.nWidth == 800 &&
+              r.nHeight == 600 && r.nBitDepth == 24 && r.bCompressed == TRUE &&
+              r.nCompressPercent == 60 && r.bTransparent == FALSE,
           "saved: filter 2, code 8, 800 x 600, 24 bit, compressed, 60 percent, not transparent");
     CoTaskMemFree(r.pszPath);
     ExitProcess(g_failures == 0 ? 0u : 1u);
