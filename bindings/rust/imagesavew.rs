@@ -106,33 +106,10 @@ pub struct IMAGESAVE_OPTIONS {
 impl Default for IMAGESAVE_OPTIONS {
     /// Every field 0 or null, `cbSize` this version's size.
     fn default() -> Self {
-        IMAGESAVE_OPTIONS {
-            cbSize: std::mem::size_of::<IMAGESAVE_OPTIONS>() as DWORD,
-            hwndOwner: ptr::null_mut(),
-            pszTitle: ptr::null(),
-            pFilters: ptr::null(),
-            nFilters: 0,
-            nFilterIndex: 0,
-            pszFolder: ptr::null(),
-            pszFileName: ptr::null(),
-            pszDefaultExtension: ptr::null(),
-            dwFlags: 0,
-            nWidth: 0,
-            nHeight: 0,
-            nAspectWidth: 0,
-            nAspectHeight: 0,
-            nMaxWidth: 0,
-            nMaxHeight: 0,
-            nBitDepth: 0,
-            bCompressed: 0,
-            nCompressPercent: 0,
-            bTransparent: 0,
-            pszLargeImageWarning: ptr::null(),
-            pFormats: ptr::null(),
-            nFormats: 0,
-            wLanguage: 0,
-            guidClient: GUID::default(),
-        }
+        // SAFETY: every field is an integer, a raw pointer or a GUID, for which all zero is valid.
+        let mut o: Self = unsafe { std::mem::zeroed() };
+        o.cbSize = std::mem::size_of::<Self>() as DWORD;
+        o
     }
 }
 
@@ -160,19 +137,12 @@ pub struct IMAGESAVE_RESULT {
 }
 
 impl Default for IMAGESAVE_RESULT {
+    /// Every field 0 or null, `cbSize` the structure's size.
     fn default() -> Self {
-        IMAGESAVE_RESULT {
-            cbSize: std::mem::size_of::<IMAGESAVE_RESULT>() as DWORD,
-            pszPath: ptr::null_mut(),
-            nFilterIndex: 0,
-            nFileType: 0,
-            nWidth: 0,
-            nHeight: 0,
-            nBitDepth: 0,
-            bCompressed: 0,
-            nCompressPercent: 0,
-            bTransparent: 0,
-        }
+        // SAFETY: every field is an integer or a raw pointer, for which all zero is valid.
+        let mut r: Self = unsafe { std::mem::zeroed() };
+        r.cbSize = std::mem::size_of::<Self>() as DWORD;
+        r
     }
 }
 

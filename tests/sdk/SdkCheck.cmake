@@ -156,6 +156,9 @@ run_host(${cmake_build}/sdk-cmake-host.exe "CMake host")
 set(hostc_dir ${WORK_DIR}/hostc)
 file(MAKE_DIRECTORY ${hostc_dir})
 configure_file(${HOSTC_SOURCE} ${hostc_dir}/host.c COPYONLY)
+# The timer that presses the dialog's buttons, shared by the C hosts.
+get_filename_component(host_sources ${HOSTC_SOURCE} DIRECTORY)
+configure_file(${host_sources}/SdkHostPress.h ${hostc_dir}/SdkHostPress.h COPYONLY)
 execute_process(
   COMMAND ${CC} -std=c99 -pedantic -Wall -Wextra -Werror
           -I${PREFIX}/include host.c -o host-c.exe
@@ -199,6 +202,7 @@ endif()
 set(hostw_dir ${WORK_DIR}/hostw)
 file(MAKE_DIRECTORY ${hostw_dir})
 configure_file(${HOSTW_SOURCE} ${hostw_dir}/host.c COPYONLY)
+configure_file(${host_sources}/SdkHostPress.h ${hostw_dir}/SdkHostPress.h COPYONLY)
 imagesave_msvc_flags(${BITS} ${MINGW_ROOT}/include msvc_flags)
 execute_process(
   COMMAND ${CLANG} ${msvc_flags} -std=c99 -O1 -Wall -Wextra -Werror -I${PREFIX}/include -c host.c -o host.obj

@@ -6,11 +6,8 @@
    1.1's), then opens the dialog twice with a thread timer of its own that presses the dialog's
    buttons as a user would: Cancel (only pszPath written), then Save (every field compared).
    Exit code 0 when every answer is right. */
-#include <imagesavew.h>
+#include "SdkHostPress.h"
 
-static HWND g_dialog; /* the dialog of this opening, once seen */
-static int g_button;  /* the button the timer presses */
-static int g_ticks;
 static int g_failures;
 
 static void Print(const char* text) {
@@ -23,49 +20,6 @@ static void Check(int ok, const char* what) {
     Print(what);
     Print("\n");
     if (!ok) ++g_failures;
-}
-
-static BOOL CALLBACK FindDialog(HWND hWnd, LPARAM lParam) {
-    WCHAR name[16];
-    (void)lParam;
-    if (IsWindowVisible(hWnd) && GetClassNameW(hWnd, name, 16) && lstrcmpW(name, L"#32770") == 0) {
-        g_dialog = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-/* Every 50 ms: find the dialog; once it has been shown for a few ticks, press the button of this
-   opening (again every second, should the first press come too early). */
-static void CALLBACK OnTick(HWND hWnd, UINT msg, UINT_PTR id, DWORD time) {
-    HWND button;
-    (void)hWnd;
-    (void)msg;
-    (void)id;
-    (void)time;
-    ++g_ticks;
-    if (g_dialog == NULL || !IsWindow(g_dialog)) {
-        g_dialog = NULL;
-        EnumThreadWindows(GetCurrentThreadId(), FindDialog, 0);
-        g_ticks = 0;
-        return;
-    }
-    if (g_ticks % 20 == 4) {
-        button = GetDlgItem(g_dialog, g_button);
-        if (button != NULL) SendMessageW(button, BM_CLICK, 0, 0);
-    }
-}
-
-static HRESULT ShowPressing(int button, const IMAGESAVE_OPTIONS* o, IMAGESAVE_RESULT* r) {
-    UINT_PTR timer;
-    HRESULT hr;
-    g_button = button;
-    g_dialog = NULL;
-    g_ticks = 0;
-    timer = SetTimer(NULL, 0, 50, OnTick);
-    hr = ImageSaveShowDialog(o, r);
-    KillTimer(NULL, timer);
-    return hr;
 }
 
 void __stdcall start(void) {
