@@ -3,8 +3,8 @@
 // then the dialog.
 #include <windows.h>
 
+#include <cstddef>
 #include <cstring>
-#include <new>
 
 #include "SaveDialog.h"
 #include "imagesavew.h"
@@ -33,8 +33,15 @@ HRESULT CheckOptions(const IMAGESAVE_OPTIONS& o) {
     }
     if (o.nFilterIndex > o.nFilters) return E_INVALIDARG;
     if (!IsDepth(o.nBitDepth)) return E_INVALIDARG;
-    // Formats described by the host are not taken yet.
-    if (o.pFormats != NULL || o.nFormats != 0) return E_INVALIDARG;
+    // The formats the host describes: a list wherever it counts entries, each one the rule can
+    // follow (known depths, Compressed's and Transparent's among those offered).
+    if (o.nFormats > 0 && o.pFormats == NULL) return E_INVALIDARG;
+    for (UINT i = 0; i < o.nFormats; ++i) {
+        if (imagesave::CheckFormat(imagesavew::Description(o.pFormats[i])) !=
+            imagesave::FormatProblem::kFormatOk) {
+            return E_INVALIDARG;
+        }
+    }
     return S_OK;
 }
 
@@ -46,9 +53,13 @@ extern "C" DWORD WINAPI ImageSaveGetVersion(void) {
 
 extern "C" HRESULT WINAPI ImageSaveShowDialog(const IMAGESAVE_OPTIONS* pOptions,
                                               IMAGESAVE_RESULT* pResult) {
+    // The path is NULL after every call that fails, wherever the caller's structure has it.
+    if (pResult != NULL &&
+        pResult->cbSize >= offsetof(IMAGESAVE_RESULT, pszPath) + sizeof pResult->pszPath) {
+        pResult->pszPath = NULL;
+    }
     if (pOptions == NULL || pResult == NULL) return E_POINTER;
     if (pResult->cbSize != sizeof(IMAGESAVE_RESULT)) return E_INVALIDARG;
-    pResult->pszPath = NULL;
     IMAGESAVE_OPTIONS options;
     HRESULT hr = CopyOptions(pOptions, &options);
     if (SUCCEEDED(hr)) hr = CheckOptions(options);
@@ -58,13 +69,7 @@ extern "C" HRESULT WINAPI ImageSaveShowDialog(const IMAGESAVE_OPTIONS* pOptions,
     // the multithreaded apartment gets RPC_E_CHANGED_MODE and nothing to undo.
     hr = CoInitializeEx(NULL, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     if (FAILED(hr)) return hr;
-    try {
-        hr = imagesavew::RunSaveDialog(options, pResult);
-    } catch (const std::bad_alloc&) {
-        hr = E_OUTOFMEMORY;
-    } catch (...) {
-        hr = E_UNEXPECTED;
-    }
+    hr = imagesavew::RunSaveDialog(options, pResult);
     if (FAILED(hr) && pResult->pszPath != NULL) {
         CoTaskMemFree(pResult->pszPath);
         pResult->pszPath = NULL;

@@ -1,7 +1,7 @@
 /* imagesavew.h: the image save dialog as a C interface, in UTF-16, on the platform's modern
-   file save dialog (imagesavew.dll). Compiles as C99 and as C++. The structures only ever grow
-   at their end; cbSize tells the library which version the caller filled in: a 1.0 host's
-   IMAGESAVE_OPTIONS_SIZE_1_0 or sizeof(IMAGESAVE_OPTIONS). */
+   file save dialog (imagesavew.dll), for Windows 7 or later (and Wine 8). Compiles as C99 and as
+   C++. The structures only ever grow at their end; cbSize tells the library which version the
+   caller filled in: a 1.0 host's IMAGESAVE_OPTIONS_SIZE_1_0 or sizeof(IMAGESAVE_OPTIONS). */
 #ifndef IMAGESAVEW_H
 #define IMAGESAVEW_H
 
@@ -47,7 +47,7 @@ typedef struct IMAGESAVE_OPTIONS {
     int nBitDepth; BOOL bCompressed; int nCompressPercent; BOOL bTransparent;
     /* 1.1 */
     LPCWSTR pszLargeImageWarning;       /* NULL: the DLL's own text in the dialog's language */
-    const IMAGESAVE_FORMAT *pFormats; UINT nFormats;  /* host-described formats: NULL, 0 for now */
+    const IMAGESAVE_FORMAT *pFormats; UINT nFormats;  /* host-described codes; the first wins */
     LANGID wLanguage;                   /* 0: the user's preferred UI languages */
     GUID guidClient;                    /* all zero: none */
 } IMAGESAVE_OPTIONS;

@@ -196,6 +196,41 @@ TEST(LongPath, TheFieldTakesWhatFitsAfterTheFolder) {
     }
 }
 
+// The limit follows the folder: the dialog opens in a shallow folder and the user moves into one
+// 200 characters deep (its path typed and confirmed, as a user goes there); a name then typed or
+// pasted is cut to what fits after the deep folder, and Save hands back the path the field showed.
+TEST(LongPath, TheFieldFollowsAFolderChange) {
+    for (bool paste : {false, true}) {
+        SCOPED_TRACE(paste ? "pasted" : "typed");
+        OwnFolder folder;
+        const std::wstring deep =
+            folder.Path() + L"\\" + std::wstring(200 - folder.Path().size() - 1, L'd');
+        ASSERT_TRUE(CreateDirectoryW(deep.c_str(), NULL));
+        const size_t room = MAX_PATH - 1 - deep.size() - 1;
+        // Longer than the room after the deep folder, shorter than the room after the shallow one.
+        const std::string name = std::string(room, 'p') + ".bmp";
+        const std::wstring fitting(room, L'p');
+        IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
+        o.pszFolder = folder.c_str();
+        o.pszFileName = L"";
+        Script s;
+        s.SetFileName(deep).Confirm();
+        if (paste) {
+            s.Paste(1152, name);
+        } else {
+            s.SetFileName(std::wstring(name.begin(), name.end()));
+        }
+        s.Do([&fitting](Script& d) { EXPECT_EQ(d.WideText(d.FileNameField()), fitting); });
+        s.Confirm();
+        const Shown r = Show(o, s);
+        EXPECT_FALSE(s.Failed()) << s.FailReason();
+        ASSERT_EQ(r.hr, S_OK);
+        EXPECT_TRUE(s.Boxes().empty());
+        const std::wstring path = deep + L"\\" + fitting;
+        EXPECT_TRUE(r.path == path || r.path == path + L".bmp") << Utf8(r.path);
+    }
+}
+
 // ---- a typed extension that names another type ------------------------------------------------
 
 struct ExtensionCase {
