@@ -389,7 +389,8 @@ TEST(ModernApi, OneZeroCallerIsReadOnlyUpToItsSize) {
         std::memcpy(o, &full, IMAGESAVE_OPTIONS_SIZE_1_0);
         o->cbSize = IMAGESAVE_OPTIONS_SIZE_1_0;
         IMAGESAVE_RESULT r = EmptyResult();
-        const UINT_PTR timer = SetTimer(NULL, 0, 200, CancelDialog);
+        t_ending = IDCANCEL;
+        const UINT_PTR timer = SetTimer(NULL, 0, 200, EndDialogSoon);
         const HRESULT hr = ImageSaveShowDialog(o, &r);
         KillTimer(NULL, timer);
         EXPECT_EQ(hr, HRESULT_FROM_WIN32(ERROR_CANCELLED));
