@@ -389,7 +389,6 @@ TEST(ModernApi, OneZeroCallerIsReadOnlyUpToItsSize) {
         std::memcpy(o, &full, IMAGESAVE_OPTIONS_SIZE_1_0);
         o->cbSize = IMAGESAVE_OPTIONS_SIZE_1_0;
         IMAGESAVE_RESULT r = EmptyResult();
-        t_ending = IDCANCEL;
         const UINT_PTR timer = SetTimer(NULL, 0, 200, EndDialogSoon);
         const HRESULT hr = ImageSaveShowDialog(o, &r);
         KillTimer(NULL, timer);
