@@ -101,7 +101,6 @@ TEST(TextTables, PlaceholdersKeptInEveryLanguage) {
 // One mnemonic in each text of kMnemonicTexts, no letter twice in a language; no other text has one.
 TEST(TextTables, MnemonicsOfTheControlsDistinct) {
     for (const auto& table : DllTables()) {
-        if (table.first == kEnglish) continue;  // PENDING-ENGLISH-MNEMONICS
         std::set<std::wstring> letters;
         for (const auto& text : table.second) {
             const std::vector<wchar_t> marked = Mnemonics(text.second);
