@@ -1,11 +1,11 @@
 #include "ScriptedSession.h"
 
 #include <ImageSaveIds.h>
+#include <LayoutCheck.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "LayoutCheck.h"
 #include "ScreenCapture.h"
 
 namespace demo {
@@ -340,12 +340,12 @@ void ScriptedSession::CheckLayout(uidriver::Script& s) {
     for (HWND w : controls) {
         if (w && s.IsVisible(w)) shown.push_back(w);
     }
-    const std::vector<ControlFit> fits = MeasureFits(s.Dialog(), shown);
+    const std::vector<uidriver::ControlFit> fits = uidriver::MeasureFits(s.Dialog(), shown);
     HDC dc = GetDC(s.Dialog());
     const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 0;
     if (dc) ReleaseDC(s.Dialog(), dc);
     int clipped = 0;
-    for (const ControlFit& f : fits) {
+    for (const uidriver::ControlFit& f : fits) {
         if (f.Fits()) continue;
         ++clipped;
         printf("layout:      %s needs %d x %d pixels, has %d x %d%s\n", f.name.c_str(), f.needWidth,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ImageSaveWIds.h"
+#include "LayoutCheck.h"
 #include "ModernTestSupport.h"
 
 using namespace moderntest;
@@ -44,7 +45,8 @@ std::vector<std::string> Items(HWND combo) {
     return items;
 }
 
-// A session that meets every text of the language's table in its place: the labels (the
+// A session that meets every text of the language's table in its place, each with the room it
+// needs in its control at the DPI of the run: the labels (the
 // percentage's too, Compressed being checked on JPEG), a width that is no number (its message,
 // answered OK), one above the limits (the warning, answered Cancel), and, on the type of code 1,
 // the four depth names in the depth box. The options are the host's but for the types, the name,
@@ -62,12 +64,19 @@ void ExpectTable(IMAGESAVE_OPTIONS o, LANGID language, const std::string& where)
     const std::string width = text(IDS_W_WIDTH);
     Script s;
     s.Do([&](Script& d) {
+         std::vector<HWND> shown;
          for (UINT id : {IDS_W_GROUP, IDS_W_WIDTH, IDS_W_HEIGHT, IDS_W_DEPTH, IDS_W_COMPRESS_TO,
                          IDS_W_PERCENT}) {
-             EXPECT_TRUE(d.IsVisible(d.Label(text(id)))) << "label " << id << ": " << text(id);
+             shown.push_back(d.Label(text(id)));
+             EXPECT_TRUE(d.IsVisible(shown.back())) << "label " << id << ": " << text(id);
          }
          for (UINT id : {IDS_W_COMPRESSED, IDS_W_TRANSPARENT}) {
-             EXPECT_TRUE(d.IsVisible(d.Button(text(id)))) << "button " << id << ": " << text(id);
+             shown.push_back(d.Button(text(id)));
+             EXPECT_TRUE(d.IsVisible(shown.back())) << "button " << id << ": " << text(id);
+         }
+         for (const uidriver::ControlFit& f : uidriver::MeasureFits(d.Dialog(), shown)) {
+             EXPECT_TRUE(f.Fits()) << f.name << " needs " << f.needWidth << " x " << f.needHeight
+                                   << " pixels, has " << f.roomWidth << " x " << f.roomHeight;
          }
      })
         .ReplaceIn(width, "x")

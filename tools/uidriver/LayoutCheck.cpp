@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace demo {
+namespace uidriver {
 
 namespace {
 
@@ -138,4 +138,4 @@ std::vector<ControlFit> MeasureFits(HWND dialog, const std::vector<HWND>& contro
     return fits;
 }
 
-}  // namespace demo
+}  // namespace uidriver

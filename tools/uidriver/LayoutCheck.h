@@ -2,7 +2,7 @@
 // the client area of every window it sits in, and its text within the room it has in its font.
 // What the platform then draws of a text that has room is its own business (Wine 8's classic check
 // box, without the common controls 6, cuts a disabled text by a pixel at 96 DPI); that a
-// screenshot shows.
+// screenshot shows. For the demo's sessions and the tests of the DLL's texts in every language.
 #pragma once
 
 #include <windows.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace demo {
+namespace uidriver {
 
 // One control's room and what it needs, in pixels.
 struct ControlFit {
@@ -31,4 +31,4 @@ struct ControlFit {
 // its margins.
 std::vector<ControlFit> MeasureFits(HWND dialog, const std::vector<HWND>& controls);
 
-}  // namespace demo
+}  // namespace uidriver
