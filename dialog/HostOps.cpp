@@ -24,6 +24,20 @@ BOOL IsNewShell() {
 
 bool IsLeadByte(unsigned char c) { return ::IsDBCSLeadByte(c) != FALSE; }
 
+bool IsRegisteredExtension(const char* dotExtension, void* /*context*/) {
+    HKEY key = NULL;
+    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, dotExtension, 0, KEY_QUERY_VALUE, &key) !=
+        ERROR_SUCCESS) {
+        return false;
+    }
+    ::RegCloseKey(key);
+    return true;
+}
+
+imagesave::KnownExtensions KnownExtensions(const char* list) {
+    return imagesave::KnownExtensions{list, &IsRegisteredExtension, NULL};
+}
+
 // ---- Windows and lookups -------------------------------------------------------------------
 
 bool HasWindow(const CWnd& wnd) {

@@ -21,6 +21,10 @@
 
 #include "ImageSaveExt.h"  // IMAGESAVE_API
 
+namespace imagesave {
+struct KnownExtensions;  // ImageSaveRules.h
+}
+
 namespace hostops {
 
 // ---- Platform facts ------------------------------------------------------------------------
@@ -33,6 +37,12 @@ BOOL IsNewShell();
 inline bool ExplorerStyle(const OPENFILENAMEA& ofn) { return (ofn.Flags & OFN_EXPLORER) != 0; }
 // Lead-byte test of the active code page, in the form the platform-free rules take.
 bool IsLeadByte(unsigned char c);
+// Whether the platform has the extension (from its '.') registered: the key HKEY_CLASSES_ROOT\.x
+// exists. Asked anew each time; `context` is not used.
+bool IsRegisteredExtension(const char* dotExtension, void* context);
+// What counts as an extension for a dialog with the filter list `list` (NUL-separated pairs): the
+// list's patterns and the platform's registrations.
+imagesave::KnownExtensions KnownExtensions(const char* list);
 
 // ---- Windows and lookups -------------------------------------------------------------------
 bool HasWindow(const CWnd& wnd);      // the object is attached to a live window

@@ -1,8 +1,9 @@
 // Fuzz target: the form and length check of a chosen path and its clean-up.
 //
-// Input: byte 0 chooses the lead-byte test (low two bits), the rest is the path (up to
-// its first NUL), held in a buffer of exactly its size. The cleaned path is compared
-// with the clean-up worked out here character by character.
+// Input: byte 0 chooses the lead-byte test (low two bits) and, by its high bits, the
+// extensions the platform has registered; the rest is the path (up to its first NUL), held
+// in a buffer of exactly its size. The cleaned path is compared with the clean-up worked out
+// here character by character, also with the default extension a name without one gets.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -78,6 +79,14 @@ bool ModelFormOk(const std::string& path, std::size_t length) {
     return path[1] == ':' && length <= 259;
 }
 
+// The platform of one input: an extension is registered when its length in bytes, taken modulo
+// 4, is a bit set in the selector's high bits (4 to 7).
+bool Registered(const char* dotExtension, void* context) {
+    const unsigned selector = *static_cast<const unsigned char*>(context);
+    const std::size_t n = std::string(dotExtension).size();
+    return (selector >> (4 + n % 4) & 1u) != 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -124,6 +133,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                std::size_t{258}, std::size_t{259}, std::size_t{260}}) {
         FUZZ_CHECK(PathFormOk(text.get(), length) == ModelFormOk(path, length));
     }
+    // A file name without an extension gets the default one: appended to the path with its ends
+    // trimmed, then cleaned; any other path is the cleaned one.
+    unsigned char selector = data[0];
+    const std::string listBytes = std::string("Images") + '\0' + "*.bmp;*.tar.gz" + '\0' + '\0';
+    const KnownExtensions known{listBytes.c_str(), &Registered, &selector};
+    for (const char* ext : {"gif", "jpeg", "*", "", static_cast<const char*>(nullptr)}) {
+        const std::string stored = CleanPathWithExtension(text.get(), ext, known, isLead);
+        const bool named = *FileNameStart(cleaned.c_str(), isLead) != '\0';
+        const bool wild = ext == nullptr || *ext == '\0' || std::string(ext) == "*";
+        if (!named || wild || ExtensionDot(cleaned.c_str(), known, isLead) != nullptr) {
+            FUZZ_CHECK(stored == cleaned);
+            continue;
+        }
+        std::vector<std::string> t = Chars(path, isLead);
+        while (!t.empty() && BlankChar(t.front())) t.erase(t.begin());
+        while (!t.empty() && BlankChar(t.back())) t.pop_back();
+        std::string trimmed;
+        for (const std::string& ch : t) trimmed += ch;
+        if (t.empty() || t.back() != ".") trimmed += '.';
+        FUZZ_CHECK(stored == ModelClean(trimmed + ext, isLead));
+    }
+
     FUZZ_CHECK(!PathFormOk(nullptr, path.size()));
     FUZZ_CHECK(CleanPath(nullptr, isLead).empty());
     return 0;

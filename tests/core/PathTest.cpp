@@ -208,9 +208,11 @@ TEST(NameField, TypeChangeFitsTheLimit) {
         {"photo.bmp", 8, "phot.gif"},
         {"", 3, ".gi"},
     };
+    const coretest::FilterList list("Windows Bitmap|*.bmp|GIF|*.gif||");
     for (const Case& c : cases) {
         std::string out;
-        EditFileNameField(c.text.c_str(), "*.gif", &out, nullptr, c.limit);
+        EditFileNameField(c.text.c_str(), "*.gif", KnownExtensions{list.get(), nullptr, nullptr},
+                          &out, nullptr, c.limit);
         EXPECT_EQ(out, c.shown) << c.text.size() << " bytes, limit " << c.limit;
     }
 }
