@@ -1,7 +1,7 @@
 // The bad-input table: what the host or the user can hand the dialog that it must take calmly.
-// Each row is one test, and one line of the table under "The bad-input table" in README.md says
-// what the dialog does. Host data is placed right before memory that cannot be read, so that a
-// walk past the end of a filter text or a file-type table ends the test at once.
+// Each row is one test, and one line of the table under "The bad-input table" in docs/testing.md
+// says what the dialog does. Host data is placed right before memory that cannot be read, so that
+// a walk past the end of a filter text or a file-type table ends the test at once.
 //
 // The double-byte rows need the Shift-JIS code page (LC_ALL=ja_JP.UTF-8); elsewhere they skip.
 // The satellite rows start a small host (sessions_probe) in a folder beside the library and a
