@@ -30,7 +30,7 @@ function(imagesave_add_gtest target)
 endfunction()
 
 # imagesave_add_wine_test(TARGET [STYLES default win95 nt351 ...] [TIMEOUT seconds] [LABELS ...] [ARGS ...]
-#                         [SUFFIX -name] [ENV NAME=value ...] [SHARDS n])
+#                         [SUFFIX -name] [ENV NAME=value ...] [SHARDS n] [MANIFEST file])
 # Registers a cross-built test program with ctest, run under scripts/wine-run. Each style
 # but "default" is a copy named TARGET-<style>.exe, for which the runner sets that
 # Windows version (win95: explorer style as on Windows 95; nt40: explorer style as on Windows NT 4.0;
@@ -38,11 +38,17 @@ endfunction()
 # SUFFIX names further entries of the same program (TARGET[-style]SUFFIX), e.g. with a
 # --gtest_filter in ARGS; ENV adds to the program's environment (e.g. the locale that gives
 # it a double-byte code page). SHARDS n registers n entries (NAME-1of<n> ...), each running
-# one shard of the program's tests (GoogleTest's own sharding).
+# one shard of the program's tests (GoogleTest's own sharding). MANIFEST (with SUFFIX) runs
+# copies named TARGET<SUFFIX>[-style].exe with the application manifest beside them
+# (<copy>.exe.manifest, which the platform takes for a program without one of its own), e.g. the
+# one that makes UTF-8 the active code page.
 # Every run is alone: its own display and Wine server, in a private copy of the build tree's
 # prefix (WINE_RUN_PRIVATE), so that entries run side by side under ctest -j.
 function(imagesave_add_wine_test target)
-  cmake_parse_arguments(ARG "" "TIMEOUT;SUFFIX;SHARDS" "STYLES;LABELS;ARGS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;SUFFIX;SHARDS;MANIFEST" "STYLES;LABELS;ARGS;ENV" ${ARGN})
+  if(ARG_MANIFEST AND NOT ARG_SUFFIX)
+    message(FATAL_ERROR "imagesave_add_wine_test: MANIFEST needs a SUFFIX for the copies")
+  endif()
   if(NOT ARG_STYLES)
     set(ARG_STYLES default)
   endif()
@@ -56,7 +62,20 @@ function(imagesave_add_wine_test target)
   math(EXPR runner_timeout "${ARG_TIMEOUT} - 10")
   math(EXPR last_shard "${ARG_SHARDS} - 1")
   foreach(style IN LISTS ARG_STYLES)
-    if(style STREQUAL "default")
+    if(ARG_MANIFEST)
+      # A copy with the manifest beside it; the style, when there is one, last in its name.
+      set(name ${target}${ARG_SUFFIX})
+      set(copy ${target}${ARG_SUFFIX})
+      if(NOT style STREQUAL "default")
+        set(name ${target}-${style}${ARG_SUFFIX})
+        set(copy ${copy}-${style})
+      endif()
+      set(exe $<TARGET_FILE_DIR:${target}>/${copy}.exe)
+      add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${exe}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ARG_MANIFEST} ${exe}.manifest
+        VERBATIM)
+    elseif(style STREQUAL "default")
       set(name ${target}${ARG_SUFFIX})
       set(exe $<TARGET_FILE:${target}>)
     else()

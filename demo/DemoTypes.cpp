@@ -104,13 +104,17 @@ std::wstring WideFromAnsi(const std::string& text) {
 
 std::string Ansi(const std::wstring& text) {
     if (text.empty()) return std::string();
+    // UTF-8 holds every character; the platform takes neither best-fit flags nor a default
+    // character for it, and refuses a lone surrogate with WC_ERR_INVALID_CHARS.
+    const bool utf8 = GetACP() == CP_UTF8;
+    const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
     BOOL lossy = FALSE;
-    const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(),
-                                      static_cast<int>(text.size()), nullptr, 0, nullptr, &lossy);
+    const int n = WideCharToMultiByte(CP_ACP, flags, text.data(), static_cast<int>(text.size()),
+                                      nullptr, 0, nullptr, utf8 ? nullptr : &lossy);
     if (n <= 0 || lossy) return std::string();
     std::string ansi(n, '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
-                        &ansi[0], n, nullptr, nullptr);
+    WideCharToMultiByte(CP_ACP, flags, text.data(), static_cast<int>(text.size()), &ansi[0], n,
+                        nullptr, nullptr);
     return ansi;
 }
 

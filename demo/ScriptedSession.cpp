@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "LayoutCheck.h"
 #include "ScreenCapture.h"
 
 namespace demo {
@@ -29,6 +30,60 @@ const wchar_t kCatJpeg[] =
     L"\u0395\u03b9\u03ba\u03cc\u03bd\u03b5\u03c2\\\u03b3\u03ac\u03c4\u03b1.jpg";
 const wchar_t kCatGif[] = L"\u043a\u043e\u0442.gif";  // кот.gif
 const wchar_t kCatPng[] = L"\u732b.png";              // 猫.png
+// The Greek name that the classes save in the UTF-8 code page: φωτογραφία.jpg, typed as
+// φωτογραφία.bmp.
+const wchar_t kPhotoJpeg[] = L"\u03c6\u03c9\u03c4\u03bf\u03b3\u03c1\u03b1\u03c6\u03af\u03b1.jpg";
+const wchar_t kPhotoBmp[] = L"\u03c6\u03c9\u03c4\u03bf\u03b3\u03c1\u03b1\u03c6\u03af\u03b1.bmp";
+
+// Whether a text has a character outside ASCII.
+bool BeyondAscii(const std::wstring& text) {
+    for (wchar_t c : text) {
+        if (c > 0x7F) return true;
+    }
+    return false;
+}
+
+// The bytes of a text, in hexadecimal.
+std::string Hex(const std::string& bytes) {
+    std::string hex;
+    char b[4];
+    for (unsigned char c : bytes) {
+        snprintf(b, sizeof b, "%s%02x", hex.empty() ? "" : " ", c);
+        hex += b;
+    }
+    return hex;
+}
+
+// What the manifest makes of the process: the active code page, the common controls of the
+// side-by-side assembly (comctl32.dll redirected by the activation context) and the DPI
+// awareness (2: per monitor; the function is there from Windows 10 on).
+struct Host {
+    UINT codePage;
+    bool commonControls6;
+    int awareness;
+    int dpi;
+};
+
+Host ReadHost() {
+    Host host = {GetACP(), false, -1, 0};
+    ACTCTX_SECTION_KEYED_DATA data = {};
+    data.cbSize = sizeof data;
+    host.commonControls6 =
+        FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION,
+                                 L"comctl32.dll", &data) != FALSE;
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    using ThreadContext = HANDLE(WINAPI*)();
+    using Awareness = int(WINAPI*)(HANDLE);
+    const auto context = reinterpret_cast<ThreadContext>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+    const auto awareness = reinterpret_cast<Awareness>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+    if (context && awareness) host.awareness = awareness(context());
+    HDC dc = GetDC(nullptr);
+    host.dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 0;
+    if (dc) ReleaseDC(nullptr, dc);
+    return host;
+}
 
 // The modern dialog's custom controls, found by their texts.
 const char kWidth[] = "Image Width:";
@@ -102,6 +157,15 @@ const ScriptedSession::Row ScriptedSession::kSessions[] = {
      false,
      "picture.jpg typed with BMP chosen: JPEG, then 80 percent",
      {L"picture.jpg", 640, 480, 24, 80, 0, 8}},
+    // The classes in a UTF-8 host: a Greek name typed, changed by the type and saved exactly.
+    {"greek",
+     "",
+     ID_FILE_SAVE_AS,
+     &ScriptedSession::BuildGreek,
+     "dialog-greek",
+     false,
+     "Greek name typed with BMP chosen, then JPEG, 85 percent",
+     {kPhotoJpeg, 640, 480, 24, 85, 0, 8}},
     {"modern-jpeg",
      "",
      ID_FILE_SAVE_AS_MODERN,
@@ -173,6 +237,8 @@ void ScriptedSession::Capture(uidriver::Script& s) {
     else
         printf("captured the open dialog: %s\n", m_strShotFile.c_str());
 
+    CheckLayout(s);
+
     // The separator and the slider, where the dialog shows them, are in the picture (the modern
     // dialog has neither).
     if (Modern()) return;
@@ -186,6 +252,47 @@ void ScriptedSession::Capture(uidriver::Script& s) {
         if (w && IsWindowVisible(w))
             Expect(ShowsOnScreen(w), std::string("the capture shows ") + control.name);
     }
+}
+
+// The layout of the image controls at the DPI the dialog runs at: each inside the dialog, its text
+// with the room it needs (the classes' template; on the modern dialog the controls that
+// imagesavew.dll adds, which the platform places).
+void ScriptedSession::CheckLayout(uidriver::Script& s) {
+    std::vector<HWND> controls;
+    if (Modern()) {
+        for (const char* label : {kWidth, kHeight, kDepth, kPercent}) {
+            controls.push_back(s.Label(label));
+            controls.push_back(s.EditBox(label));
+        }
+        for (const char* text : {"Image Attributes", "Percent"}) controls.push_back(s.Label(text));
+        for (const char* text : {"Compressed", "Transparent"}) controls.push_back(s.Button(text));
+    } else {
+        for (int id :
+             {IDC_IMAGE_WIDTH, IDC_IMAGE_HEIGHT, IDC_256_COLOR, IDC_HIGH_COLOR, IDC_TRUE_COLOR,
+              IDC_TRUE_COLOR32, IDC_COMPRESSED, IDC_WIDTH_LABEL, IDC_HEIGHT_LABEL, IDC_WIDTH_UNITS,
+              IDC_HEIGHT_UNITS, IDC_TRANSPARENT, IDC_ATTRIBUTES_GROUP, IDC_BEVEL,
+              IDC_COMPRESS_LABEL, IDC_COMPRESS_PERCENT, IDC_PERCENT_LABEL, IDC_COMPRESS_SLIDER})
+            controls.push_back(s.Find(id));
+    }
+    std::vector<HWND> shown;
+    for (HWND w : controls) {
+        if (w && s.IsVisible(w)) shown.push_back(w);
+    }
+    const std::vector<ControlFit> fits = MeasureFits(s.Dialog(), shown);
+    HDC dc = GetDC(s.Dialog());
+    const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 0;
+    if (dc) ReleaseDC(s.Dialog(), dc);
+    int clipped = 0;
+    for (const ControlFit& f : fits) {
+        if (f.Fits()) continue;
+        ++clipped;
+        printf("layout:      %s needs %d x %d pixels, has %d x %d%s\n", f.name.c_str(), f.needWidth,
+               f.needHeight, f.roomWidth, f.roomHeight,
+               f.inside ? "" : ", and lies outside the dialog");
+    }
+    printf("layout:      %d DPI, %d image controls shown, %s\n", dpi, static_cast<int>(fits.size()),
+           clipped ? "some clipped" : "each inside the dialog with room for its text");
+    Expect(clipped == 0, "the layout clips " + std::to_string(clipped) + " image control(s)");
 }
 
 // Explorer style, "Save As...": JPEG (the name picture.bmp becomes picture.jpg), a width of 4000
@@ -327,6 +434,32 @@ void ScriptedSession::BuildTyped(uidriver::Script& s) {
         .Confirm();
 }
 
+// Explorer style, "Save As..." in the UTF-8 code page that the manifest asks for: the Greek name
+// φωτογραφία.bmp typed (its bytes are UTF-8), JPEG chosen, which gives the name JPEG's extension
+// with every Greek character whole, 85 percent; confirm. The path comes back byte for byte.
+void ScriptedSession::BuildGreek(uidriver::Script& s) {
+    const std::string typed = Ansi(kPhotoBmp);
+    const std::string changed = Ansi(kPhotoJpeg);
+    s.Do([this, typed](uidriver::Script&) {
+         Expect(GetACP() == CP_UTF8 && typed == Utf8(kPhotoBmp),
+                "the host's code page is UTF-8, in which the Greek name has its bytes");
+     })
+        .SetFileName(typed)
+        .Do([this, typed](uidriver::Script& d) {
+            ExpectText(d, cmb13, typed, "the Greek name as typed");
+        })
+        .ChooseType(2)
+        .Do([this, typed, changed](uidriver::Script& d) {
+            ExpectText(d, cmb13, changed, "the type change gives the Greek name JPEG's extension");
+            printf("typed:       %s (%s), after choosing JPEG %s\n", typed.c_str(),
+                   Hex(typed).c_str(), d.Text(cmb13).c_str());
+        })
+        .Replace(IDC_COMPRESS_PERCENT, "85")
+        .Wait(300)
+        .Do([this](uidriver::Script& d) { Capture(d); })
+        .Confirm();
+}
+
 // "Save As (modern dialog)...": JPEG (code 8: 24 bit only, the percentage shown), the name
 // Εικόνες\γάτα.jpg typed into the folder the dialog opens in, a width of 1024 (the 4:3 link makes
 // the height 768 once the dialog's timer has seen the text), 80 percent; confirm.
@@ -412,9 +545,27 @@ void ScriptedSession::ExpectOnDisk(const std::wstring& path) {
     Expect(listed && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES,
            "no file on disk under the exact name " + Utf8(path));
     if (listed) printf("on disk:     %s (the exact UTF-16 name)\n", Utf8(path).c_str());
+    // The classes hand their path over in the active code page: the ANSI file API takes it as
+    // it came.
+    if (!Modern()) {
+        const std::string ansi = Ansi(path);
+        const bool found =
+            !ansi.empty() && GetFileAttributesA(ansi.c_str()) != INVALID_FILE_ATTRIBUTES;
+        Expect(found,
+               "the ANSI file API does not find " + Utf8(path) + " by its bytes in the code page");
+        if (found) printf("on disk:     found by the ANSI file API under the classes' bytes\n");
+    }
 }
 
 void ScriptedSession::BeforeModal() {
+    // The sessions run in the host that the manifest describes.
+    const Host host = ReadHost();
+    printf("host:        code page %u, common controls %s, DPI awareness %d, %d DPI\n",
+           host.codePage, host.commonControls6 ? "6 (side by side)" : "of the system",
+           host.awareness, host.dpi);
+    Expect(host.codePage == CP_UTF8, "the manifest's UTF-8 code page is not the active one");
+    Expect(host.commonControls6, "the manifest's common controls 6 are not the process's");
+    Expect(host.awareness == -1 || host.awareness == 2, "the process is not per-monitor DPI aware");
     // A file in a subfolder of the folder the dialog opens in: the session makes that folder.
     const std::wstring file = m_row.expected.file;
     const std::wstring::size_type slash = file.find_last_of(L'\\');
@@ -430,31 +581,13 @@ void ScriptedSession::BeforeModal() {
 
 // The values that the session's actions must give.
 SaveOutcome ScriptedSession::ExpectedOutcome() const {
-    SaveOutcome want;
-    switch (m_row.command) {
-    case ID_FILE_SAVE_AS_FIXED:
-        want.dialog = kSaveAsFixedName;
-        break;
-    case ID_FILE_SAVE_AS_MODERN:
-        want.dialog = kSaveAsModernName;
-        break;
-    case ID_FILE_SAVE_AS_MODERN_FIXED:
-        want.dialog = kSaveAsModernFixedName;
-        break;
-    default:
-        want.dialog = kSaveAsName;
-        break;
-    }
+    const char* dialog = kSaveAsName;
+    if (m_row.command == ID_FILE_SAVE_AS_FIXED) dialog = kSaveAsFixedName;
+    if (m_row.command == ID_FILE_SAVE_AS_MODERN) dialog = kSaveAsModernName;
+    if (m_row.command == ID_FILE_SAVE_AS_MODERN_FIXED) dialog = kSaveAsModernFixedName;
     const Expected& e = m_row.expected;
-    want.result = IDOK;
-    want.path = ExpectedPath();
-    want.width = e.width;
-    want.height = e.height;
-    want.bitDepth = e.bitDepth;
-    want.compress = e.compress;
-    want.transparent = e.transparent;
-    want.fileType = e.fileType;
-    return want;
+    return SaveOutcome{dialog,     IDOK,       ExpectedPath(), e.width,   e.height,
+                       e.bitDepth, e.compress, e.transparent,  e.fileType};
 }
 
 void ScriptedSession::AfterModal(const SaveOutcome& o, const WrittenFile* file) {
@@ -468,8 +601,9 @@ void ScriptedSession::AfterModal(const SaveOutcome& o, const WrittenFile* file) 
 
     const SaveOutcome want = ExpectedOutcome();
     // The classes' paths compare as the file system does, without regard to case; the modern
-    // dialog's must come back exact.
-    const bool samePath = Modern() ? o.path == want.path : SameText(o.path, want.path);
+    // dialog's, and every name outside ASCII, must come back exact.
+    const bool exact = Modern() || BeyondAscii(m_row.expected.file);
+    const bool samePath = exact ? o.path == want.path : SameText(o.path, want.path);
     const bool same = o.dialog == want.dialog && o.result == want.result && samePath &&
                       o.width == want.width && o.height == want.height &&
                       o.bitDepth == want.bitDepth && o.compress == want.compress &&
@@ -488,7 +622,7 @@ void ScriptedSession::AfterModal(const SaveOutcome& o, const WrittenFile* file) 
             printf("read back:   %s, %d x %d, %s, %llu bytes: as the dialog gave back\n",
                    FormatName(file->settings.format), file->width, file->height,
                    LayoutName(file->settings.pixels), file->bytes);
-        if (Modern()) ExpectOnDisk(want.path);
+        if (exact) ExpectOnDisk(want.path);
     }
     m_script.reset();
 }

@@ -67,12 +67,14 @@ private:
     void Expect(bool condition, const std::string& what);
     void ExpectText(uidriver::Script& s, int id, const std::string& expected, const char* what);
     void Capture(uidriver::Script& s);
+    void CheckLayout(uidriver::Script& s);
     void BuildExplorer(uidriver::Script& s);
     void BuildOld(uidriver::Script& s);
     void BuildFixed(uidriver::Script& s);
     void BuildBitmap(uidriver::Script& s);
     void BuildQuality(uidriver::Script& s);
     void BuildTyped(uidriver::Script& s);
+    void BuildGreek(uidriver::Script& s);
     void BuildModernJpeg(uidriver::Script& s);
     void BuildModernGif(uidriver::Script& s);
     void BuildModernFixed(uidriver::Script& s);

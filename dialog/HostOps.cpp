@@ -22,7 +22,18 @@ BOOL IsNewShell() {
     return info.dwPlatformId == VER_PLATFORM_WIN32_NT && info.dwMajorVersion >= 4;
 }
 
-bool IsLeadByte(unsigned char c) { return ::IsDBCSLeadByte(c) != FALSE; }
+namespace {
+
+bool IsDoubleByteLead(unsigned char c) { return ::IsDBCSLeadByte(c) != FALSE; }
+
+imagesave::LeadByteFn ActiveCodePage() {
+    if (::GetACP() == CP_UTF8) return imagesave::LeadByteFn::Utf8();
+    return imagesave::LeadByteFn(IsDoubleByteLead);
+}
+
+}  // namespace
+
+const imagesave::LeadByteFn IsLeadByte = ActiveCodePage();
 
 bool IsRegisteredExtension(const char* dotExtension, void* /*context*/) {
     HKEY key = NULL;
@@ -441,7 +452,11 @@ bool FileExists(const char* path) {
 
 void CopyCut(char* buffer, const char* text, int size) {
     if (buffer == NULL || size < 1) return;
-    ::lstrcpynA(buffer, text != NULL ? text : "", size);
+    // A text that does not fit loses its end on a character boundary.
+    const std::size_t n =
+        imagesave::PrefixLength(text, static_cast<std::size_t>(size) - 1, IsLeadByte);
+    if (n > 0) std::memcpy(buffer, text, n);
+    buffer[n] = '\0';
 }
 
 }  // namespace hostops

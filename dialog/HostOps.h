@@ -22,6 +22,7 @@
 #include "ImageSaveExt.h"  // IMAGESAVE_API
 
 namespace imagesave {
+class LeadByteFn;        // ImageSaveRules.h
 struct KnownExtensions;  // ImageSaveRules.h
 }
 
@@ -35,8 +36,10 @@ namespace hostops {
 // flags tell (OFN_EXPLORER, from the constructor or from the caller); every later step asks this.
 BOOL IsNewShell();
 inline bool ExplorerStyle(const OPENFILENAMEA& ofn) { return (ofn.Flags & OFN_EXPLORER) != 0; }
-// Lead-byte test of the active code page, in the form the platform-free rules take.
-bool IsLeadByte(unsigned char c);
+// The lead bytes of the active code page, in the form the platform-free rules take: UTF-8 in code
+// page 65001 (a host whose manifest asks for it), else the double-byte test (which no byte passes
+// in a single-byte code page). The active code page is the process's from its start.
+extern const imagesave::LeadByteFn IsLeadByte;
 // Whether the platform has the extension (from its '.') registered: the key HKEY_CLASSES_ROOT\.x
 // exists. Asked anew each time; `context` is not used.
 bool IsRegisteredExtension(const char* dotExtension, void* context);
@@ -196,8 +199,8 @@ void LimitNameField(CWnd* field, bool combo, int bytes);
 std::string CurrentFolder(const CWnd& dlg, bool explorer);
 // Whether `path` names an existing file (not a folder).
 bool FileExists(const char* path);
-// Copies `text` into `buffer` of `size` bytes, cut to size - 1 bytes and ended by a NUL
-// (lstrcpynA). Nothing for a NULL buffer or a size below 1.
+// Copies `text` into `buffer` of `size` bytes, cut to at most size - 1 bytes on a character
+// boundary of the active code page and ended by a NUL. Nothing for a NULL buffer or a size below 1.
 void CopyCut(char* buffer, const char* text, int size);
 
 }  // namespace hostops

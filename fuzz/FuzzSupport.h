@@ -1,4 +1,4 @@
-// Helpers shared by the fuzz targets: the lead-byte tests an input can choose, the
+// Helpers shared by the fuzz targets: the code pages an input can choose, the
 // character starts of a text, the reading of an input, and the check that stops the run
 // on a broken property. The lead-byte table of code page 932 and the text in a heap buffer
 // of exactly its size (so that AddressSanitizer catches a read past its end) are the test
@@ -39,9 +39,13 @@ inline bool HighBitLead(unsigned char c) { return c >= 0x80; }
 // exists except before the terminator.
 inline bool AllLead(unsigned char) { return true; }
 
-// The lead-byte test chosen by the low two bits of a selector byte.
+// The code page chosen by the low three bits of a selector byte: 0 single-byte, 1 a
+// double-byte one laid out like 932, 2 every high byte leads, 3 every byte leads, 4 to 7
+// UTF-8.
 inline imagesave::LeadByteFn LeadFromSelector(unsigned char selector) {
-    switch (selector & 3) {
+    switch (selector & 7) {
+    case 0:
+        return nullptr;
     case 1:
         return Cp932Lead;
     case 2:
@@ -49,23 +53,47 @@ inline imagesave::LeadByteFn LeadFromSelector(unsigned char selector) {
     case 3:
         return AllLead;
     default:
-        return nullptr;
+        return imagesave::LeadByteFn::Utf8();
     }
 }
 
 inline bool IsLead(imagesave::LeadByteFn isLead, unsigned char c) {
-    return isLead != nullptr && isLead(c);
+    return isLead.DoubleByte() != nullptr && isLead.DoubleByte()(c);
 }
 
-// Byte offsets at which the characters of s start, stepping by the lead-byte test
-// (a lead byte before the terminator is a character of its own), and the offset of
-// the terminator last.
+// The bytes of the character at s[i], worked out apart from the rules: in a double-byte code
+// page a lead byte and the byte after it (a lead byte at the end of s alone); in UTF-8 the
+// bytes that its first byte's high bits announce when they are there, are continuation bytes
+// and spell a scalar value (U+0080 to U+10FFFF, no surrogate) in no more bytes than it needs;
+// else one byte.
+inline std::size_t ModelCharLength(const std::string& s, std::size_t i,
+                                   imagesave::LeadByteFn isLead) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (!isLead.IsUtf8()) return IsLead(isLead, c) && i + 1 < s.size() ? 2 : 1;
+    const std::size_t n = (c & 0xE0) == 0xC0   ? 2
+                          : (c & 0xF0) == 0xE0 ? 3
+                          : (c & 0xF8) == 0xF0 ? 4
+                                               : 1;
+    if (n == 1 || i + n > s.size()) return 1;
+    std::uint32_t value = c & (0x7Fu >> n);
+    for (std::size_t k = 1; k < n; ++k) {
+        const unsigned char b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) return 1;
+        value = (value << 6) | (b & 0x3Fu);
+    }
+    const std::uint32_t fewest[] = {0, 0, 0x80, 0x800, 0x10000};  // the least value of n bytes
+    if (value < fewest[n] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 1;
+    return n;
+}
+
+// Byte offsets at which the characters of s start, stepping by ModelCharLength, and the
+// offset of the terminator last.
 inline std::vector<std::size_t> CharStarts(const std::string& s, imagesave::LeadByteFn isLead) {
     std::vector<std::size_t> starts;
     std::size_t i = 0;
     while (i < s.size()) {
         starts.push_back(i);
-        i += (IsLead(isLead, static_cast<unsigned char>(s[i])) && i + 1 < s.size()) ? 2 : 1;
+        i += ModelCharLength(s, i, isLead);
     }
     starts.push_back(s.size());
     return starts;

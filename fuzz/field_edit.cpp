@@ -1,11 +1,10 @@
 // Fuzz target: the file name field edit after a change of file type.
 //
-// Input: byte 0 chooses the lead-byte test (low two bits) and, by its high six bits, the
-// extensions the platform has registered; byte 1 times 5 'x' bytes are put before the field text
-// and byte 2 times 5 'y' bytes after the first byte of the pattern, so that texts around and
-// beyond the field's 1023 bytes are easy to reach; then the field text up to the first '\n' and
-// the filter's whole pattern after it (each up to its first NUL). The host's list is that one
-// filter.
+// Input: byte 0 chooses the code page (low three bits) and, by its high four bits, the extensions
+// the platform has registered; byte 1 times 5 'x' bytes are put before the field text and byte 2
+// times 5 'y' bytes after the first byte of the pattern, so that texts around and beyond the
+// field's 1023 bytes are easy to reach; then the field text up to the first '\n' and the filter's
+// whole pattern after it (each up to its first NUL). The host's list is that one filter.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -212,15 +211,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 // Cut on a character boundary of the joined text, losing no more than
                 // one character.
                 FUZZ_CHECK(fuzzsupport::IsCharStart(CharStarts(joined, isLead), out.size()));
-                FUZZ_CHECK(out.size() + 2 > kMaxField);
+                FUZZ_CHECK(out.size() + fuzzsupport::ModelCharLength(joined, out.size(), isLead) >
+                           kMaxField);
                 FUZZ_CHECK(out == Cut(joined, isLead));
             }
-            // The stem stays whole, unless it ends in a lone lead byte that the
-            // extension's first byte completes.
-            const bool loneLead =
-                !stem.empty() && CharStarts(stem, isLead).end()[-2] == stem.size() - 1 &&
-                fuzzsupport::IsLead(isLead, static_cast<unsigned char>(stem.back()));
-            if (!loneLead) FUZZ_CHECK(out.size() >= stem.size());
+            // The stem stays whole, unless its end and the extension's first bytes make one
+            // character (a lone lead byte, or the start of a UTF-8 sequence that they complete).
+            const bool joinedEnd =
+                !fuzzsupport::IsCharStart(CharStarts(joined, isLead), stem.size());
+            if (!joinedEnd) FUZZ_CHECK(out.size() >= stem.size());
             // The folders are never changed: the text up to the last '\\' stays as it was.
             const std::size_t slash = fuzzsupport::ModelFind(field, '\\', isLead, true);
             if (slash != std::string::npos)

@@ -1,6 +1,6 @@
 // Fuzz target: the filter-list walks and the rules built on them.
 //
-// Input: byte 0 chooses the lead-byte test (low two bits), byte 1 the filter index
+// Input: byte 0 chooses the code page (low three bits), byte 1 the filter index
 // (byte - '0' as a signed char; 127 and -128 stand for INT_MAX and INT_MIN), then a
 // file name up to the first '\n', then the filter list with '|' between its strings
 // as a host writes it. The list is cut after its first empty string and kept in a
@@ -177,10 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (i >= 0 && static_cast<std::size_t>(i) < pairs) {
             const std::size_t at = parsed.offsets[2 * static_cast<std::size_t>(i) + 1];
             const std::string& pattern = parsed.strings[2 * static_cast<std::size_t>(i) + 1];
-            const bool twoBytes =
-                fuzzsupport::IsLead(isLead, static_cast<unsigned char>(pattern[0])) &&
-                pattern.size() > 1;
-            FUZZ_CHECK(got == list.get() + at + (twoBytes ? 2 : 1));
+            FUZZ_CHECK(got == list.get() + at + fuzzsupport::ModelCharLength(pattern, 0, isLead));
             // The whole pattern, by the same walk.
             FUZZ_CHECK(FindPatternByIndex(list.get(), i, isLead) == list.get() + at);
         } else {

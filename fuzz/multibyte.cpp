@@ -1,6 +1,6 @@
 // Fuzz target: stepping over characters of a multibyte code page.
 //
-// Input: byte 0 chooses the lead-byte test (low two bits), byte 1 is the character
+// Input: byte 0 chooses the code page (low three bits), byte 1 is the character
 // searched for, the rest is the text (up to its first NUL) in a buffer of exactly its
 // size. Every step must stay on the character starts worked out here and stop at the
 // terminator.
@@ -30,11 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(k + 1 < starts.size());
         FUZZ_CHECK(p == s + starts[k]);
         const char* next = NextChar(p, isLead);
-        FUZZ_CHECK(next > p && next <= end && next - p <= 2);
-        if (next - p == 2) FUZZ_CHECK(isLead != nullptr && isLead(static_cast<unsigned char>(*p)));
+        FUZZ_CHECK(next > p && next <= end && next - p <= (isLead.IsUtf8() ? 4 : 2));
+        if (next - p >= 2) FUZZ_CHECK(isLead.IsUtf8() || fuzzsupport::IsLead(isLead, *p));
+        // A cut after the first byte of a character keeps it only when that byte is all of it
+        // (a cut from the start each time: the first characters only).
+        const std::size_t at = static_cast<std::size_t>(p - s);
+        if (k < 64) FUZZ_CHECK(PrefixLength(s, at + 1, isLead) == (next - p == 1 ? at + 1 : at));
         p = next;
     }
     FUZZ_CHECK(k + 1 == starts.size());
+    FUZZ_CHECK(PrefixLength(s, text.size(), isLead) == text.size());
+    FUZZ_CHECK(PrefixLength(s, text.size() + 1, isLead) == text.size());
+    FUZZ_CHECK(PrefixLength(nullptr, text.size(), isLead) == 0);
     FUZZ_CHECK(NextChar(end, isLead) == end);
     FUZZ_CHECK(NextChar(nullptr, isLead) == nullptr);
 

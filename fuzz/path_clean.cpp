@@ -1,9 +1,9 @@
 // Fuzz target: the form and length check of a chosen path and its clean-up.
 //
-// Input: byte 0 chooses the lead-byte test (low two bits) and, by its high bits, the
-// extensions the platform has registered; the rest is the path (up to its first NUL), held
-// in a buffer of exactly its size. The cleaned path is compared with the clean-up worked out
-// here character by character, also with the default extension a name without one gets.
+// Input: byte 0 chooses the code page (low three bits) and, by its high four bits, the
+// extensions the platform has registered; the rest is the path (up to its first NUL), held in a
+// buffer of exactly its size. The cleaned path is compared with the clean-up worked out here
+// character by character, also with the default extension a name without one gets.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,7 +15,7 @@ using fuzzsupport::CharStarts;
 
 namespace {
 
-// The characters of s, each one or two bytes.
+// The characters of s, each of one to four bytes.
 std::vector<std::string> Chars(const std::string& s, LeadByteFn isLead) {
     std::vector<std::string> chars;
     const std::vector<std::size_t> starts = CharStarts(s, isLead);

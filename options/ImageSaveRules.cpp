@@ -10,13 +10,10 @@ namespace {
 
 const char kEmptyText[] = "";
 
-// Byte length of the character at p: 0 at the terminator, 2 for a lead byte
-// followed by a byte other than NUL, else 1.
-std::size_t CharLength(const char* p, LeadByteFn isLead) {
-    if (*p == '\0') return 0;
-    if (isLead != nullptr && isLead(static_cast<unsigned char>(*p)) && p[1] != '\0') return 2;
-    return 1;
-}
+// Byte length of the character at p: 0 at the terminator (see LeadByteFn).
+std::size_t CharLength(const char* p, LeadByteFn isLead) { return isLead.CharLength(p); }
+
+bool IsContinuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
 
 // True when the character at p is the single-byte character c.
 bool IsSingle(const char* p, char c, LeadByteFn isLead) {
@@ -27,22 +24,11 @@ bool IsBlankChar(const char* p, LeadByteFn isLead) {
     return *p != '\0' && CharLength(p, isLead) == 1 && IsBlank(static_cast<unsigned char>(*p));
 }
 
-// Longest prefix of s, cut on a character boundary, of at most maxBytes bytes.
-std::size_t PrefixLength(const char* s, std::size_t maxBytes, LeadByteFn isLead) {
-    std::size_t n = 0;
-    while (s[n] != '\0') {
-        std::size_t len = CharLength(s + n, isLead);
-        if (n + len > maxBytes) break;
-        n += len;
-    }
-    return n;
-}
-
-// The lead-byte test of one walk, asked at most once for each byte value: the
-// patterns of a list are made of few distinct characters.
+// The lead-byte test of one walk in a double-byte code page, asked at most once for
+// each byte value: the patterns of a list are made of few distinct characters.
 class LeadBytes {
 public:
-    explicit LeadBytes(LeadByteFn isLead) : m_isLead(isLead), m_known{}, m_lead{} {}
+    explicit LeadBytes(LeadByteFn::DoubleByteTest isLead) : m_isLead(isLead), m_known{}, m_lead{} {}
     bool operator()(unsigned char c) {
         const unsigned char bit = static_cast<unsigned char>(1u << (c & 7));
         if ((m_known[c >> 3] & bit) == 0) {
@@ -53,13 +39,14 @@ public:
     }
 
 private:
-    LeadByteFn m_isLead;
+    LeadByteFn::DoubleByteTest m_isLead;
     unsigned char m_known[32];
     unsigned char m_lead[32];
 };
 
 // The first single-byte '.' of s, or nullptr: one lead-byte test per character
-// before it (none at all in a single-byte code page, where isLead is nullptr).
+// before it in a double-byte code page; none at all where isLead is nullptr (a
+// single-byte code page, and UTF-8, where a '.' byte is always a character).
 const char* FirstDot(const char* s, LeadBytes* isLead) {
     const char* p = s;
     if (isLead == nullptr) {
@@ -92,8 +79,8 @@ const char* FirstDot(const char* s, LeadBytes* isLead) {
 template <typename Match>
 int WalkExtensions(const char* list, LeadByteFn isLead, Match match) {
     if (list == nullptr) return -1;
-    LeadBytes lead(isLead);
-    LeadBytes* const leadTest = isLead != nullptr ? &lead : nullptr;
+    LeadBytes lead(isLead.DoubleByte());
+    LeadBytes* const leadTest = isLead.DoubleByte() != nullptr ? &lead : nullptr;
     const char* p = list;
     for (int index = 0; *p != '\0' && p[1] != '\0'; ++index) {
         const char* pattern = p + std::strlen(p) + 1;
@@ -127,11 +114,50 @@ void ForEachPattern(const char* list, Visit visit) {
 
 // --- Multibyte text -------------------------------------------------------------
 
+// A well-formed sequence's length, or 1: the ranges of the second byte after E0, ED, F0 and F4
+// keep out overlong forms, surrogates and code points above U+10FFFF. A continuation byte is never
+// the NUL, so the reads stop at the terminator.
+std::size_t LeadByteFn::Utf8Length(const char* p) {
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(p);
+    std::size_t length;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (b[0] >= 0xC2 && b[0] <= 0xDF) {
+        length = 2;
+    } else if (b[0] >= 0xE0 && b[0] <= 0xEF) {
+        length = 3;
+        if (b[0] == 0xE0) low = 0xA0;
+        if (b[0] == 0xED) high = 0x9F;
+    } else if (b[0] >= 0xF0 && b[0] <= 0xF4) {
+        length = 4;
+        if (b[0] == 0xF0) low = 0x90;
+        if (b[0] == 0xF4) high = 0x8F;
+    } else {
+        return 1;
+    }
+    if (b[1] < low || b[1] > high) return 1;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (!IsContinuation(b[i])) return 1;
+    }
+    return length;
+}
+
 bool IsBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 const char* NextChar(const char* p, LeadByteFn isLead) {
     if (p == nullptr) return nullptr;
     return p + CharLength(p, isLead);
+}
+
+std::size_t PrefixLength(const char* s, std::size_t maxBytes, LeadByteFn isLead) {
+    if (s == nullptr) return 0;
+    std::size_t n = 0;
+    while (s[n] != '\0') {
+        std::size_t len = CharLength(s + n, isLead);
+        if (n + len > maxBytes) break;
+        n += len;
+    }
+    return n;
 }
 
 const char* FindFirstChar(const char* s, char c, LeadByteFn isLead) {
@@ -593,15 +619,15 @@ namespace {
 char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Whether the text from `a` starts with the text from `b` to `bEnd`, each starting on a character,
-// as the same characters: a single-byte letter equals its other case, a double-byte character is
-// compared byte for byte (its second byte may be a letter). Both texts step alike, since they
-// hold the same bytes where they agree.
+// as the same characters: a single-byte letter equals its other case, a character of several
+// bytes is compared byte for byte (the second byte of a double-byte one may be a letter). Both
+// texts step alike, since they hold the same bytes where they agree.
 bool StartsWithoutCase(const char* a, const char* b, const char* bEnd, LeadByteFn isLead) {
     while (b < bEnd) {
         const std::size_t len = CharLength(b, isLead);
         if (len == 1) {
             if (FoldCase(*a) != FoldCase(*b)) return false;
-        } else if (a[0] != b[0] || a[1] != b[1]) {
+        } else if (std::strncmp(a, b, len) != 0) {
             return false;
         }
         a += len;

@@ -1,8 +1,8 @@
 // Platform-free rules of the image save dialog: filter-list walks, the file-type
 // rule, the compression result, the size link, the path check and clean-up and the
 // file name field edit. Nothing here calls the platform; character stepping in a
-// multibyte code page takes the lead-byte test as an argument (IsDBCSLeadByte on
-// Windows, a table in tests).
+// multibyte code page takes the code page's lead bytes as an argument (a double-byte
+// code page's lead-byte test, IsDBCSLeadByte on Windows and a table in tests, or UTF-8).
 #pragma once
 
 #include <cstddef>
@@ -10,14 +10,53 @@
 
 namespace imagesave {
 
-// Lead-byte test of the active code page; nullptr means a single-byte code page.
-using LeadByteFn = bool (*)(unsigned char);
+// The lead bytes of the active code page: how many bytes make the character that starts at a
+// byte. The rules step with it, so that no search, step or cut splits a character.
+// - Single-byte (nullptr): every byte is a character.
+// - Double-byte (a lead-byte test): a lead byte and the byte after it, whatever that is, unless it
+//   is the NUL.
+// - UTF-8 (Utf8(), code page 65001): a well-formed sequence of two, three or four bytes, a lead
+//   byte 0xC2 to 0xF4 and its continuation bytes 0x80 to 0xBF as UTF-8 allows them (no overlong
+//   forms, surrogates or code points above U+10FFFF); every other byte is a character of its own.
+//   No byte below 0x80 is ever part of a longer character.
+class LeadByteFn {
+public:
+    using DoubleByteTest = bool (*)(unsigned char);
+
+    constexpr LeadByteFn() noexcept : m_utf8(false), m_isLead(nullptr) {}
+    constexpr LeadByteFn(std::nullptr_t) noexcept : LeadByteFn() {}
+    constexpr LeadByteFn(DoubleByteTest isLead) noexcept : m_utf8(false), m_isLead(isLead) {}
+    static constexpr LeadByteFn Utf8() noexcept { return LeadByteFn(true); }
+
+    // The bytes of the character at p: 0 at the terminator; never past it.
+    std::size_t CharLength(const char* p) const {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == 0) return 0;
+        if (m_utf8) return c < 0x80 ? 1 : Utf8Length(p);
+        return m_isLead != nullptr && m_isLead(c) && p[1] != '\0' ? 2 : 1;
+    }
+    // The double-byte code page's test; nullptr for a single-byte code page and for UTF-8.
+    DoubleByteTest DoubleByte() const { return m_isLead; }
+    bool IsUtf8() const { return m_utf8; }
+    // A multibyte code page: double-byte or UTF-8.
+    explicit operator bool() const { return m_utf8 || m_isLead != nullptr; }
+
+private:
+    constexpr explicit LeadByteFn(bool utf8) noexcept : m_utf8(utf8), m_isLead(nullptr) {}
+    static std::size_t Utf8Length(const char* p);
+
+    bool m_utf8;
+    DoubleByteTest m_isLead;
+};
 
 // --- Multibyte text -------------------------------------------------------------
 bool IsBlank(unsigned char c);                           // space, \t, \n, \v, \f, \r
 const char* NextChar(const char* p, LeadByteFn isLead);  // over one character; never past the NUL
 const char* FindFirstChar(const char* s, char c, LeadByteFn isLead);  // nullptr if none
 const char* FindLastChar(const char* s, char c, LeadByteFn isLead);   // nullptr if none
+// The bytes of the longest start of `s` that ends on a character boundary and has at most
+// `maxBytes` bytes: where a text is cut, no character is split. 0 for nullptr.
+std::size_t PrefixLength(const char* s, std::size_t maxBytes, LeadByteFn isLead);
 
 // --- Filter list ----------------------------------------------------------------
 // `list` is NUL-separated description/pattern pairs ended by an empty string.

@@ -14,10 +14,11 @@ if(NOT CMAKE_RC_COMPILER)
   find_program(CMAKE_RC_COMPILER NAMES ${IMAGESAVE_TRIPLET}-windres windres REQUIRED)
 endif()
 
-# imagesave_compile_rc(OUT_VAR RC_FILE [INCLUDES dir...])
-# Sets OUT_VAR to the object file made from RC_FILE, to be added to a target's sources.
+# imagesave_compile_rc(OUT_VAR RC_FILE [INCLUDES dir...] [DEPENDS file...])
+# Sets OUT_VAR to the object file made from RC_FILE, to be added to a target's sources. Files
+# that the .rc names (a manifest) are found beside it and listed in DEPENDS.
 function(imagesave_compile_rc out_var rc_file)
-  cmake_parse_arguments(ARG "" "" "INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "INCLUDES;DEPENDS" ${ARGN})
   get_filename_component(rc_abs ${rc_file} ABSOLUTE)
   get_filename_component(rc_name ${rc_file} NAME_WE)
   get_filename_component(rc_dir ${rc_abs} DIRECTORY)
@@ -30,9 +31,10 @@ function(imagesave_compile_rc out_var rc_file)
     OUTPUT ${base}.rc.obj
     COMMAND ${CMAKE_C_COMPILER} -E -x c -DRC_INVOKED ${inc_args} -MD -MF ${base}.rc.d -MT ${base}.rc.obj
             ${rc_abs} -o ${base}.rc.i
-    COMMAND ${IMAGESAVE_LLVM_RC} /no-preprocess /C 65001 /FO ${base}.res -- ${base}.rc.i
+    COMMAND ${IMAGESAVE_LLVM_RC} /no-preprocess /C 65001 /I ${rc_dir} /FO ${base}.res -- ${base}.rc.i
     COMMAND ${CMAKE_RC_COMPILER} -J res -O coff -i ${base}.res -o ${base}.rc.obj
     MAIN_DEPENDENCY ${rc_abs}
+    DEPENDS ${ARG_DEPENDS}
     DEPFILE ${base}.rc.d
     COMMENT "Compiling resources ${rc_file}"
     VERBATIM)

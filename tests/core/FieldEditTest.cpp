@@ -12,6 +12,7 @@ using namespace imagesave;
 using coretest::Cp932Lead;
 using coretest::ExactText;
 using coretest::FilterList;
+using coretest::kUtf8;
 
 namespace {
 
@@ -49,7 +50,7 @@ void ExpectEdits(const std::vector<FieldCase>& cases) {
         const FieldEdit edit = EditFileNameField(text.get(), pattern.get(), Known(), &out, c.lead);
         const std::string where = "\"" + c.text.substr(0, 40) + "\" (" +
                                   std::to_string(c.text.size()) + " bytes) with \"" +
-                                  c.pattern.substr(0, 20) + "\"" + (c.lead ? " (932)" : "");
+                                  c.pattern.substr(0, 20) + "\"" + coretest::CodePageName(c.lead);
         EXPECT_STREQ(Name(edit), Name(c.edit)) << where;
         if (c.edit == FieldEdit::Keep) {
             EXPECT_EQ(out, "untouched") << where;
@@ -101,6 +102,29 @@ TEST(FileNameField, Edits) {
          "photo." + std::string(1016, 'e') + "\x81"},
         {std::string(1022, 'a') + "\x81\x40.bmp", "*.gif", Cp932Lead, FieldEdit::SetTextAndSelect,
          std::string(1022, 'a') + "."},
+    });
+}
+
+// The same in UTF-8: a cut keeps a sequence of two, three or four bytes whole, and a '.' after a
+// lead byte is a '.' (no byte below 0x80 continues a sequence).
+TEST(FileNameField, EditsUtf8) {
+    const std::string gata = "\xCE\xB3\xCE\xAC\xCF\x84\xCE\xB1";  // γάτα
+    ExpectEdits({
+        {gata + ".bmp", "*.jpg;*.jpeg", kUtf8, FieldEdit::SetTextAndSelect, gata + ".jpg"},
+        {gata + ".jpeg", "*.jpg;*.jpeg", kUtf8, FieldEdit::Keep, ""},
+        {"photo\xCE.bmp", "*.gif", kUtf8, FieldEdit::SetTextAndSelect, "photo\xCE.gif"},
+        // The field is read up to 1023 bytes on a character boundary.
+        {std::string(1022, 'a') + "\xCE\xB3.bmp", "*.gif", kUtf8, FieldEdit::SetTextAndSelect,
+         std::string(1022, 'a') + "."},
+        {std::string(1022, 'a') + "\xCE\xB3.bmp", "*.gif", nullptr, FieldEdit::SetTextAndSelect,
+         std::string(1022, 'a') + "\xCE"},
+        {std::string(1021, 'a') + "\xE7\x8C\xAB.bmp", "*.gif", kUtf8, FieldEdit::SetTextAndSelect,
+         std::string(1021, 'a') + ".g"},
+        // The new text is cut to 1023 bytes before a character that does not fit.
+        {"photo", "*." + std::string(1015, 'e') + "\xF0\x9F\x98\x80", kUtf8,
+         FieldEdit::SetTextAndSelect, "photo." + std::string(1015, 'e')},
+        {"photo", "*." + std::string(1015, 'e') + "\xF0\x9F\x98\x80", nullptr,
+         FieldEdit::SetTextAndSelect, "photo." + std::string(1015, 'e') + "\xF0\x9F"},
     });
 }
 

@@ -9,6 +9,7 @@
 using namespace imagesave;
 using coretest::Cp932Lead;
 using coretest::FilterList;
+using coretest::kUtf8;
 
 namespace {
 
@@ -165,6 +166,24 @@ const FilterCase kFilterCases[] = {
      Query::Initial, 0, "pic.gif\x81.", "0"},
     {"lone lead byte as the pattern", "Windows Bitmap|*.bmp|Wide|\x81||", Cp932Lead, Query::ByIndex,
      1, nullptr, ""},
+
+    // UTF-8: a sequence is one character, a '.' after a lead byte is a '.'.
+    {"first character of three bytes stepped over", "Windows Bitmap|*.bmp|Wide|\xE2\x82\xAC.gif||",
+     kUtf8, Query::ByIndex, 1, nullptr, ".gif"},
+    {"first character of four bytes stepped over",
+     "Windows Bitmap|*.bmp|Wide|\xF0\x9F\x98\x80.gif||", kUtf8, Query::ByIndex, 1, nullptr, ".gif"},
+    {"a '.' after a lead byte is the first '.'", "Windows Bitmap|*.bmp|Wide|*\xCE.gif||", kUtf8,
+     Query::Find, 0, ".gif", "1"},
+    {"a '.' after a lead byte names gif", "Windows Bitmap|*.bmp|Wide|*\xCE.gif||", kUtf8,
+     Query::Extended, 0, nullptr, "true"},
+    {"Greek description and extension",
+     "Windows "
+     "Bitmap|*.bmp|\xCE\x95\xCE\xB9\xCE\xBA\xCF\x8C\xCE\xBD\xCE\xB1|*.\xCE\xB5\xCE\xB9\xCE\xBA||",
+     kUtf8, Query::Initial, 0, "C:\\\xCE\xB3.\xCE\xB5\xCE\xB9\xCE\xBA", "1"},
+    {"Greek default extension", "Windows Bitmap|*.bmp|\xCE\x95|*.\xCE\xB5\xCE\xB9\xCE\xBA||", kUtf8,
+     Query::Default, 1, nullptr, "\xCE\xB5\xCE\xB9\xCE\xBA"},
+    {"two-byte description does not end the walk", "Windows Bitmap|*.bmp|\xCE\x95|*.gif||", kUtf8,
+     Query::Find, 0, ".gif", "1"},
 
     {"entries of the list", kStd, nullptr, Query::Count, 0, nullptr, "3"},
     {"no entries", "", nullptr, Query::Count, 0, nullptr, "0"},

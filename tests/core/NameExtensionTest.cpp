@@ -17,6 +17,7 @@ using namespace imagesave;
 using coretest::Cp932Lead;
 using coretest::ExactText;
 using coretest::FilterList;
+using coretest::kUtf8;
 
 namespace {
 
@@ -187,6 +188,11 @@ TEST(NameExtension, ListedOrRegistered) {
         {"Kana|*.j\x81 ||", "photo.j\x81 ", Cp932Lead, ".j\x81 "},
         {"Kana|*.j\x81 ||", "photo.j\x81 ", nullptr, ""},
         {"Kana|*.\x82\xa0||", "photo.\x82\xa0", Cp932Lead, ".\x82\xa0"},
+        // UTF-8 (Greek): a letter of several bytes is compared as it is.
+        {kStd, "\xCE\xA6\xCF\x89\xCF\x84\xCF\x8C 02.01.2027", kUtf8, ""},
+        {kStd, "\xCE\xB3\xCE\xAC\xCF\x84\xCE\xB1.JPEG", kUtf8, ".JPEG"},
+        {"Greek|*.\xCE\xB3\xCF\x86||", "x.\xCE\xB3\xCF\x86", kUtf8, ".\xCE\xB3\xCF\x86"},
+        {"Greek|*.\xCE\xB3\xCF\x86||", "x.\xCE\x93\xCE\xA6", kUtf8, ""},
     };
     for (const Row& r : rows) {
         const FilterList list(r.list);

@@ -11,6 +11,7 @@
 using namespace imagesave;
 using coretest::Cp932Lead;
 using coretest::ExactText;
+using coretest::kUtf8;
 
 TEST(Acceptance, IsLargeImage) {
     struct Case {
@@ -99,11 +100,21 @@ TEST(Acceptance, CleanPath) {
         {"C:\\dir .x\\a \x81.", nullptr, "C:\\dir .x\\a \x81."},
         {"C:\\  \x81\x40  .gif", Cp932Lead, "C:\\\x81\x40.gif"},
         {"C:\\a\x81", Cp932Lead, "C:\\a\x81"},  // lone lead byte at the end
+        // UTF-8: a character of several bytes is never a blank (U+00A0 and U+3000 neither), and
+        // the blanks around it go as around any other.
+        {"C:\\  \xCE\xB3\xCE\xAC  .gif ", kUtf8, "C:\\\xCE\xB3\xCE\xAC.gif"},
+        {"C:\\\xC2\xA0x\xC2\xA0.gif", kUtf8, "C:\\\xC2\xA0x\xC2\xA0.gif"},
+        {"\xE3\x80\x80"
+         "C:\\x.gif\xE3\x80\x80",
+         kUtf8,
+         "\xE3\x80\x80"
+         "C:\\x.gif\xE3\x80\x80"},
+        {"C:\\a\xCE .gif", kUtf8, "C:\\a\xCE.gif"},  // a lone lead byte takes no blank along
     };
     for (const Case& c : cases) {
         ExactText path(c.path);
         const std::string cleaned = CleanPath(path.get(), c.lead);
-        EXPECT_EQ(cleaned, c.cleaned) << '"' << c.path << '"' << (c.lead ? " (932)" : "");
+        EXPECT_EQ(cleaned, c.cleaned) << '"' << c.path << '"' << coretest::CodePageName(c.lead);
         EXPECT_LE(cleaned.size(), std::strlen(c.path));
     }
     EXPECT_EQ(CleanPath(nullptr, nullptr), "");
@@ -129,7 +140,7 @@ TEST(Acceptance, CleanPathKeepsTheFolders) {
     for (const Case& c : cases) {
         ExactText path(c.path);
         EXPECT_EQ(CleanPath(path.get(), c.lead), c.cleaned)
-            << '"' << c.path << '"' << (c.lead ? " (932)" : "");
+            << '"' << c.path << '"' << coretest::CodePageName(c.lead);
     }
 }
 
@@ -171,6 +182,8 @@ TEST(NameField, LimitLeavesRoomForTheFolder) {
     // A folder that ends in a double-byte character whose second byte is '\' still needs one.
     EXPECT_EQ(NameFieldLimit(260, "C:\\\x95\x5C", Cp932Lead), 253u);
     EXPECT_EQ(NameFieldLimit(260, "C:\\\x95\x5C", nullptr), 254u);
+    // A folder of UTF-8 characters counts its bytes.
+    EXPECT_EQ(NameFieldLimit(260, "C:\\\xCE\xB3\xE7\x8C\xAB", kUtf8), 250u);
 }
 
 // A text longer than the field takes loses the end of its stem, and keeps its extension whole
@@ -191,6 +204,36 @@ TEST(NameField, FitKeepsTheExtension) {
         EXPECT_EQ(FitNameField(c.text.c_str(), c.max, Cp932Lead), c.fitted) << c.text;
     }
     EXPECT_EQ(FitNameField(nullptr, 5, nullptr), "");
+}
+
+// The same in UTF-8, where a character of two, three or four bytes is never split: a host's long
+// name cut when the dialog opens, a name at the limit given a longer extension.
+TEST(NameField, FitKeepsWholeUtf8Sequences) {
+    const std::string gamma = "\xCE\xB3";          // γ, two bytes
+    const std::string cat = "\xE7\x8C\xAB";        // 猫, three
+    const std::string smile = "\xF0\x9F\x98\x80";  // U+1F600, four
+    struct Case {
+        std::string text;
+        std::size_t max;
+        std::string fitted;
+    };
+    const Case cases[] = {
+        {gamma + gamma + gamma + ".bmp", 9, gamma + gamma + ".bmp"},
+        {gamma + gamma + gamma + ".bmp", 7, gamma + ".bmp"},
+        {cat + cat + ".bmp", 9, cat + ".bmp"},
+        {cat + cat + ".bmp", 6, ".bmp"},  // room for two bytes of the stem: no whole character
+        {"a" + smile + ".gif", 8, "a.gif"},
+        {smile + smile, 7, smile},
+        {std::string(100, 'n') + cat + ".jpeg", 102, std::string(97, 'n') + ".jpeg"},
+        // The extension stays whole: it is cut only where it does not fit at all.
+        {"a." + cat + cat, 5, "a." + cat},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FitNameField(c.text.c_str(), c.max, kUtf8), c.fitted) << c.text << " " << c.max;
+    }
+    // Cut byte by byte, the same text would end in half a character.
+    EXPECT_EQ(FitNameField((gamma + gamma + gamma + ".bmp").c_str(), 7, nullptr),
+              "\xCE\xB3\xCE.bmp");
 }
 
 // A type change's new name fits the field's limit with the new extension whole; read past 1023
@@ -215,4 +258,10 @@ TEST(NameField, TypeChangeFitsTheLimit) {
                           &out, nullptr, c.limit);
         EXPECT_EQ(out, c.shown) << c.text.size() << " bytes, limit " << c.limit;
     }
+    // A Greek name at the limit: its end goes before the new extension by whole characters.
+    const std::string gata = "\xCE\xB3\xCE\xAC\xCF\x84\xCE\xB1";  // γάτα
+    std::string out;
+    EditFileNameField((gata + ".bm").c_str(), "*.gif", KnownExtensions{list.get(), nullptr, nullptr},
+                      &out, kUtf8, 11);
+    EXPECT_EQ(out, "\xCE\xB3\xCE\xAC\xCF\x84.gif");
 }

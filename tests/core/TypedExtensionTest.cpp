@@ -12,6 +12,7 @@ using namespace imagesave;
 using coretest::Cp932Lead;
 using coretest::ExactText;
 using coretest::FilterList;
+using coretest::kUtf8;
 
 namespace {
 
@@ -29,7 +30,7 @@ void ExpectNamed(const std::vector<NamedCase>& cases) {
         const ExactText path(c.path);
         EXPECT_EQ(FilterNamedByFileName(list.get(), c.chosen, path.get(), c.lead), c.named)
             << "\"" << c.path << "\" with " << c.chosen << " chosen in \"" << c.list << "\""
-            << (c.lead ? " (932)" : "");
+            << coretest::CodePageName(c.lead);
     }
 }
 
@@ -128,6 +129,19 @@ TEST(TypedExtension, DoubleByteNames) {
         // A second byte ';' does not split the pattern.
         {"Bitmap|*.bmp|Kana|*.a\x81;*.gif||", 0, "photo.gif", Cp932Lead, -1},
         {"Bitmap|*.bmp|Kana|*.a\x81;*.gif||", 0, "photo.gif", nullptr, 1},
+    });
+}
+
+// UTF-8: a '.' after a lead byte is the name's; letters of several bytes compare byte for byte
+// (no case is folded but that of single-byte letters).
+TEST(TypedExtension, Utf8Names) {
+    const char kGreek[] = "Bitmap|*.bmp|Greek|*.\xCE\xB5\xCE\xB9\xCE\xBA;*.gif||";  // *.εικ
+    ExpectNamed({
+        {kStd, 0, "\xCE\xB3\xCE\xAC\xCF\x84\xCE\xB1.GIF", kUtf8, 1},
+        {kStd, 0, "photo\xCE.gif", kUtf8, 1},
+        {kGreek, 0, "photo.\xCE\xB5\xCE\xB9\xCE\xBA", kUtf8, 1},
+        {kGreek, 0, "photo.\xCE\x95\xCE\x99\xCE\x9A", kUtf8, -1},  // ΕΙΚ: not folded
+        {kGreek, 0, "\xCE\xB5.gif", kUtf8, 1},
     });
 }
 

@@ -1,6 +1,6 @@
 // Helpers shared by the core tests, the fuzz targets and the filter-list walk timing: a
-// double-byte lead-byte table and texts held in buffers of their exact size, so that a read
-// past the end shows under ASan. Platform-free, no test framework.
+// double-byte lead-byte table, UTF-8, and texts held in buffers of their exact size, so that a
+// read past the end shows under ASan. Platform-free, no test framework.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +18,15 @@ namespace coretest {
 // trail, '\', '.' (0x2E) or a blank included, to see that a trail is never taken for one.
 inline bool Cp932Lead(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// UTF-8, the active code page of a host whose manifest asks for it (65001).
+inline constexpr imagesave::LeadByteFn kUtf8 = imagesave::LeadByteFn::Utf8();
+
+// The code page of a case, for a failure's message: "" for a single-byte one.
+inline const char* CodePageName(imagesave::LeadByteFn lead) {
+    if (lead.IsUtf8()) return " (UTF-8)";
+    return lead ? " (932)" : "";
 }
 
 // A filter list written the way a host passes it ('|' between the strings, two at the

@@ -3,7 +3,8 @@
 // says what the dialog does. Host data is placed right before memory that cannot be read, so that
 // a walk past the end of a filter text or a file-type table ends the test at once.
 //
-// The double-byte rows need the Shift-JIS code page (LC_ALL=ja_JP.UTF-8); elsewhere they skip.
+// The double-byte rows need the Shift-JIS code page (LC_ALL=ja_JP.UTF-8), the UTF-8 row the
+// program's copy whose manifest makes UTF-8 the active code page; elsewhere they skip.
 // The satellite rows start a small host (sessions_probe) in a folder beside the library and a
 // satellite that lacks some of its resources.
 #include <ImageSaveExt.h>
@@ -596,6 +597,29 @@ void LongPaths() {
 
 // ---- Double-byte names -----------------------------------------------------------------------
 
+// A name typed and confirmed, and the path the dialog must store for it.
+struct TypedName {
+    std::string typed, stored;
+};
+
+// Each name confirmed in a dialog of its own; the path compared without regard to case, or byte for
+// byte when `exact` in the explorer style (the old-style dialog hands paths over in small letters,
+// the folder's included).
+void ExpectStoredNames(const std::vector<TypedName>& rows, bool exact) {
+    for (const TypedName& row : rows) {
+        TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY,
+                             dialogtest::kBmpTga, NULL);
+        Script s;
+        s.SetFileName(row.typed).Confirm();
+        EXPECT_EQ(RunDialog(dlg, s), IDOK);
+        if (exact && ExplorerStyle()) {
+            EXPECT_EQ(std::string(dlg.GetPathName()), row.stored);
+        } else {
+            EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), row.stored)) << dlg.GetPathName();
+        }
+    }
+}
+
 bool ShiftJis() { return ::GetACP() == 932; }
 
 // Shift-JIS characters whose second byte is 0x5C, the byte of '\': U+8868 and U+30BD.
@@ -606,25 +630,16 @@ const std::string kSo = "\x83\x5C";
 // that ends in 0x5C; the last '.' is searched the same way (no Shift-JIS trail byte is a '.').
 void DoubleByteFileNames() {
     if (!ShiftJis()) GTEST_SKIP() << "needs the Shift-JIS code page (LC_ALL=ja_JP.UTF-8)";
-    struct Row {
-        std::string typed, stored;
-    };
-    const std::vector<Row> rows = {
-        {FileIn("  " + kHyo + kSo + ".bmp"), FileIn(kHyo + kSo + ".bmp")},
-        {FileIn(kHyo + kSo + "  .bmp  "), FileIn(kHyo + kSo + ".bmp")},
-        {FileIn("a" + kSo + " b.bmp"), FileIn("a" + kSo + " b.bmp")},
-        // A '.' of the name itself: the type's extension follows it.
-        {FileIn(kHyo + " 2027.01.02"), FileIn(kHyo + " 2027.01.02.bmp")},
-        {FileIn(kSo + ".v1.2 "), FileIn(kSo + ".v1.2.bmp")},
-    };
-    for (const Row& row : rows) {
-        TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY,
-                             dialogtest::kBmpTga, NULL);
-        Script s;
-        s.SetFileName(row.typed).Confirm();
-        EXPECT_EQ(RunDialog(dlg, s), IDOK);
-        EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), row.stored)) << dlg.GetPathName();
-    }
+    ExpectStoredNames(
+        {
+            {FileIn("  " + kHyo + kSo + ".bmp"), FileIn(kHyo + kSo + ".bmp")},
+            {FileIn(kHyo + kSo + "  .bmp  "), FileIn(kHyo + kSo + ".bmp")},
+            {FileIn("a" + kSo + " b.bmp"), FileIn("a" + kSo + " b.bmp")},
+            // A '.' of the name itself: the type's extension follows it.
+            {FileIn(kHyo + " 2027.01.02"), FileIn(kHyo + " 2027.01.02.bmp")},
+            {FileIn(kSo + ".v1.2 "), FileIn(kSo + ".v1.2.bmp")},
+        },
+        false);
     // A type change puts the extension in the place of the one after the file name's last whole
     // '.'; a name without one, and one that ends in a character with the trail byte 0x5C, gets it
     // appended.
@@ -666,6 +681,105 @@ void DoubleByteFilterDescriptions() {
         EXPECT_EQ(Entries(sc), (std::vector<std::string>{po + " (*.bmp)", "JPEG " + po}));
     });
     s.ChooseType(0).Do([&dlg](Script&) { EXPECT_EQ(dlg.m_nSelectedFileType, 2); });
+    s.Cancel();
+    EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
+}
+
+// ---- UTF-8 names ---------------------------------------------------------------------------------
+
+bool Utf8() { return ::GetACP() == CP_UTF8; }
+
+// UTF-8 characters of two and three bytes: γ (U+03B3), ά (U+03AC), 猫 (U+732B); U+00A0, the
+// no-break space, which is no blank.
+const std::string kGamma = "\xCE\xB3";
+const std::string kGata = "\xCE\xB3\xCE\xAC\xCF\x84\xCE\xB1";  // γάτα
+const std::string kCat = "\xE7\x8C\xAB";
+const std::string kNoBreak = "\xC2\xA0";
+
+// In a host whose active code page is UTF-8 (its manifest says so), names are taken byte for
+// byte and every cut keeps a character of two, three or four bytes whole: the blanks around a
+// Greek name are removed and a no-break space is kept; a type change gives a Greek name the new
+// extension; a host's long name that the explorer-style field cannot take is cut at opening
+// before a whole character, its extension kept, and so is a file title the host's buffer cannot
+// hold.
+void Utf8FileNames() {
+    if (!Utf8())
+        GTEST_SKIP() << "needs the UTF-8 code page (the program's copy with that manifest)";
+    ExpectStoredNames(
+        {
+            {FileIn("  " + kGata + "  .bmp  "), FileIn(kGata + ".bmp")},
+            {FileIn(kGata + " " + kCat + ".bmp"), FileIn(kGata + " " + kCat + ".bmp")},
+            {FileIn(kNoBreak + kGata + kNoBreak + ".bmp"),
+             FileIn(kNoBreak + kGata + kNoBreak + ".bmp")},
+        },
+        true);
+
+    // The file title in a host's buffer of 8 bytes: the name's first whole characters, 6 bytes.
+    {
+        char title[8] = "";
+        TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY,
+                             dialogtest::kBmpTga, NULL);
+        dlg.m_ofn.lpstrFileTitle = title;
+        dlg.m_ofn.nMaxFileTitle = sizeof title;
+        Script s;
+        s.SetFileName(FileIn(kGata + ".bmp")).Confirm();
+        EXPECT_EQ(RunDialog(dlg, s), IDOK);
+        EXPECT_EQ(std::string(title, strnlen(title, sizeof title)), kGata.substr(0, 6));
+    }
+    if (!ExplorerStyle()) return;
+
+    // The explorer-style field shows a Greek name with the new type's extension.
+    {
+        TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY,
+                             dialogtest::kBmpTga, NULL);
+        Script s;
+        s.SetFileName(kGata + ".bmp").ChooseType(1).Do([](Script& sc) {
+            EXPECT_EQ(TextOf(sc.FileNameField()), kGata + ".tga");
+        });
+        s.Cancel();
+        EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
+    }
+
+    // A host's name too long for the field after a folder of 201 bytes (57 bytes left, 53 for the
+    // stem): the field shows the whole characters that fit, which a cut by bytes would split.
+    const std::string deep = DeepFolder(201);
+    ASSERT_EQ(deep.size(), 201u);
+    const size_t stem = FieldLimit(deep) - 4;
+    for (const std::string& character : {kGamma, kCat}) {
+        const std::string initial = [&character] {
+            std::string name;
+            for (int i = 0; i < 60; ++i) name += character;
+            return name + ".bmp";
+        }();
+        const std::string shown =
+            initial.substr(0, stem / character.size() * character.size()) + ".bmp";
+        ASSERT_NE(stem % character.size(), 0u) << "a cut by bytes would keep it whole";
+        TestImageSaveExt dlg(640, 480, 24, 0, NULL, initial.c_str(), OFN_HIDEREADONLY,
+                             dialogtest::kBmpTga, NULL);
+        dlg.m_ofn.lpstrInitialDir = deep.c_str();
+        Script s;
+        s.Do([&shown](Script& sc) { EXPECT_EQ(TextOf(sc.FileNameField()), shown); });
+        s.Cancel();
+        EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
+    }
+
+    // Typed, the field's limit counts characters (the platform's edit does so): 40 Greek letters
+    // and the extension, 84 bytes, fit the 57 it takes there, and the path they make is longer
+    // than the host's buffer. The confirmation gets the file name message and the dialog stays
+    // open; nothing is handed back cut.
+    std::string typed;
+    for (int i = 0; i < 40; ++i) typed += kGamma;
+    typed += ".bmp";
+    TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, dialogtest::kBmpTga,
+                         NULL);
+    dlg.m_ofn.lpstrInitialDir = deep.c_str();
+    Script s;
+    s.SetFileName(typed).Do([&typed](Script& sc) { EXPECT_EQ(TextOf(sc.FileNameField()), typed); });
+    s.AnswerBoxes({IDOK}).Confirm().Do([](Script& sc) {
+        ASSERT_EQ(sc.Boxes().size(), 1u);
+        EXPECT_EQ(sc.Boxes()[0].text, texts::kFileNameTooLong);
+        EXPECT_TRUE(::IsWindowVisible(sc.Dialog()));
+    });
     s.Cancel();
     EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
 }
@@ -781,6 +895,7 @@ const Row kRows[] = {
     {"LongPaths", &LongPaths},
     {"DoubleByteFileNames", &DoubleByteFileNames},
     {"DoubleByteFilterDescriptions", &DoubleByteFilterDescriptions},
+    {"Utf8FileNames", &Utf8FileNames},
     {"SatelliteWithoutTemplates", &SatelliteWithoutTemplates},
     {"SatelliteWithoutStrings", &SatelliteWithoutStrings},
 };

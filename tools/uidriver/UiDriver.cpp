@@ -804,16 +804,25 @@ HWND Script::KeyTarget(HWND field, bool replace, bool empty, const std::string& 
 bool Script::TypeKeys(HWND field, const std::string& chars, bool replace, const std::string& what) {
     HWND target = KeyTarget(field, replace, chars.empty(), what);
     if (!target) return false;
+    const bool utf8 = GetACP() == CP_UTF8;
     for (size_t i = 0; i < chars.size() && IsWindow(target); ++i) {
         unsigned char c = static_cast<unsigned char>(chars[i]);
-        // A double-byte character goes as one character, as a keyboard or an input method gives
-        // it: the platform turns each ANSI WM_CHAR into a character of its own and would split it.
-        if (i + 1 < chars.size() && IsDBCSLeadByte(c)) {
+        // A character of several bytes goes as one character, as a keyboard or an input method
+        // gives it: the platform turns each ANSI WM_CHAR into a character of its own and would
+        // split it. In a double-byte code page it is a lead byte and the byte after it; in UTF-8
+        // the sequence its first byte announces (two to four bytes).
+        size_t bytes = 1;
+        if (utf8)
+            bytes = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        else if (IsDBCSLeadByte(c))
+            bytes = 2;
+        if (bytes > 1 && i + bytes <= chars.size()) {
             WCHAR wide[2];
-            int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, &chars[i], 2, wide, 2);
+            int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, &chars[i],
+                                        static_cast<int>(bytes), wide, 2);
             if (n > 0) {
                 for (int k = 0; k < n; ++k) SendMessageW(target, WM_CHAR, wide[k], 1);
-                ++i;
+                i += bytes - 1;
                 continue;
             }
         }

@@ -330,20 +330,37 @@ TEST_P(DriverTest, PasteReplacesTheTextCutToTheLimit) {
     EXPECT_TRUE(s.Finished());
 }
 
-// Runs with the code page 932 (Shift-JIS) only: the trail bytes 0x5C ('\\') and 0x61 ('a') of
-// these characters must not arrive as characters of their own.
-TEST_P(DriverTest, DoubleByteCharactersArriveWhole) {
-    if (GetACP() != 932) GTEST_SKIP() << "needs the code page 932";
-    const std::string name = "\x83\x5c\x89\x61x.txt";  // two double-byte characters, then x.txt
+// Runs in a multibyte code page only: 932 (Shift-JIS, LC_ALL=ja_JP.UTF-8), where the trail bytes
+// 0x5C ('\\') and 0x61 ('a') of these characters must not arrive as characters of their own, and
+// 65001 (UTF-8, the program's copy with that manifest), where no byte of a sequence of two, three or
+// four must.
+TEST_P(DriverTest, MultibyteCharactersArriveWhole) {
+    struct Row {
+        UINT codePage;
+        std::string typed;  // into a plain edit
+        std::string name;   // as the file name
+    };
+    const Row rows[] = {
+        {932,
+         "a\x83\x5c"
+         "b",
+         "\x83\x5c\x89\x61x.txt"},  // two double-byte characters, then x.txt
+        // a, γ, 猫, U+1F600, b; and γάτα猫.txt
+        {CP_UTF8,
+         "a\xCE\xB3\xE7\x8C\xAB\xF0\x9F\x98\x80"
+         "b",
+         "\xCE\xB3\xCE\xAC\xCF\x84\xCE\xB1\xE7\x8C\xAB.txt"},
+    };
+    const Row* row = nullptr;
+    for (const Row& r : rows) {
+        if (r.codePage == GetACP()) row = &r;
+    }
+    if (row == nullptr) GTEST_SKIP() << "needs the code page 932 or 65001";
+    const std::string typed = row->typed;
+    const std::string name = row->name;
     Script s;
-    s.Type(kPlainEdit,
-           "a\x83\x5c"
-           "b")
-        .Do([](Script& d) {
-            EXPECT_EQ(d.Text(kPlainEdit),
-                      "a\x83\x5c"
-                      "b");
-        })
+    s.Type(kPlainEdit, typed)
+        .Do([typed](Script& d) { EXPECT_EQ(d.Text(kPlainEdit), typed); })
         .SetFileName(name)
         .Do([name](Script& d) { EXPECT_EQ(d.Text(GetDlgCtrlID(d.FileNameField())), name); })
         .Confirm();
