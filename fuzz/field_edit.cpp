@@ -12,6 +12,7 @@
 #include "FuzzSupport.h"
 
 using namespace imagesave;
+using fuzzsupport::CharsOf;
 using fuzzsupport::CharStarts;
 
 namespace {
@@ -75,38 +76,12 @@ std::size_t ModelNameStart(const std::string& s, LeadByteFn isLead) {
     return start;
 }
 
-char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// The characters of s, each as its bytes.
-std::vector<std::string> CharsOf(const std::string& s, LeadByteFn isLead) {
-    std::vector<std::string> chars;
-    const std::vector<std::size_t> starts = CharStarts(s, isLead);
-    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
-        chars.push_back(s.substr(starts[k], starts[k + 1] - starts[k]));
-    }
-    return chars;
-}
-
-bool SameChar(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    if (a.size() == 1) return Fold(a[0]) == Fold(b[0]);
-    return a == b;
-}
-
 // Whether an element of the pattern list names the extension `ext`: the element, split at each
 // single-byte ';', is a first character, a '.' and a text without '*' or '?', whose part after
 // its last '.' is `ext` (single-byte letters in either case).
 bool ModelListed(const std::string& pattern, const std::string& ext, LeadByteFn isLead) {
-    std::vector<std::vector<std::string>> elements(1);
-    for (const std::string& ch : CharsOf(pattern, isLead)) {
-        if (ch == ";") {
-            elements.emplace_back();
-        } else {
-            elements.back().push_back(ch);
-        }
-    }
     const std::vector<std::string> wanted = CharsOf(ext, isLead);
-    for (const std::vector<std::string>& e : elements) {
+    for (const std::vector<std::string>& e : fuzzsupport::PatternElements(pattern, isLead)) {
         if (e.size() < 2 || e[1] != ".") continue;
         bool wild = false;
         std::size_t last = 1;
@@ -117,7 +92,7 @@ bool ModelListed(const std::string& pattern, const std::string& ext, LeadByteFn 
         if (wild || e.size() - last - 1 != wanted.size() || wanted.empty()) continue;
         bool same = true;
         for (std::size_t k = 0; k < wanted.size(); ++k)
-            same = same && SameChar(e[last + 1 + k], wanted[k]);
+            same = same && fuzzsupport::SameCharWithoutCase(e[last + 1 + k], wanted[k]);
         if (same) return true;
     }
     return false;

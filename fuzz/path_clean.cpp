@@ -11,19 +11,10 @@
 #include "FuzzSupport.h"
 
 using namespace imagesave;
+using fuzzsupport::CharsOf;
 using fuzzsupport::CharStarts;
 
 namespace {
-
-// The characters of s, each of one to four bytes.
-std::vector<std::string> Chars(const std::string& s, LeadByteFn isLead) {
-    std::vector<std::string> chars;
-    const std::vector<std::size_t> starts = CharStarts(s, isLead);
-    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
-        chars.push_back(s.substr(starts[k], starts[k + 1] - starts[k]));
-    }
-    return chars;
-}
 
 bool BlankChar(const std::string& c) {
     return c.size() == 1 && (c[0] == ' ' || c[0] == '\t' || c[0] == '\n' || c[0] == '\v' ||
@@ -34,7 +25,7 @@ bool BlankChar(const std::string& c) {
 // right before the last '.' of the file name (after the last '\' or '/', or a ':' at
 // byte 1) of what is left.
 std::string ModelClean(const std::string& path, LeadByteFn isLead) {
-    std::vector<std::string> c = Chars(path, isLead);
+    std::vector<std::string> c = CharsOf(path, isLead);
     while (!c.empty() && BlankChar(c.front())) c.erase(c.begin());
     while (!c.empty() && BlankChar(c.back())) c.pop_back();
     auto lastOf = [&c](const char* single) {
@@ -101,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(cleaned.size() <= path.size());
     FUZZ_CHECK(cleaned.find('\0') == std::string::npos);
     FUZZ_CHECK(IsSubsequence(cleaned, path));
-    const std::vector<std::string> chars = Chars(cleaned, isLead);
+    const std::vector<std::string> chars = CharsOf(cleaned, isLead);
     FUZZ_CHECK(chars.empty() || (!BlankChar(chars.front()) && !BlankChar(chars.back())));
     FUZZ_CHECK(cleaned == ModelClean(path, isLead));
     // The non-blank characters all stay, in order.
@@ -109,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& ch : chars) {
         if (!BlankChar(ch)) kept += ch;
     }
-    for (const std::string& ch : Chars(path, isLead)) {
+    for (const std::string& ch : CharsOf(path, isLead)) {
         if (!BlankChar(ch)) keptBefore += ch;
     }
     FUZZ_CHECK(kept == keptBefore);
@@ -117,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // stays as it was.
     {
         std::string trimmed;
-        std::vector<std::string> t = Chars(path, isLead);
+        std::vector<std::string> t = CharsOf(path, isLead);
         while (!t.empty() && BlankChar(t.front())) t.erase(t.begin());
         for (const std::string& ch : t) trimmed += ch;
         const std::size_t slash = fuzzsupport::ModelFind(trimmed, '\\', isLead, true);
@@ -146,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(stored == cleaned);
             continue;
         }
-        std::vector<std::string> t = Chars(path, isLead);
+        std::vector<std::string> t = CharsOf(path, isLead);
         while (!t.empty() && BlankChar(t.front())) t.erase(t.begin());
         while (!t.empty() && BlankChar(t.back())) t.pop_back();
         std::string trimmed;
