@@ -112,9 +112,9 @@ int CImageSaveExt::OnFileNameOK() {
     }
 
     // The cleaned path, with its extension, is what the host reads back; the record's offsets and
-    // the file title describe it, also where the path was not changed: the old-style dialog leaves the title
-    // empty, and the explorer-style one leaves a title longer than the host's buffer without its
-    // end.
+    // the file title describe it, also where the path was not changed: the old-style dialog leaves
+    // the title empty, and the explorer-style one leaves a title longer than the host's buffer
+    // without its end.
     if (m_ofn.lpstrFile != NULL) hostops::CopyCut(m_ofn.lpstrFile, clean.c_str(), nSize);
     if (!bNoFile) DescribeStoredPath(clean.c_str());
 

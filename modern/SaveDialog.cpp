@@ -601,8 +601,8 @@ STDMETHODIMP SaveDialog::OnFileOk(IFileDialog*) {
                     return S_FALSE;
                 }
                 // The dialog asked (if at all) about another file, the name with or without the
-                // extension it appends: the question about this one is the DLL's, as the
-                // platform's own asks it, No the default, so that Enter never replaces a file.
+                // extension it appends: the question about this one is the DLL's, with the
+                // warning icon and No the default button, so that Enter never replaces a file.
                 std::wstring text = LoadText(IDS_W_REPLACE_FILE);
                 const std::size_t at = text.find(L"%1");
                 if (at != std::wstring::npos) text.replace(at, 2, W(cleanedName));

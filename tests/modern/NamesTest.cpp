@@ -102,7 +102,7 @@ TEST(CleanUpOverwrite, CleanedNameOfAnExistingFileGetsTheQuestion) {
 // A name with an extension of its own that the platform does not keep (holiday.xyz with .xyz
 // registered, photo.jpeg, to which Wine appends the type's first extension) resolves to another
 // file than the one named: the overwrite question about it is the DLL's, with the warning icon and
-// No the default button, as the platform's own, so that Enter never replaces a file; No keeps the
+// No the default button (Wine's own has Yes), so that Enter never replaces a file; No keeps the
 // dialog open.
 TEST(OwnOverwriteQuestion, AboutTheNameAsTyped) {
     const kit::RegisteredExtension registered(".xyz");
