@@ -10,7 +10,9 @@
 //                                               that came back are the expected ones
 //   imagesave-demo.exe --sessions               the sessions, one line each: name, Windows version,
 //                                               capture, whether the README shows it, the file
-//                                               (UTF-8) and the choices, separated by tabs
+//                                               (UTF-8), whether it is written ("saved", or "none"
+//                                               for a type without an encoder) and the choices,
+//                                               separated by tabs
 //   imagesave-demo.exe --codecs                 no dialog: the picture written in every file type
 //                                               and depth of its format into the current folder,
 //                                               each file read back; 0 when all agree
@@ -60,9 +62,10 @@ int ListSessions() {
     const demo::ScriptedSession::Row* rows = demo::ScriptedSession::Sessions(&count);
     for (std::size_t i = 0; i < count; ++i) {
         const demo::ScriptedSession::Row& row = rows[i];
-        printf("%s\t%s\t%s\t%s\t%s\t%s\n", row.name, *row.version ? row.version : "-",
+        printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\n", row.name, *row.version ? row.version : "-",
                row.shot ? row.shot : "-", row.docs ? "docs" : "-",
-               demo::Utf8(row.expected.file).c_str(), row.choices);
+               demo::Utf8(row.expected.file).c_str(), row.expected.saved ? "saved" : "none",
+               row.choices);
     }
     fflush(stdout);
     return 0;
@@ -76,8 +79,8 @@ std::string CurrentFolder() {
 
 // The picture at 320 by 240 in each file type of the demo's list and each depth its format has,
 // as the host writes it after the fixed-size dialog (which takes the depth as it comes): Compressed
-// on, 75 percent, Transparent on for GIF. Each written file is read back; a type that the codecs
-// cannot write must leave no file. One line per file.
+// on, 75 percent, Transparent on (GIF's entry, TIFF's alpha at 32 bit). Each written file is read
+// back; a type that the codecs cannot write must leave no file. One line per file.
 int WriteEveryType() {
     const struct {
         int code;
@@ -89,7 +92,10 @@ int WriteEveryType() {
                 {9, "png", {8, 16, 24, 32}},
                 {3, "tga", {24}},
                 {10, "avi", {8}},
-                {0, "wmf", {24}}};
+                {0, "wmf", {24}},
+                {demo::kTiffCode, "tif", {8, 24, 32}},
+                {demo::kWebpCode, "webp", {24, 32}},
+                {demo::kHdrCode, "hdr", {32}}};
     const std::string folder = CurrentFolder();
     int failures = 0;
     printf("%-20s %-12s %-9s %s\n", "file", "written as", "bytes", "read back");
@@ -97,6 +103,7 @@ int WriteEveryType() {
         for (int depth : row.depths) {
             const demo::EncoderSettings settings =
                 demo::ChooseEncoder(row.code, depth, row.code == 8 ? 75 : 1, 1);
+            std::vector<std::string> limits;
             const std::string name = "picture-" + std::to_string(depth) + "." + row.ext;
             const demo::WrittenFile file =
                 demo::WritePicture(folder + "\\" + name, 320, 240, settings);
@@ -107,7 +114,7 @@ int WriteEveryType() {
                 verdict = none ? "no file, as meant" : "DISAGREES: a file was written";
                 failures += none ? 0 : 1;
             } else {
-                const std::vector<std::string> problems = demo::CheckWritten(file);
+                const std::vector<std::string> problems = demo::CheckWritten(file, &limits);
                 verdict = problems.empty() ? "agrees" : "DISAGREES: " + problems.front();
                 failures += problems.empty() ? 0 : 1;
             }
@@ -115,6 +122,7 @@ int WriteEveryType() {
                    file.written ? demo::LayoutName(settings.pixels) : "-",
                    file.written ? std::to_string(file.bytes).c_str() : "-", verdict.c_str());
             for (const std::string& note : file.notes) printf("    note: %s\n", note.c_str());
+            for (const std::string& limit : limits) printf("    %s\n", limit.c_str());
             if (!file.error.empty()) printf("    error: %s\n", file.error.c_str());
         }
     }

@@ -14,26 +14,34 @@ struct FileType {
     const char* description;
     const char* pattern;
     int code;
+    bool described;  // a format the host describes to the modern dialog (not in the classes' list)
 };
 
 // GIF, JPEG, Targa and AVI take the codes whose rules fit them (6 alone allows Transparent, 8
 // alone has a compression percentage). Windows Bitmap takes 2: 8, 16 and 24 bit, and run-length
 // compression only for 8 bit. PNG takes 9: a palette or true colour image, always compressed,
 // so there is no Compressed choice. A metafile is a vector format: no image attributes, code 0.
+// The modern dialog also gets three formats that the host describes (MainFrame.cpp): TIFF, the
+// WebP-like and the HDR-like one.
 const FileType kFileTypes[] = {
-    {"Windows Bitmap (*.bmp)", "*.bmp", 2},
-    {"GIF (*.gif)", "*.gif", 6},
-    {"JPEG (*.jpg)", "*.jpg", 8},
-    {"PNG (*.png)", "*.png", 9},
-    {"Targa (*.tga)", "*.tga", 3},
-    {"AVI (*.avi)", "*.avi", 10},
-    {"Windows Metafile (*.wmf)", "*.wmf", 0},
+    {"Windows Bitmap (*.bmp)", "*.bmp", 2, false},
+    {"GIF (*.gif)", "*.gif", 6, false},
+    {"JPEG (*.jpg)", "*.jpg", 8, false},
+    {"PNG (*.png)", "*.png", 9, false},
+    {"Targa (*.tga)", "*.tga", 3, false},
+    {"AVI (*.avi)", "*.avi", 10, false},
+    {"Windows Metafile (*.wmf)", "*.wmf", 0, false},
+    {"TIFF (*.tif)", "*.tif;*.tiff", kTiffCode, true},
+    {"WebP (*.webp)", "*.webp", kWebpCode, true},
+    {"Radiance HDR (*.hdr)", "*.hdr", kHdrCode, true},
 };
 const int kFileTypeCount = static_cast<int>(sizeof kFileTypes / sizeof kFileTypes[0]);
 
 // How the compression value reads for a file-type code: "75 percent", "on" or "off".
 std::string DescribeCompression(int compress, int fileType) {
     if (fileType == 8) return std::to_string(compress) + " percent";
+    if (fileType == kWebpCode)
+        return compress ? "lossy, " + std::to_string(compress) + " percent" : "off (lossless)";
     if (compress == 0) return "off";
     if (compress == 1) return "on";
     return "on (" + std::to_string(compress) + ")";
@@ -43,13 +51,16 @@ std::string DescribeCompression(int compress, int fileType) {
 
 int* FileTypeCodes() {
     static int codes[sizeof kFileTypes / sizeof kFileTypes[0]];
-    for (int i = 0; i < kFileTypeCount; ++i) codes[i] = kFileTypes[i].code;
+    int n = 0;
+    for (int i = 0; i < kFileTypeCount; ++i)
+        if (!kFileTypes[i].described) codes[n++] = kFileTypes[i].code;
     return codes;
 }
 
 std::string FilterText() {
     std::string text;
     for (int i = 0; i < kFileTypeCount; ++i) {
+        if (kFileTypes[i].described) continue;
         text += kFileTypes[i].description;
         text += '|';
         text += kFileTypes[i].pattern;
@@ -187,11 +198,32 @@ EncoderSettings ChooseEncoder(int fileType, int depth, int compress, int transpa
                                  : PixelLayout::Bgr24;
         if (depth == 16) e.note = "PNG has no 16-bit colour of 5 bits a channel: written 24 bit";
         break;
+    case kTiffCode:  // TIFF: a palette, true colour, or true colour with alpha; LZW when compressed
+        e.format = ImageFormat::Tiff;
+        e.pixels = depth == 8    ? PixelLayout::Indexed8
+                   : depth == 32 ? PixelLayout::Bgra32
+                                 : PixelLayout::Bgr24;
+        e.transparentPaper = depth == 32 && transparent != 0;
+        e.lzw = compress != 0;
+        if (depth == 16) e.note = "TIFF is written 24 bit for 16 bit";
+        break;
+    case kWebpCode:
+        e.note = "this platform has no WebP encoder: nothing written";
+        break;
+    case kHdrCode:
+        e.note = "this platform has no Radiance HDR encoder: nothing written";
+        break;
     default:  // Targa, AVI, the metafile: no encoder among the platform's codecs
         e.note = "the platform's imaging codecs cannot write this type: nothing written";
         break;
     }
     return e;
+}
+
+int CompressValue(int fileType, bool compressed, int percent) {
+    if (fileType == 8) return percent;
+    if (fileType == kWebpCode) return compressed ? percent : 0;
+    return compressed ? 1 : 0;
 }
 
 const char* FormatName(ImageFormat format) {
@@ -204,6 +236,8 @@ const char* FormatName(ImageFormat format) {
         return "JPEG";
     case ImageFormat::Png:
         return "PNG";
+    case ImageFormat::Tiff:
+        return "TIFF";
     default:
         return "";
     }

@@ -7,17 +7,25 @@
 
 namespace demo {
 
-// The file-type table handed to the dialog, one code per filter entry. It is the host's and must
-// outlive every dialog object that uses it.
+// The codes of the formats that the sample host describes to the modern dialog itself (the
+// classes know only the codes of their table): TIFF, which the platform's codecs write, and two
+// that they cannot write here, a WebP-like and an HDR-like one.
+inline constexpr int kTiffCode = 101;
+inline constexpr int kWebpCode = 102;
+inline constexpr int kHdrCode = 103;
+
+// The file-type table handed to the classes' dialogs, one code per filter entry. It is the host's
+// and must outlive every dialog object that uses it.
 int* FileTypeCodes();
 
-// The filter list in the class library's form: "description|pattern|...||".
+// The classes' filter list in the class library's form: "description|pattern|...||".
 std::string FilterText();
 
 // The description of the file type with this code; "" when no entry has it.
 std::string FileTypeName(int code);
 
-// The same list entry by entry in UTF-16, for the C interface of the modern dialog.
+// The same list entry by entry in UTF-16, for the C interface of the modern dialog, with the
+// described formats after the table's.
 struct WideFileType {
     std::wstring description;
     std::wstring pattern;
@@ -70,7 +78,7 @@ struct SaveOutcome {
 std::string Describe(const SaveOutcome& outcome);
 
 // What the host's encoder writes.
-enum class ImageFormat { None, Bmp, Gif, Jpeg, Png };
+enum class ImageFormat { None, Bmp, Gif, Jpeg, Png, Tiff };
 enum class PixelLayout { Indexed8, Bgr555, Bgr24, Bgr32, Bgra32 };
 
 struct EncoderSettings {
@@ -78,12 +86,18 @@ struct EncoderSettings {
     PixelLayout pixels = PixelLayout::Bgr24;
     float quality = 1.0f;           // JPEG: the encoder's ImageQuality, 0 to 1
     bool transparentEntry = false;  // GIF: the paper colour is a transparent palette entry
+    bool transparentPaper = false;  // 32bppBGRA: the paper's pixels get alpha 0
+    bool lzw = false;               // TIFF: TiffCompressionMethod LZW (else none)
     std::string note;               // what the host did differently from the dialog's answer
 };
 
 // The encoder settings for the dialog's answers: the file-type code, the depth (GetBitDepth: the
 // depth checked when the name was accepted), GetImageCompress and GetTransparent.
 EncoderSettings ChooseEncoder(int fileType, int depth, int compress, int transparent);
+
+// The compression value of the modern dialog's answers as the classes give it: the percentage
+// for JPEG's code, and for the WebP-like one when compressed (lossy); else the flag.
+int CompressValue(int fileType, bool compressed, int percent);
 
 // "BMP", "GIF", ...; "" for None.
 const char* FormatName(ImageFormat format);

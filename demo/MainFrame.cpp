@@ -13,6 +13,18 @@ namespace {
 const char kFrameClass[] = "ImageSaveDemoFrame";
 const UINT_PTR kCloseTimer = 1;
 
+// The formats the host describes to the modern dialog: TIFF (8, 24 and 32 bit; Compressed, its
+// LZW, with every depth, no percentage; Transparent, alpha, with 32 bit), WebP-like (24 and 32
+// bit; Compressed is lossy with the percentage as its quality; Transparent with 32 bit) and
+// HDR-like (32 bit only, nothing else to choose; large sizes get the warning).
+const IMAGESAVE_FORMAT kDescribedFormats[] = {
+    {kTiffCode, IMAGESAVE_DEPTH_8 | IMAGESAVE_DEPTH_24 | IMAGESAVE_DEPTH_32,
+     IMAGESAVE_DEPTH_8 | IMAGESAVE_DEPTH_24 | IMAGESAVE_DEPTH_32, IMAGESAVE_DEPTH_32, 0},
+    {kWebpCode, IMAGESAVE_DEPTH_24 | IMAGESAVE_DEPTH_32, IMAGESAVE_DEPTH_24 | IMAGESAVE_DEPTH_32,
+     IMAGESAVE_DEPTH_32, IMAGESAVE_FORMAT_PERCENT},
+    {kHdrCode, IMAGESAVE_DEPTH_32, 0, 0, IMAGESAVE_FORMAT_SIZE_CHECK},
+};
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMainFrame, CWnd)
@@ -206,8 +218,8 @@ void CMainFrame::RunSaveDialog(bool bFixedSize) {
 }
 
 // "Save As (modern dialog)...": the same picture and file types through the C interface of
-// imagesavew.dll, in UTF-16; the answers become the same outcome as the classes' and the picture
-// is written the same way, at the exact path.
+// imagesavew.dll, in UTF-16, and the formats the host describes; the answers become the same
+// outcome as the classes' and the picture is written the same way, at the exact path.
 void CMainFrame::RunModernDialog(bool bFixedSize) {
     const std::vector<WideFileType> types = WideFileTypes();
     std::vector<IMAGESAVE_FILTER> filters;
@@ -237,6 +249,8 @@ void CMainFrame::RunModernDialog(bool bFixedSize) {
     o.bCompressed = m_picture.compressed;
     o.nCompressPercent = m_picture.percent;
     o.bTransparent = m_picture.transparent;
+    o.pFormats = kDescribedFormats;
+    o.nFormats = sizeof kDescribedFormats / sizeof kDescribedFormats[0];
     IMAGESAVE_RESULT r = {};
     r.cbSize = sizeof r;
 
@@ -252,8 +266,7 @@ void CMainFrame::RunModernDialog(bool bFixedSize) {
         outcome.width = r.nWidth;
         outcome.height = r.nHeight;
         outcome.bitDepth = r.nBitDepth;
-        // As the classes give it: the percentage for JPEG's code, else the flag.
-        outcome.compress = r.nFileType == 8 ? r.nCompressPercent : (r.bCompressed ? 1 : 0);
+        outcome.compress = CompressValue(r.nFileType, r.bCompressed != FALSE, r.nCompressPercent);
         outcome.transparent = r.bTransparent ? 1 : 0;
         outcome.fileType = r.nFileType;
         m_picture.percent = r.nCompressPercent;

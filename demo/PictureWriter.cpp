@@ -52,6 +52,8 @@ const GUID& Container(ImageFormat format) {
         return GUID_ContainerFormatGif;
     case ImageFormat::Jpeg:
         return GUID_ContainerFormatJpeg;
+    case ImageFormat::Tiff:
+        return GUID_ContainerFormatTiff;
     default:
         return GUID_ContainerFormatPng;
     }
@@ -81,10 +83,51 @@ std::string GuidText(const GUID& g) {
 }
 
 std::string ContainerName(const GUID& g) {
-    for (ImageFormat f : {ImageFormat::Bmp, ImageFormat::Gif, ImageFormat::Jpeg, ImageFormat::Png})
+    for (ImageFormat f : {ImageFormat::Bmp, ImageFormat::Gif, ImageFormat::Jpeg, ImageFormat::Png,
+                          ImageFormat::Tiff})
         if (IsEqualGUID(g, Container(f))) return FormatName(f);
-    if (IsEqualGUID(g, GUID_ContainerFormatTiff)) return "TIFF";
     return GuidText(g);
+}
+
+// The Compression tag (259) of a TIFF file's first image; 0 when the file has none or is no TIFF.
+int TiffCompressionTag(const std::wstring& path) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    std::vector<BYTE> b(static_cast<size_t>(GetFileSize(h, nullptr)));
+    DWORD got = 0;
+    const bool read = !b.empty() &&
+                      ReadFile(h, b.data(), static_cast<DWORD>(b.size()), &got, nullptr) &&
+                      got == b.size();
+    CloseHandle(h);
+    if (!read || b.size() < 8 || b[0] != b[1] || (b[0] != 'I' && b[0] != 'M')) return 0;
+    const bool intel = b[0] == 'I';
+    auto u16 = [&](size_t at) {
+        return intel ? b[at] | (b[at + 1] << 8) : (b[at] << 8) | b[at + 1];
+    };
+    auto u32 = [&](size_t at) {
+        return intel ? static_cast<size_t>(u16(at)) | (static_cast<size_t>(u16(at + 2)) << 16)
+                     : (static_cast<size_t>(u16(at)) << 16) | static_cast<size_t>(u16(at + 2));
+    };
+    const size_t ifd = u32(4);
+    if (ifd + 2 > b.size()) return 0;
+    const int entries = u16(ifd);
+    for (int i = 0; i < entries && ifd + 2 + 12 * (i + 1) <= b.size(); ++i) {
+        const size_t entry = ifd + 2 + 12 * static_cast<size_t>(i);
+        if (u16(entry) == 259) return u16(entry + 8);  // a SHORT, held in the entry itself
+    }
+    return 0;
+}
+
+// The Wine version the program runs on ("" on Windows): a limit of a known Wine is said, not
+// taken for a fault of the host.
+std::string WineVersion() {
+    using Fn = const char*(CDECL*)(void);
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    const Fn fn = ntdll ? reinterpret_cast<Fn>(
+                              reinterpret_cast<void*>(GetProcAddress(ntdll, "wine_get_version")))
+                        : nullptr;
+    return fn ? std::string(fn()) : std::string();
 }
 
 std::string PixelFormatName(const GUID& g) {
@@ -150,6 +193,17 @@ bool ReduceTo555(IWICImagingFactory* factory, IWICBitmapSource* source, ComPtr<I
                                                      reinterpret_cast<BYTE*>(words.data()), &out));
 }
 
+// Gives the encoder one of its options; a refusal is noted, and the file is written without it.
+void WriteOption(IPropertyBag2* options, const wchar_t* name, VARIANT& value, const char* what,
+                 WrittenFile& file) {
+    PROPBAG2 option = {};
+    option.pstrName = const_cast<LPOLESTR>(name);
+    const HRESULT hr = options->Write(1, &option, &value);
+    if (FAILED(hr))
+        file.notes.push_back(std::string("the ") + FormatName(file.settings.format) +
+                             " encoder refused " + what + ": " + Hex(hr));
+}
+
 // Encodes `source` into the file `target`; `fail` gets the step that failed.
 bool Encode(IWICImagingFactory* factory, const std::wstring& target, IWICBitmapSource* source,
             IWICPalette* palette, int transparentIndex, WrittenFile& file, std::string& fail) {
@@ -170,15 +224,17 @@ bool Encode(IWICImagingFactory* factory, const std::wstring& target, IWICBitmapS
         fail = std::string("the ") + FormatName(e.format) + " encoder: " + Hex(hr);
         return false;
     }
+    VARIANT value;
+    VariantInit(&value);
     if (e.format == ImageFormat::Jpeg) {
-        PROPBAG2 name = {};
-        name.pstrName = const_cast<LPOLESTR>(L"ImageQuality");
-        VARIANT value;
-        VariantInit(&value);
         value.vt = VT_R4;
         value.fltVal = e.quality;
-        if (FAILED(hr = options->Write(1, &name, &value)))
-            file.notes.push_back("the JPEG encoder refused the quality: " + Hex(hr));
+        WriteOption(options.Get(), L"ImageQuality", value, "the quality", file);
+    }
+    if (e.format == ImageFormat::Tiff) {
+        value.vt = VT_UI1;
+        value.bVal = static_cast<BYTE>(e.lzw ? WICTiffCompressionLZW : WICTiffCompressionNone);
+        WriteOption(options.Get(), L"TiffCompressionMethod", value, "its compression option", file);
     }
     WICPixelFormatGUID format = PixelFormat(e.pixels);
     if (FAILED(hr = frame->Initialize(options.Get())) ||
@@ -292,6 +348,12 @@ WrittenFile WritePicture(const std::wstring& path, int width, int height,
         return file;
     }
     std::vector<BYTE> drawing = RenderDrawing();
+    // Transparent paper: the paper's pixels (white) get alpha 0.
+    if (settings.transparentPaper) {
+        for (size_t i = 0; i + 3 < drawing.size(); i += 4)
+            if (drawing[i] == 255 && drawing[i + 1] == 255 && drawing[i + 2] == 255)
+                drawing[i + 3] = 0;
+    }
     ComPtr<IWICBitmap> original;
     if (drawing.empty() ||
         FAILED(hr = factory->CreateBitmapFromMemory(
@@ -372,6 +434,7 @@ WrittenFile WritePicture(const std::wstring& path, int width, int height,
         return file;
     }
     file.written = true;
+    file.transparent = file.transparent || settings.transparentPaper;
     file.bytes = BytesOnDisk(path);
     return file;
 }
@@ -409,6 +472,12 @@ DecodedFile ReadBack(const std::wstring& path) {
             d.transparent = flag.vt == VT_BOOL && flag.boolVal != VARIANT_FALSE;
         PropVariantClear(&flag);
     }
+    BYTE corner[4] = {};
+    WICRect one = {0, 0, 1, 1};
+    if (IsEqualGUID(format, GUID_WICPixelFormat32bppBGRA) &&
+        SUCCEEDED(frame->CopyPixels(&one, 4, 4, corner)))
+        d.transparent = corner[3] == 0;
+    if (IsEqualGUID(container, GUID_ContainerFormatTiff)) d.compression = TiffCompressionTag(path);
     d.bytes = BytesOnDisk(path);
     d.ok = true;
     return d;
@@ -424,6 +493,9 @@ std::string DescribeWritten(const WrittenFile& f) {
                       " percent";
         if (f.settings.format == ImageFormat::Gif)
             format += f.transparent ? ", with a transparent entry" : ", no transparent entry";
+        if (f.settings.format == ImageFormat::Tiff)
+            format += f.settings.lzw ? ", LZW compression asked" : ", uncompressed";
+        if (f.settings.transparentPaper) format += ", the paper transparent (alpha 0)";
         text += "saved:       " + Utf8(f.path) + "\n";
         text += "format:      " + format + "\n";
         text += "pixels:      " + std::to_string(f.width) + " x " + std::to_string(f.height) +
@@ -437,7 +509,7 @@ std::string DescribeWritten(const WrittenFile& f) {
     return text;
 }
 
-std::vector<std::string> CheckWritten(const WrittenFile& f) {
+std::vector<std::string> CheckWritten(const WrittenFile& f, std::vector<std::string>* limits) {
     std::vector<std::string> problems;
     if (!f.written) {
         problems.push_back("no file was written" +
@@ -460,7 +532,22 @@ std::vector<std::string> CheckWritten(const WrittenFile& f) {
                            LayoutName(f.settings.pixels));
     if (d.transparent != f.transparent)
         problems.push_back(std::string("the file ") + (d.transparent ? "has" : "lacks") +
-                           " a transparent entry");
+                           (f.settings.format == ImageFormat::Gif ? " a transparent entry"
+                                                                  : " transparent paper"));
+    // TIFF's Compression tag: 5 for LZW, 1 for none. Wine 8's encoder takes the option and writes
+    // every file uncompressed: said as that platform's limit.
+    const int asked = f.settings.lzw ? 5 : 1;
+    if (f.settings.format == ImageFormat::Tiff && d.compression != asked) {
+        const std::string wine = WineVersion();
+        if (asked == 5 && d.compression == 1 && wine.compare(0, 2, "8.") == 0 && limits) {
+            limits->push_back("LIMIT: the TIFF encoder of Wine " + wine +
+                              " took TiffCompressionMethod LZW and wrote the file uncompressed "
+                              "(Compression tag 1)");
+        } else {
+            problems.push_back("the TIFF file's Compression tag is " +
+                               std::to_string(d.compression) + ", not " + std::to_string(asked));
+        }
+    }
     if (d.bytes != f.bytes)
         problems.push_back("the file has " + std::to_string(d.bytes) + " bytes, " +
                            std::to_string(f.bytes) + " were written");

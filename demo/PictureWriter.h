@@ -26,7 +26,7 @@ struct WrittenFile {
     EncoderSettings settings;
     int width = 0;
     int height = 0;
-    bool transparent = false;  // the file has a transparent palette entry
+    bool transparent = false;  // the file has a transparent palette entry, or paper of alpha 0
     unsigned long long bytes = 0;
     std::vector<std::string> notes;  // what the host or the codecs did otherwise than asked
     std::string error;               // why nothing was written
@@ -49,7 +49,10 @@ struct DecodedFile {
     std::string pixelFormat;  // as LayoutName names it, or the GUID of another one
     int width = 0;
     int height = 0;
-    bool transparent = false;  // a GIF whose graphic control extension names a transparent entry
+    // A GIF whose graphic control extension names a transparent entry, or a 32bppBGRA file whose
+    // top left pixel (the paper) has alpha 0.
+    bool transparent = false;
+    int compression = 0;  // TIFF: the Compression tag of the first image (1 none, 5 LZW)
     unsigned long long bytes = 0;
 };
 
@@ -60,7 +63,10 @@ DecodedFile ReadBack(const std::wstring& path);
 std::string DescribeWritten(const WrittenFile& file);
 
 // The problems found when the file on disk is read back and compared with what the dialog gave
-// back (format and pixel format by the encoder settings, the size); empty when they agree.
-std::vector<std::string> CheckWritten(const WrittenFile& file);
+// back (format and pixel format by the encoder settings, the size); empty when they agree. What
+// a known platform does not do (Wine 8's TIFF encoder writes no compression) goes to `limits`
+// instead, with a "LIMIT:" before it.
+std::vector<std::string> CheckWritten(const WrittenFile& file,
+                                      std::vector<std::string>* limits = nullptr);
 
 }  // namespace demo

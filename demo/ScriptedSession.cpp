@@ -90,6 +90,8 @@ const char kWidth[] = "Image Width:";
 const char kHeight[] = "Image Height:";
 const char kDepth[] = "Color Depth:";
 const char kPercent[] = "Compress To:";
+const char kCompressed[] = "Compressed";
+const char kTransparent[] = "Transparent";
 
 }  // namespace
 
@@ -107,7 +109,7 @@ const ScriptedSession::Row ScriptedSession::kSessions[] = {
      "dialog-explorer",
      true,
      "JPEG, 1024 x 768 (after the warning for 4000), 75 percent",
-     {L"picture.jpg", 1024, 768, 24, 75, 0, 8}},
+     {L"picture.jpg", 1024, 768, 24, 75, 0, 8, true}},
     {"old",
      "nt351",
      ID_FILE_SAVE_AS,
@@ -115,7 +117,7 @@ const ScriptedSession::Row ScriptedSession::kSessions[] = {
      "dialog-old",
      true,
      "GIF, 320 x 240, 8 bit, Transparent",
-     {L"picture.gif", 320, 240, 8, 0, 1, 6}},
+     {L"picture.gif", 320, 240, 8, 0, 1, 6, true}},
     // The plain rule checks and clears nothing: the picture's compression flag comes back.
     {"fixed",
      "",
@@ -124,7 +126,7 @@ const ScriptedSession::Row ScriptedSession::kSessions[] = {
      "dialog-fixed",
      false,
      "fixed size: PNG, 640 x 480, 32 bit",
-     {L"picture.png", 640, 480, 32, 1, 0, 9}},
+     {L"picture.png", 640, 480, 32, 1, 0, 9, true}},
     {"bitmap",
      "",
      ID_FILE_SAVE_AS,
@@ -132,7 +134,7 @@ const ScriptedSession::Row ScriptedSession::kSessions[] = {
      nullptr,
      false,
      "BMP, 800 x 600, 8 bit, Compressed",
-     {L"picture.bmp", 800, 600, 8, 1, 0, 2}},
+     {L"picture.bmp", 800, 600, 8, 1, 0, 2, true}},
     {"quality20",
      "",
      ID_FILE_SAVE_AS,
@@ -140,7 +142,7 @@ const ScriptedSession::Row ScriptedSession::kSessions[] = {
      nullptr,
      false,
      "JPEG, 640 x 480, 20 percent",
-     {L"picture-q20.jpg", 640, 480, 24, 20, 0, 8}},
+     {L"picture-q20.jpg", 640, 480, 24, 20, 0, 8, true}},
     {"quality90",
      "",
      ID_FILE_SAVE_AS,
@@ -148,7 +150,7 @@ const ScriptedSession::Row ScriptedSession::kSessions[] = {
      nullptr,
      false,
      "JPEG, 640 x 480, 90 percent",
-     {L"picture-q90.jpg", 640, 480, 24, 90, 0, 8}},
+     {L"picture-q90.jpg", 640, 480, 24, 90, 0, 8, true}},
     {"typed",
      "",
      ID_FILE_SAVE_AS,
@@ -156,7 +158,7 @@ const ScriptedSession::Row ScriptedSession::kSessions[] = {
      nullptr,
      false,
      "picture.jpg typed with BMP chosen: JPEG, then 80 percent",
-     {L"picture.jpg", 640, 480, 24, 80, 0, 8}},
+     {L"picture.jpg", 640, 480, 24, 80, 0, 8, true}},
     // The classes in a UTF-8 host: a Greek name typed, changed by the type and saved exactly.
     {"greek",
      "",
@@ -165,7 +167,7 @@ const ScriptedSession::Row ScriptedSession::kSessions[] = {
      "dialog-greek",
      false,
      "Greek name typed with BMP chosen, then JPEG, 85 percent",
-     {kPhotoJpeg, 640, 480, 24, 85, 0, 8}},
+     {kPhotoJpeg, 640, 480, 24, 85, 0, 8, true}},
     {"modern-jpeg",
      "",
      ID_FILE_SAVE_AS_MODERN,
@@ -173,7 +175,7 @@ const ScriptedSession::Row ScriptedSession::kSessions[] = {
      "dialog-modern",
      true,
      "modern: JPEG, 1024 x 768 (linked), 80 percent",
-     {kCatJpeg, 1024, 768, 24, 80, 0, 8}},
+     {kCatJpeg, 1024, 768, 24, 80, 0, 8, true}},
     {"modern-gif",
      "",
      ID_FILE_SAVE_AS_MODERN,
@@ -181,7 +183,7 @@ const ScriptedSession::Row ScriptedSession::kSessions[] = {
      nullptr,
      false,
      "modern: GIF, 640 x 480, 8 bit, Transparent",
-     {kCatGif, 640, 480, 8, 0, 1, 6}},
+     {kCatGif, 640, 480, 8, 0, 1, 6, true}},
     {"modern-fixed",
      "",
      ID_FILE_SAVE_AS_MODERN_FIXED,
@@ -189,7 +191,33 @@ const ScriptedSession::Row ScriptedSession::kSessions[] = {
      nullptr,
      false,
      "modern, fixed size: PNG, 640 x 480, 32 bit",
-     {kCatPng, 640, 480, 32, 1, 0, 9}},
+     {kCatPng, 640, 480, 32, 1, 0, 9, true}},
+    // The formats the host describes: TIFF, written by the platform's encoder, and two that it
+    // cannot write here, whose sessions show the rule and save nothing.
+    {"modern-tiff",
+     "",
+     ID_FILE_SAVE_AS_MODERN,
+     &ScriptedSession::BuildModernTiff,
+     "dialog-modern-tiff",
+     false,
+     "modern: TIFF, 32 bit, Compressed (LZW), Transparent",
+     {L"picture.tif", 640, 480, 32, 1, 1, kTiffCode, true}},
+    {"modern-webp",
+     "",
+     ID_FILE_SAVE_AS_MODERN,
+     &ScriptedSession::BuildModernWebp,
+     nullptr,
+     false,
+     "modern: WebP-like, 32 bit, lossy 60 percent, Transparent",
+     {L"picture.webp", 640, 480, 32, 60, 1, kWebpCode, false}},
+    {"modern-hdr",
+     "",
+     ID_FILE_SAVE_AS_MODERN,
+     &ScriptedSession::BuildModernHdr,
+     nullptr,
+     false,
+     "modern: HDR-like, 32 bit, 2000 x 1500 (after a warning)",
+     {L"picture.hdr", 2000, 1500, 32, 0, 0, kHdrCode, false}},
 };
 
 const ScriptedSession::Row* ScriptedSession::Sessions(std::size_t* count) {
@@ -525,6 +553,107 @@ void ScriptedSession::BuildModernFixed(uidriver::Script& s) {
         .Confirm();
 }
 
+// The depth box offers exactly these depths and shows that one.
+void ScriptedSession::ExpectDepths(uidriver::Script& s, const std::vector<std::string>& depths,
+                                   const std::string& shown, const std::string& what) {
+    const std::vector<std::string> items = s.ComboItems(s.ComboBox(kDepth));
+    std::string listed;
+    for (const std::string& item : items) listed += (listed.empty() ? "" : ", ") + item;
+    Expect(items == depths && s.ComboSelText(s.ComboBox(kDepth)) == shown,
+           what + ": the depth box offers " + listed + " and shows " +
+               s.ComboSelText(s.ComboBox(kDepth)));
+}
+
+// "Save As (modern dialog)...": TIFF, a format the host describes (8, 24 and 32 bit; Compressed
+// with every depth, no percentage; Transparent with 32 bit). The picture's 24 bit stays, with
+// Compressed (checked, as the picture is) and without Transparent; 8 bit keeps Compressed; 32 bit
+// allows Transparent, which is clicked on; the name picture.tif; confirm. The host writes it with
+// the TIFF encoder, LZW asked for.
+void ScriptedSession::BuildModernTiff(uidriver::Script& s) {
+    s.ChooseType(7)
+        .Do([this](uidriver::Script& d) {
+            ExpectDepths(d, {"256 Color (8 bit)", "True Color (24 bit)", "True Color (32 bit)"},
+                         "True Color (24 bit)", "TIFF keeps 24 bit");
+            Expect(d.IsEnabled(d.Button(kCompressed)) &&
+                       d.Checked(d.Button(kCompressed)) == BST_CHECKED &&
+                       !d.IsVisible(d.EditBox(kPercent)),
+                   "TIFF allows Compressed with 24 bit, without a percentage");
+            Expect(!d.IsEnabled(d.Button(kTransparent)), "TIFF has no Transparent with 24 bit");
+        })
+        .ChooseItem(kDepth, "256 Color (8 bit)")
+        .Do([this](uidriver::Script& d) {
+            Expect(d.IsEnabled(d.Button(kCompressed)) &&
+                       d.Checked(d.Button(kCompressed)) == BST_CHECKED,
+                   "TIFF allows Compressed with 8 bit");
+        })
+        .ChooseItem(kDepth, "True Color (32 bit)")
+        .Do([this](uidriver::Script& d) {
+            Expect(d.IsEnabled(d.Button(kTransparent)), "TIFF allows Transparent with 32 bit");
+        })
+        .ClickButton(kTransparent)
+        .SetFileName(std::wstring(m_row.expected.file))
+        .Wait(300)
+        .Do([this](uidriver::Script& d) { Capture(d); })
+        .Confirm();
+}
+
+// "Save As (modern dialog)...": the WebP-like format (24 and 32 bit; Compressed, lossy, with
+// both and with the percentage; Transparent with 32 bit): Compressed shows the percentage, 60 is
+// typed; 24 bit has no Transparent, 32 bit has, and it is clicked on; confirm. The platform has
+// no encoder for it: nothing is written, and the demo says so.
+void ScriptedSession::BuildModernWebp(uidriver::Script& s) {
+    s.ChooseType(8)
+        .Do([this](uidriver::Script& d) {
+            ExpectDepths(d, {"True Color (24 bit)", "True Color (32 bit)"}, "True Color (24 bit)",
+                         "WebP offers 24 and 32 bit");
+            Expect(d.IsVisible(d.EditBox(kPercent)) && d.IsEnabled(d.EditBox(kPercent)),
+                   "WebP with Compressed checked shows the percentage");
+            Expect(!d.IsEnabled(d.Button(kTransparent)), "WebP has no Transparent with 24 bit");
+        })
+        .ReplaceIn(kPercent, "60")
+        .ChooseItem(kDepth, "True Color (32 bit)")
+        .ClickButton(kTransparent)
+        .Do([this](uidriver::Script& d) {
+            Expect(d.Checked(d.Button(kTransparent)) == BST_CHECKED,
+                   "WebP takes Transparent with 32 bit");
+        })
+        .SetFileName(std::wstring(m_row.expected.file))
+        .Confirm();
+}
+
+// "Save As (modern dialog)...": the HDR-like format (32 bit only, nothing else to choose, the
+// size checked): the box offers 32 bit alone, Compressed is disabled and unchecked; the width
+// 4000 (the link makes the height 3000) gets the large-image warning, answered Cancel; the width
+// 2000 (height 1500) saves. The platform has no encoder for it: nothing is written.
+void ScriptedSession::BuildModernHdr(uidriver::Script& s) {
+    s.ChooseType(9)
+        .Do([this](uidriver::Script& d) {
+            ExpectDepths(d, {"True Color (32 bit)"}, "True Color (32 bit)",
+                         "HDR offers 32 bit only");
+            Expect(!d.IsEnabled(d.Button(kCompressed)) &&
+                       d.Checked(d.Button(kCompressed)) == BST_UNCHECKED &&
+                       !d.IsEnabled(d.Button(kTransparent)),
+                   "HDR has neither Compressed nor Transparent");
+        })
+        .SetFileName(std::wstring(m_row.expected.file))
+        .ReplaceIn(kWidth, "4000")
+        .Wait(150)
+        .AnswerBoxes({IDCANCEL})
+        .Confirm()
+        .Do([this](uidriver::Script& d) {
+            Expect(d.Boxes().size() == 1 && IsWindowVisible(d.Dialog()) != FALSE,
+                   "4000 x 3000 in HDR gets the large-image warning, and Cancel keeps the dialog");
+        })
+        .ReplaceIn(kWidth, "2000")
+        .Wait(150)
+        .Do([this](uidriver::Script& d) {
+            const std::string height = d.Text(d.EditBox(kHeight));
+            Expect(height == "1500",
+                   "height linked to the width 2000: the dialog shows \"" + height + "\"");
+        })
+        .Confirm();
+}
+
 bool ScriptedSession::Modern() const {
     return m_row.command == ID_FILE_SAVE_AS_MODERN || m_row.command == ID_FILE_SAVE_AS_MODERN_FIXED;
 }
@@ -612,12 +741,19 @@ void ScriptedSession::AfterModal(const SaveOutcome& o, const WrittenFile* file) 
         m_problems.push_back("the dialog gave back other values; expected:\n" + Describe(want));
     }
 
-    // The file on disk, read back by the codecs' decoder, against the dialog's answers.
+    // The file on disk, read back by the codecs' decoder, against the dialog's answers; for a
+    // type without an encoder, no file at all.
     if (!file) {
         m_problems.push_back("no file was saved");
+    } else if (!m_row.expected.saved) {
+        Expect(!file->written && GetFileAttributesW(want.path.c_str()) == INVALID_FILE_ATTRIBUTES,
+               "a file was written for a type the platform has no encoder for");
+        if (!file->written) printf("no file:     the platform has no encoder for this type\n");
     } else {
-        const std::vector<std::string> problems = CheckWritten(*file);
+        std::vector<std::string> limits;
+        const std::vector<std::string> problems = CheckWritten(*file, &limits);
         for (const std::string& p : problems) m_problems.push_back("the saved file: " + p);
+        for (const std::string& limit : limits) printf("%s\n", limit.c_str());
         if (problems.empty())
             printf("read back:   %s, %d x %d, %s, %llu bytes: as the dialog gave back\n",
                    FormatName(file->settings.format), file->width, file->height,

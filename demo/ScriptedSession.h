@@ -28,6 +28,7 @@ public:
         int compress;  // GetImageCompress: the percentage for code 8, else the flag
         int transparent;
         int fileType;
+        bool saved;  // false: the platform has no encoder for the type, and no file may be written
     };
     // One session.
     struct Row {
@@ -78,6 +79,11 @@ private:
     void BuildModernJpeg(uidriver::Script& s);
     void BuildModernGif(uidriver::Script& s);
     void BuildModernFixed(uidriver::Script& s);
+    void BuildModernTiff(uidriver::Script& s);
+    void BuildModernWebp(uidriver::Script& s);
+    void BuildModernHdr(uidriver::Script& s);
+    void ExpectDepths(uidriver::Script& s, const std::vector<std::string>& depths,
+                      const std::string& shown, const std::string& what);
     bool Modern() const;
     std::wstring ExpectedPath() const;
     void ExpectOnDisk(const std::wstring& path);

@@ -1,8 +1,9 @@
 // Helpers shared by the fuzz targets: the code pages an input can choose, the
-// character starts of a text, the reading of an input, and the check that stops the run
-// on a broken property. The lead-byte table of code page 932 and the text in a heap buffer
-// of exactly its size (so that AddressSanitizer catches a read past its end) are the test
-// kit's, shared with the core tests (tests/kit/CoreTestSupport.h).
+// character starts of a text, the reading of an input, the check that stops the run
+// on a broken property, a UTF-16 text in a buffer of exactly its size and models of where
+// a file name starts in a UTF-16 path. The lead-byte table of code page 932 and the text in a
+// heap buffer of exactly its size (so that AddressSanitizer catches a read past its end) are the
+// test kit's, shared with the core tests (tests/kit/CoreTestSupport.h).
 #pragma once
 
 #include <algorithm>
@@ -184,6 +185,37 @@ inline void SplitAt(const std::uint8_t* data, std::size_t size, std::uint8_t sep
     } else {
         rest->clear();
     }
+}
+
+// A UTF-16 text NUL-terminated in a heap buffer of exactly its size.
+class ExactW {
+public:
+    explicit ExactW(const std::u16string& s) : buf_(new char16_t[s.size() + 1]) {
+        for (std::size_t i = 0; i < s.size(); ++i) buf_[i] = s[i];
+        buf_[s.size()] = u'\0';
+    }
+    ~ExactW() { delete[] buf_; }
+    ExactW(const ExactW&) = delete;
+    ExactW& operator=(const ExactW&) = delete;
+    const char16_t* get() const { return buf_; }
+
+private:
+    char16_t* buf_;
+};
+
+// Models of the UTF-16 rules' words for the file name in a path, written apart from the rules:
+// where the file name starts (after the last '\' or '/', or after the ':' of a drive letter,
+// "C:photo", when no separator follows it), and the offset of its last '.' (npos when none).
+inline std::size_t NameStartW(const std::u16string& path) {
+    std::size_t start = 0;
+    if (path.size() >= 2 && path[1] == u':') start = 2;
+    const std::size_t slash = path.find_last_of(u"\\/");
+    if (slash != std::u16string::npos && slash + 1 > start) start = slash + 1;
+    return start;
+}
+inline std::size_t NameDotW(const std::u16string& path) {
+    const std::size_t dot = path.rfind(u'.');
+    return dot != std::u16string::npos && dot >= NameStartW(path) ? dot : std::u16string::npos;
 }
 
 }  // namespace fuzzsupport

@@ -2,11 +2,12 @@
 //
 // Input: byte 0 chooses the chosen entry, the rest is UTF-16 (little-endian pairs), split at the
 // first U+0001 into a name and a list of patterns separated by U+0002 (each held in a buffer of
-// exactly its size); byte 0's high bits also choose the extensions the platform has registered.
-// Checks the clean-up against the classes' clean-up on ASCII text and against its own properties,
-// what counts as the name's extension and the typed extension's switch against models of the
-// rules, the name after a type change, the appended extension (each pattern taken as a path too),
-// the extension a confirmed name gets, the case folding, and the whole numbers.
+// exactly its size); byte 0's high four bits also choose the extensions the platform has
+// registered. Checks the clean-up against a model of its rule and its own properties, what counts
+// as the name's extension and the typed extension's switch against models of the rules, the name
+// after a type change, the appended extension (each pattern taken as a path too), the extension a
+// confirmed name gets, the case folding, and the whole numbers. The models are written from the
+// rules' words with helpers of their own, never with the rules'.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,27 +19,67 @@ using namespace imagesave;
 
 namespace {
 
-// A NUL-terminated copy in a heap buffer of exactly its size.
-class ExactW {
-public:
-    explicit ExactW(const std::u16string& s) : buf_(new char16_t[s.size() + 1]) {
-        for (std::size_t i = 0; i < s.size(); ++i) buf_[i] = s[i];
-        buf_[s.size()] = u'\0';
+using fuzzsupport::ExactW;
+using fuzzsupport::NameDotW;
+using fuzzsupport::NameStartW;
+
+// The blanks of the classes: space, tab, line feed, vertical tab, form feed, carriage return.
+bool Blank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+}
+
+// The one-to-one folding of the header's words: the capitals of each range and the offset to
+// their small letters.
+char16_t Fold(char16_t c) {
+    struct Range {
+        char16_t first, last;
+        int offset;
+    };
+    static const Range kRanges[] = {{u'A', u'Z', 0x20},     {0x00C0, 0x00D6, 0x20},
+                                    {0x00D8, 0x00DE, 0x20}, {0x0391, 0x03A1, 0x20},
+                                    {0x03A3, 0x03A9, 0x20}, {0x0410, 0x042F, 0x20},
+                                    {0x0400, 0x040F, 0x50}};
+    for (const Range& r : kRanges) {
+        if (c >= r.first && c <= r.last) return static_cast<char16_t>(c + r.offset);
     }
-    ~ExactW() { delete[] buf_; }
-    ExactW(const ExactW&) = delete;
-    ExactW& operator=(const ExactW&) = delete;
-    const char16_t* get() const { return buf_; }
+    return c;
+}
 
-private:
-    char16_t* buf_;
-};
-
-bool AllAscii(const std::u16string& s) {
-    for (char16_t c : s) {
-        if (c == 0 || c >= 0x80) return false;
+bool SameNoCase(const std::u16string& a, const std::u16string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Fold(a[i]) != Fold(b[i])) return false;
     }
     return true;
+}
+
+// The clean-up by its words: the ends trimmed; the blanks right after the last '\' and those
+// right before the file name's last '.' removed; nothing else.
+std::u16string ModelClean(const std::u16string& path) {
+    std::size_t from = 0, to = path.size();
+    while (from < to && Blank(path[from])) ++from;
+    while (to > from && Blank(path[to - 1])) --to;
+    std::u16string s = path.substr(from, to - from);
+    const std::size_t slash = s.rfind(u'\\');
+    if (slash != std::u16string::npos) {
+        std::size_t end = slash + 1;
+        while (end < s.size() && Blank(s[end])) ++end;
+        s.erase(slash + 1, end - slash - 1);
+    }
+    const std::size_t dot = NameDotW(s);
+    if (dot != std::u16string::npos) {
+        std::size_t run = dot;
+        while (run > NameStartW(s) && Blank(s[run - 1])) --run;
+        s.erase(run, dot - run);
+    }
+    return s;
+}
+
+// The extension a pattern gives a name: its first element (up to ';') without its first
+// character, where that starts with '.'; else none.
+std::u16string ModelPatternExtension(const std::u16string& pattern) {
+    const std::u16string first = pattern.substr(0, pattern.find(u';'));
+    return first.size() >= 2 && first[1] == u'.' ? first.substr(1) : std::u16string();
 }
 
 bool IsSubsequence(const std::u16string& part, const std::u16string& whole) {
@@ -66,8 +107,7 @@ bool ModelNames(const std::u16string& pattern, const std::u16string& ext) {
         const std::u16string e = pattern.substr(start, end - start);
         if (e.size() >= 2 && e[0] == u'*' && e[1] == u'.' &&
             e.find_first_of(u"*?", 1) == std::u16string::npos) {
-            const std::u16string tail = e.substr(e.rfind(u'.') + 1);
-            if (EqualNoCaseW(tail.data(), tail.size(), ext.data(), ext.size())) return true;
+            if (SameNoCase(e.substr(e.rfind(u'.') + 1), ext)) return true;
         }
         if (end == pattern.size()) return false;
         start = end + 1;
@@ -87,16 +127,16 @@ bool Registered(const char16_t* dotExtension, void* context) {
 // a blank, named by a pattern or registered.
 bool ModelHasExtension(const std::u16string& name, const std::vector<std::u16string>& patterns,
                        unsigned char selector) {
-    const char16_t* dot = FileNameDotW(name.c_str());
-    if (dot == nullptr || dot[1] == u'\0') return false;
-    const std::u16string ext(dot + 1);
+    const std::size_t dot = NameDotW(name);
+    if (dot == std::u16string::npos || dot + 1 == name.size()) return false;
+    const std::u16string ext = name.substr(dot + 1);
     for (char16_t c : ext) {
-        if (IsBlankW(c)) return false;
+        if (Blank(c)) return false;
     }
     for (const std::u16string& p : patterns) {
         if (ModelNames(p, ext)) return true;
     }
-    return Registered(dot, &selector);
+    return Registered(name.substr(dot).c_str(), &selector);
 }
 
 }  // namespace
@@ -127,21 +167,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The clean-up.
     const std::u16string cleaned = CleanPathW(nameText.get());
     FUZZ_CHECK(IsSubsequence(cleaned, name));
-    FUZZ_CHECK(Without(cleaned, IsBlankW) == Without(name, IsBlankW));
-    FUZZ_CHECK(cleaned.empty() || (!IsBlankW(cleaned.front()) && !IsBlankW(cleaned.back())));
+    FUZZ_CHECK(Without(cleaned, Blank) == Without(name, Blank));
+    FUZZ_CHECK(cleaned.empty() || (!Blank(cleaned.front()) && !Blank(cleaned.back())));
+    FUZZ_CHECK(cleaned == ModelClean(name));
     {
         const ExactW again(cleaned);
         FUZZ_CHECK(CleanPathW(again.get()) == cleaned);
     }
-    if (AllAscii(name)) {
-        const std::string narrow(name.begin(), name.end());
-        const fuzzsupport::ExactText text(narrow);
-        const std::string classes = CleanPath(text.get(), nullptr);
-        FUZZ_CHECK(cleaned == std::u16string(classes.begin(), classes.end()));
-    }
 
-    // The case folding: symmetric, and folding twice is folding once.
+    // The case folding: as the header's ranges say, symmetric, and folding twice is folding once.
     for (char16_t c : name) {
+        FUZZ_CHECK(FoldCaseW(c) == Fold(c));
+        FUZZ_CHECK(IsBlankW(c) == Blank(c));
         FUZZ_CHECK(FoldCaseW(FoldCaseW(c)) == FoldCaseW(c));
         const char16_t f = FoldCaseW(c);
         FUZZ_CHECK(EqualNoCaseW(&c, 1, &f, 1) && EqualNoCaseW(&f, 1, &c, 1));
@@ -157,20 +194,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     unsigned char selector = static_cast<unsigned char>(chosenByte);
     const KnownExtensionsW known{list.data(), count, &Registered, &selector};
 
-    // What counts as the name's extension.
+    // What counts as the name's extension: its file name's last '.', or none.
     const bool hasExtension = ModelHasExtension(name, patterns, selector);
-    FUZZ_CHECK((ExtensionDotW(nameText.get(), known) != nullptr) == hasExtension);
-    if (hasExtension)
-        FUZZ_CHECK(ExtensionDotW(nameText.get(), known) == FileNameDotW(nameText.get()));
+    const char16_t* extensionDot = ExtensionDotW(nameText.get(), known);
+    FUZZ_CHECK((extensionDot != nullptr) == hasExtension);
+    if (hasExtension) FUZZ_CHECK(extensionDot == nameText.get() + NameDotW(name));
 
     // The typed extension's switch, against the model.
     if (count > 0) {
         const int chosen = chosenByte % count;
         const int to = TypedExtensionSwitchW(list.data(), count, chosen, nameText.get());
-        const char16_t* dot = FileNameDotW(nameText.get());
+        const std::size_t dot = NameDotW(name);
         int expected = -1;
-        if (dot != nullptr) {
-            const std::u16string ext(dot + 1);
+        if (dot != std::u16string::npos) {
+            const std::u16string ext = name.substr(dot + 1);
             if (!ModelNames(patterns[static_cast<std::size_t>(chosen)], ext)) {
                 for (int i = 0; i < count && expected < 0; ++i) {
                     if (ModelNames(patterns[static_cast<std::size_t>(i)], ext)) expected = i;
@@ -186,17 +223,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::u16string edited;
         if (EditFileNameW(nameText.get(), pattern, known, &edited) != FieldEditW::Set) continue;
         if (!hasExtension) {
-            const std::size_t kept =
-                !name.empty() && name.back() == u'.' &&
-                        FileNameDotW(nameText.get()) == &nameText.get()[name.size() - 1]
-                    ? name.size() - 1
-                    : name.size();
+            const bool endsWithItsDot = !name.empty() && NameDotW(name) == name.size() - 1;
+            const std::size_t kept = endsWithItsDot ? name.size() - 1 : name.size();
             FUZZ_CHECK(edited.compare(0, kept, name, 0, kept) == 0);
         }
-        const std::size_t folder =
-            static_cast<std::size_t>(FileNameStartW(nameText.get()) - nameText.get());
+        const std::size_t folder = NameStartW(name);
         FUZZ_CHECK(edited.compare(0, folder, name, 0, folder) == 0);
-        const std::u16string ext = PatternExtensionW(pattern);
+        const std::u16string ext = ModelPatternExtension(pattern);
         FUZZ_CHECK(edited.size() >= ext.size() &&
                    edited.compare(edited.size() - ext.size(), ext.size(), ext) == 0);
         if (!ext.empty() && ext[0] == u'.' && ext.find_first_of(u"\\/:") == std::u16string::npos) {
@@ -204,15 +237,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(EditFileNameW(again.get(), pattern, known, nullptr) == FieldEditW::Keep);
         }
     }
+
     // The extension a confirmed name gets: the clean-up's result, or for a name without an
-    // extension the path with the type's extension after it, cleaned.
+    // extension the path with the type's extension after it, cleaned (which removes blanks only,
+    // also from an extension that has some).
     for (const char16_t* pattern : list) {
         const std::u16string stored = CleanPathWithExtensionW(name, pattern, known);
         if (stored == cleaned) continue;
         FUZZ_CHECK(!ModelHasExtension(cleaned, patterns, selector));
-        // The clean-up removes blanks only, also from an extension that has some.
-        const std::u16string ext = Without(PatternExtensionW(pattern), IsBlankW);
-        const std::u16string visible = Without(stored, IsBlankW);
+        const std::u16string ext = Without(ModelPatternExtension(pattern), Blank);
+        const std::u16string visible = Without(stored, Blank);
         FUZZ_CHECK(!ext.empty() && visible.size() >= ext.size() &&
                    visible.compare(visible.size() - ext.size(), ext.size(), ext) == 0);
     }
@@ -223,15 +257,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::u16string kept = WithoutAppendedExtensionW(path, nameText.get(), known);
         FUZZ_CHECK(kept.size() <= path.size() && path.compare(0, kept.size(), kept) == 0);
         if (kept != path) {
-            const std::u16string typedName(FileNameStartW(nameText.get()));
+            const std::u16string typedName = name.substr(NameStartW(name));
             FUZZ_CHECK(kept.size() >= typedName.size() &&
                        kept.compare(kept.size() - typedName.size(), typedName.size(), typedName) ==
                            0);
             FUZZ_CHECK(path[kept.size()] == u'.');
-            FUZZ_CHECK(ModelHasExtension(CleanPathW(typedName.c_str()), patterns, selector));
+            FUZZ_CHECK(ModelHasExtension(ModelClean(typedName), patterns, selector));
         }
     }
-
     for (ExactW* p : owned) delete p;
 
     // Whole numbers: a value read is in range and reads back from its decimal text.

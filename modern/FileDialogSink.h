@@ -1,6 +1,7 @@
 // An event sink of the modern file dialog: one object that is both IFileDialogEvents and
-// IFileDialogControlEvents, every event answered S_OK unless a derived class handles it. The
-// derived class keeps the reference count (AddRef, Release).
+// IFileDialogControlEvents, every event answered S_OK unless a derived class handles it, the
+// overwrite and share-violation questions with the default response (the platform's own
+// handling) written. The derived class keeps the reference count (AddRef, Release).
 // Used by imagesavew.dll's dialog and by the benchmark's plain dialog.
 #pragma once
 
@@ -32,11 +33,13 @@ public:
     STDMETHODIMP OnFolderChange(IFileDialog*) override { return S_OK; }
     STDMETHODIMP OnSelectionChange(IFileDialog*) override { return S_OK; }
     STDMETHODIMP OnShareViolation(IFileDialog*, IShellItem*,
-                                  FDE_SHAREVIOLATION_RESPONSE*) override {
+                                  FDE_SHAREVIOLATION_RESPONSE* response) override {
+        if (response != NULL) *response = FDESVR_DEFAULT;
         return S_OK;
     }
     STDMETHODIMP OnTypeChange(IFileDialog*) override { return S_OK; }
-    STDMETHODIMP OnOverwrite(IFileDialog*, IShellItem*, FDE_OVERWRITE_RESPONSE*) override {
+    STDMETHODIMP OnOverwrite(IFileDialog*, IShellItem*, FDE_OVERWRITE_RESPONSE* response) override {
+        if (response != NULL) *response = FDEOR_DEFAULT;
         return S_OK;
     }
 

@@ -39,3 +39,5 @@
 #define IDS_W_REPLACE_FILE 227  // %1: the file name
 #define IDS_W_FILENAME_TOO_LONG 228
 #define IDS_W_FILENAME_ERROR 229
+#define IDS_W_TYPE_NOT_TAKEN 240  // %1: the file name; %2: the type its extension names
+#define IDS_W_NO_PATH 241         // %1: the name as typed

@@ -5,14 +5,19 @@
 // when the name is accepted.
 // The shell's item functions (SHCreateItemFromParsingName) are declared from Internet Explorer 7's
 // level on; the rest of the build keeps the older one.
+// The platform's own windows (its name field, its type list) are touched only where they are what
+// the DLL expects of them; everything else goes through the dialog's documented interfaces.
 #undef _WIN32_IE
 #define _WIN32_IE 0x0700
 
 #include "SaveDialog.h"
 
+#include <commctrl.h>
 #include <shobjidl.h>
 
 #include <climits>
+#include <initializer_list>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,7 @@
 #include "ImageSaveRules.h"
 #include "ImageSaveRulesW.h"
 #include "ImageSaveWCounters.h"
+#include "ImageSaveWFaults.h"
 #include "ImageSaveWIds.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 text of Windows as char16_t");
@@ -59,7 +65,6 @@ std::wstring LoadText(UINT id) {
 
 constexpr int kDepths[4] = {8, 16, 24, 32};
 constexpr UINT kDepthTexts[4] = {IDS_W_DEPTH8, IDS_W_DEPTH16, IDS_W_DEPTH24, IDS_W_DEPTH32};
-constexpr UINT_PTR kTimerId = 0x1A5E;
 constexpr UINT kTimerMs = 50;
 constexpr int kTypeListId = 1136;  // the modern dialog's type list on Wine
 constexpr int kNameFieldId = 1152;  // its name field, a plain edit
@@ -83,12 +88,78 @@ int DepthIndex(int depth) {
     return -1;
 }
 
+bool IsClass(HWND w, const wchar_t* name) {
+    wchar_t cls[16] = L"";
+    return w != NULL && GetClassNameW(w, cls, 16) != 0 && lstrcmpiW(cls, name) == 0;
+}
+
+std::wstring WindowText(HWND w) {
+    const int n = GetWindowTextLengthW(w);
+    if (n <= 0) return std::wstring();
+    std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(w, &text[0], n + 1)));
+    return text;
+}
+
+// A text of the string table with %1, %2, ... replaced by the arguments, in one pass (an
+// argument's own text is never read for marks).
+std::wstring WithArguments(const std::wstring& text,
+                           std::initializer_list<const wchar_t*> arguments) {
+    std::wstring out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t n =
+            i + 1 < text.size() && text[i] == L'%' && text[i + 1] >= L'1' && text[i + 1] <= L'9'
+                ? static_cast<std::size_t>(text[i + 1] - L'0')
+                : 0;
+        if (n >= 1 && n <= arguments.size()) {
+            out += arguments.begin()[n - 1];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// Holds one reference to a COM object and releases it when it goes.
+template <class T>
+class Held {
+public:
+    Held() = default;
+    explicit Held(T* adopted) : p_(adopted) {}
+    ~Held() {
+        if (p_ != nullptr) p_->Release();
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    T* get() const { return p_; }
+    T* operator->() const { return p_; }
+    // For a call that hands out a reference.
+    void** Out() { return reinterpret_cast<void**>(&p_); }
+
+private:
+    T* p_ = nullptr;
+};
+
+// Runs its function when it goes.
+template <class F>
+class AtExit {
+public:
+    explicit AtExit(F f) : f_(f) {}
+    ~AtExit() { f_(); }
+    AtExit(const AtExit&) = delete;
+    AtExit& operator=(const AtExit&) = delete;
+
+private:
+    F f_;
+};
+
 class SaveDialog;
 
-// The dialogs of this thread that watch their edits, innermost last (a host may open one from
-// within another's event).
+// The dialogs of this thread that watch their edits, by their thread timer, innermost last (a
+// host may open one from within another's event).
 struct Watched {
-    HWND hwnd;
+    UINT_PTR timer;
     SaveDialog* dialog;
     Watched* outer;
 };
@@ -98,8 +169,10 @@ class SaveDialog final : public FileDialogSink {
 public:
     explicit SaveDialog(const IMAGESAVE_OPTIONS& o) : o_(o) {
         for (UINT i = 0; i < o.nFilters; ++i) patterns_.push_back(U16(o.pFilters[i].pszSpec));
+        for (UINT i = 0; i < o.nFormats; ++i) formats_.push_back(Description(o.pFormats[i]));
         depth_ = o.nBitDepth;
         compressed_ = o.bCompressed != FALSE;
+        CountSink(+1);
     }
 
     HRESULT Run(IMAGESAVE_RESULT* result);
@@ -131,7 +204,7 @@ public:
     void OnTimer();
 
 private:
-    ~SaveDialog() = default;
+    ~SaveDialog() { CountSink(-1); }
 
     HRESULT AddControls();
     void ApplyRule();
@@ -141,11 +214,21 @@ private:
             id, shown ? (enabled ? CDCS_ENABLEDVISIBLE : CDCS_VISIBLE) : CDCS_INACTIVE);
     }
     int Code() const { return o_.pFilters[type_].nFileType; }
+    // The host's description of the chosen type's code (the first one), nullptr for none.
+    const imagesave::FormatDescription* Format() const {
+        return imagesave::FindFormat(formats_.data(), formats_.size(), Code());
+    }
+    bool ChecksSize() const {
+        const imagesave::FormatDescription* format = Format();
+        return format != nullptr ? imagesave::ChecksSizeLimits(*format)
+                                 : imagesave::ChecksSizeLimits(Code());
+    }
     bool Fixed() const { return (o_.dwFlags & IMAGESAVE_FIXED_SIZE) != 0; }
     bool HasTransparent() const { return (o_.dwFlags & IMAGESAVE_HIDE_TRANSPARENT) == 0; }
     std::u16string EditText(DWORD id);
     std::u16string FileName();
     void SetDefaultExtension();
+    HWND Window();
     void Watch();
     void Unwatch();
     int Message(UINT text, UINT caption, UINT type);
@@ -162,17 +245,21 @@ private:
                                            &IsRegisteredExtension, nullptr};
     }
     HRESULT AcceptedPath(std::u16string* path);
+    HWND NameField();
+    bool IsTypeList(HWND list);
     void ShowTypeInList(UINT index);
     void LimitNameField();
 
     LONG refs_ = 1;
     const IMAGESAVE_OPTIONS& o_;
     std::vector<const char16_t*> patterns_;
+    std::vector<imagesave::FormatDescription> formats_;
     IFileSaveDialog* dlg_ = nullptr;
     IFileDialogCustomize* cust_ = nullptr;
-    HWND hwnd_ = NULL;
+    HWND hwnd_ = NULL;  // the dialog's window, from its first event on
     Watched watched_{};
     bool watching_ = false;
+    bool shown_ = false;  // OnTypeChange came at Show
 
     UINT type_ = 0;  // the chosen entry, 0-based
     int depth_;
@@ -252,20 +339,29 @@ HRESULT SaveDialog::AddControls() {
 
 // The rule of the chosen type over the depth and Compressed as they are now: which controls are
 // enabled, which depths the combo box offers and which one it shows, whether the percentage shows.
+// A type whose code the host describes follows its description, and with a fixed size its size
+// is never editable; the others follow the built-in table, or the fixed-size rule.
 void SaveDialog::ApplyRule() {
     IMAGESAVEW_COUNT_RULE_RUN();
     const int code = Code();
-    const bool active = imagesave::IsActive(true, code);
+    const imagesave::FormatDescription* format = Format();
+    const bool active = format != nullptr ? (format->depths & imagesave::kEveryDepthBit) != 0
+                                          : imagesave::IsActive(true, code);
     imagesave::CheckStates before{};
     const int at = DepthIndex(depth_);
     if (at >= 0) before.checked[at] = true;
     before.checked[imagesave::kCompressed] = compressed_;
-    const imagesave::RuleResult rule = Fixed() ? imagesave::FixedSizeRule(true, code, before)
-                                               : imagesave::FileTypeRule(true, code, before);
+    imagesave::RuleResult rule;
+    if (format != nullptr) {
+        rule = imagesave::FormatRule(*format, before);
+    } else {
+        rule = Fixed() ? imagesave::FixedSizeRule(true, code, before)
+                       : imagesave::FileTypeRule(true, code, before);
+    }
 
-    sizeEnabled_ = rule.sizeEnabled;
+    sizeEnabled_ = rule.sizeEnabled && !Fixed();
     for (DWORD id : {IDC_W_WIDTH_LABEL, IDC_W_WIDTH, IDC_W_HEIGHT_LABEL, IDC_W_HEIGHT}) {
-        State(id, true, rule.sizeEnabled);
+        State(id, true, sizeEnabled_);
     }
 
     // Offered depths: the enabled ones of an active type (an item that is not visible and enabled
@@ -298,36 +394,41 @@ void SaveDialog::ApplyRule() {
     for (DWORD id : {IDC_W_COMPRESS_LABEL, IDC_W_PERCENT, IDC_W_PERCENT_LABEL}) {
         State(id, percentShown_, percentShown_);
     }
-    if (HasTransparent()) State(IDC_W_TRANSPARENT, true, rule.transparentEnabled);
+    if (HasTransparent()) {
+        if (rule.clearTransparent) {
+            CountControlWrite();
+            cust_->SetCheckButtonState(IDC_W_TRANSPARENT, FALSE);
+        }
+        State(IDC_W_TRANSPARENT, true, rule.transparentEnabled);
+    }
 }
 
-// The timer on the dialog's window watches the size texts; its window is known from the first
-// event on (OnTypeChange at Show).
-void CALLBACK WatchTimer(HWND hwnd, UINT, UINT_PTR, DWORD) {
-    for (Watched* w = t_watched; w != nullptr; w = w->outer) {
-        if (w->hwnd == hwnd) {
-            w->dialog->OnTimer();
-            return;
+// The watch timer is a thread timer of the DLL's own (no window of the platform's, an id the
+// system gives), found by its id in this thread's watch list. It runs inside the platform's modal
+// loop: nothing may leave it as an exception.
+void CALLBACK WatchTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    try {
+        for (Watched* w = t_watched; w != nullptr; w = w->outer) {
+            if (w->timer == id) {
+                w->dialog->OnTimer();
+                return;
+            }
         }
-    }
+    } catch (...) {}
 }
 
 void SaveDialog::Watch() {
     if (watching_) return;
-    IOleWindow* window = NULL;
-    if (SUCCEEDED(dlg_->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(&window)))) {
-        if (FAILED(window->GetWindow(&hwnd_))) hwnd_ = NULL;
-        window->Release();
-    }
-    if (hwnd_ == NULL || SetTimer(hwnd_, kTimerId, kTimerMs, WatchTimer) == 0) return;
-    watched_ = Watched{hwnd_, this, t_watched};
+    const UINT_PTR timer = SetTimer(NULL, 0, kTimerMs, WatchTimer);
+    if (timer == 0) return;
+    watched_ = Watched{timer, this, t_watched};
     t_watched = &watched_;
     watching_ = true;
 }
 
 void SaveDialog::Unwatch() {
     if (!watching_) return;
-    if (IsWindow(hwnd_)) KillTimer(hwnd_, kTimerId);
+    KillTimer(NULL, watched_.timer);
     for (Watched** w = &t_watched; *w != nullptr; w = &(*w)->outer) {
         if (*w == &watched_) {
             *w = watched_.outer;
@@ -337,21 +438,34 @@ void SaveDialog::Unwatch() {
     watching_ = false;
 }
 
+// The dialog's window (IOleWindow), once it has one.
+HWND SaveDialog::Window() {
+    if (hwnd_ != NULL) return hwnd_;
+    Held<IOleWindow> window;
+    if (SUCCEEDED(dlg_->QueryInterface(IID_IOleWindow, window.Out())) && window.get() != nullptr) {
+        HWND h = NULL;
+        if (SUCCEEDED(window->GetWindow(&h))) hwnd_ = h;
+    }
+    return hwnd_;
+}
+
 // The timer also keeps the name as last seen, for the type change, which the dialog reports only
 // after it has edited the name itself.
 // The aspect link: a size text that changed to a whole number of at least 1 gives the other size
 // its exact integer partner (when that is at least 1). The write is remembered as seen, so it
-// never flows back.
+// never flows back. One size is linked per look.
 void SaveDialog::OnTimer() {
     IMAGESAVEW_COUNT_TIMER_RUN();
     lastName_ = FileName();
     const std::u16string width = EditText(IDC_W_WIDTH);
     const std::u16string height = EditText(IDC_W_HEIGHT);
     const bool widthTyped = width != lastWidth_;
-    const bool heightTyped = !widthTyped && height != lastHeight_;
+    const bool heightTyped = height != lastHeight_;
     lastWidth_ = width;
     lastHeight_ = height;
-    if (!sizeEnabled_ || o_.nAspectWidth == 0 || (!widthTyped && !heightTyped)) return;
+    // Both changed since the last look (a fast Tab and typing, an automation tool): which one the
+    // user meant is not known, so neither is linked.
+    if (!sizeEnabled_ || o_.nAspectWidth == 0 || widthTyped == heightTyped) return;
 
     int value = 0;
     const std::u16string& typed = widthTyped ? width : height;
@@ -383,8 +497,8 @@ bool EditedByTheDialog(const std::u16string& now, const std::u16string& before) 
 STDMETHODIMP SaveDialog::OnTypeChange(IFileDialog*) {
     CountHandlerRun();
     try {
-        const bool first = !watching_;
-        Watch();
+        const bool first = !shown_;
+        shown_ = true;
         if (first) {
             LimitNameField();
             lastName_ = FileName();
@@ -447,14 +561,7 @@ int SaveDialog::Message(UINT text, UINT caption, UINT type) {
 
 // A message owned by the dialog's window; its icon, if any, and buttons as `type` says.
 int SaveDialog::Ask(const std::wstring& text, UINT caption, UINT type) {
-    HWND owner = hwnd_;
-    IOleWindow* window = NULL;
-    if (SUCCEEDED(dlg_->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(&window)))) {
-        HWND h = NULL;
-        if (SUCCEEDED(window->GetWindow(&h)) && h != NULL) owner = h;
-        window->Release();
-    }
-    return MessageBoxW(owner, text.c_str(), LoadText(caption).c_str(), type);
+    return MessageBoxW(Window(), text.c_str(), LoadText(caption).c_str(), type);
 }
 
 // A field's value at confirmation. A field the user can change (`checked`) must hold a whole
@@ -472,19 +579,55 @@ bool SaveDialog::ReadField(DWORD id, bool checked, int min, int max, int fallbac
     return false;
 }
 
-// The path the dialog resolved for the name: its result item as a file system path, else its
-// folder joined to the name.
+// The path the dialog resolved for the name: its result item as a file system path.
 HRESULT SaveDialog::AcceptedPath(std::u16string* path) {
-    IShellItem* item = NULL;
-    HRESULT hr = dlg_->GetResult(&item);
+    Held<IShellItem> item;
+    HRESULT hr = dlg_->GetResult(reinterpret_cast<IShellItem**>(item.Out()));
+    if (SUCCEEDED(hr) && item.get() == nullptr) hr = E_UNEXPECTED;
     if (SUCCEEDED(hr)) {
         WCHAR* text = NULL;
         hr = item->GetDisplayName(SIGDN_FILESYSPATH, &text);
-        if (SUCCEEDED(hr) && text != NULL) *path = U16(text);
+        if (SUCCEEDED(hr) && (text == NULL || *text == L'\0')) hr = E_UNEXPECTED;
+        if (SUCCEEDED(hr)) *path = U16(text);
         CoTaskMemFree(text);
-        item->Release();
     }
     return hr;
+}
+
+// The platform's name field where the window of its id is what the DLL expects: an edit, or the
+// edit of a combo box, whose text is the dialog's file name. NULL where it is not.
+HWND SaveDialog::NameField() {
+    HWND w = Window() != NULL ? GetDlgItem(hwnd_, kNameFieldId) : NULL;
+    HWND edit = NULL;
+    if (IsClass(w, L"Edit")) {
+        edit = w;
+    } else if (IsClass(w, L"ComboBoxEx32")) {
+        edit = reinterpret_cast<HWND>(SendMessageW(w, CBEM_GETEDITCONTROL, 0, 0));
+    } else if (IsClass(w, L"ComboBox")) {
+        COMBOBOXINFO info;
+        ZeroMemory(&info, sizeof info);
+        info.cbSize = sizeof info;
+        if (GetComboBoxInfo(w, &info)) edit = info.hwndItem;
+    }
+    if (!IsClass(edit, L"Edit")) return NULL;
+    return U16(WindowText(edit).c_str()) == FileName() ? edit : NULL;
+}
+
+// Whether the window is the platform's type list as the DLL expects it: a combo box that holds
+// the host's entries, in their order.
+bool SaveDialog::IsTypeList(HWND list) {
+    if (!IsClass(list, L"ComboBox")) return false;
+    if (SendMessageW(list, CB_GETCOUNT, 0, 0) != static_cast<LRESULT>(o_.nFilters)) return false;
+    for (UINT i = 0; i < o_.nFilters; ++i) {
+        const LRESULT n = SendMessageW(list, CB_GETLBTEXTLEN, i, 0);
+        if (n < 0 || static_cast<std::size_t>(n) != std::wcslen(o_.pFilters[i].pszName)) {
+            return false;
+        }
+        std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
+        SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(&text[0]));
+        if (lstrcmpW(text.c_str(), o_.pFilters[i].pszName) != 0) return false;
+    }
+    return true;
 }
 
 // Wine 8 takes SetFileTypeIndex while the dialog is shown (GetFileTypeIndex, the events and the
@@ -494,11 +637,11 @@ HRESULT SaveDialog::AcceptedPath(std::u16string* path) {
 // comdlg32 from a path of about 269 characters, and hangs on longer ones): the name field takes no
 // more than a path handed back can hold after the current folder. What does not fit is not taken,
 // so the user sees the name that will be tried; a text already longer (the host's) is cut, its
-// extension kept. Set when the dialog is shown and after every folder change.
+// extension kept. Set when the dialog is shown and after every folder change. Where the name
+// field is not what the DLL expects, its limit is the platform's own (the path's length is checked
+// at OnFileOk all the same).
 void SaveDialog::LimitNameField() {
-    HWND edit = hwnd_ != NULL ? GetDlgItem(hwnd_, kNameFieldId) : NULL;
-    wchar_t cls[8] = L"";
-    if (edit == NULL || GetClassNameW(edit, cls, 8) == 0 || lstrcmpiW(cls, L"Edit") != 0) return;
+    HWND edit = NameField();
     std::u16string folder;
     IShellItem* item = NULL;
     if (SUCCEEDED(dlg_->GetFolder(&item)) && item != NULL) {
@@ -510,18 +653,14 @@ void SaveDialog::LimitNameField() {
         item->Release();
     }
     const std::size_t limit = imagesave::NameFieldLimitW(MAX_PATH, folder.c_str());
-    SendMessageW(edit, EM_LIMITTEXT, limit, 0);
+    if (edit != NULL) SendMessageW(edit, EM_LIMITTEXT, limit, 0);
     const std::u16string name = FileName();
     if (name.size() > limit) SetName(imagesave::FitNameFieldW(name, limit));
 }
 
 void SaveDialog::ShowTypeInList(UINT index) {
-    HWND list = hwnd_ != NULL ? GetDlgItem(hwnd_, kTypeListId) : NULL;
-    wchar_t name[16];
-    if (list == NULL || GetClassNameW(list, name, 16) == 0 || lstrcmpiW(name, L"ComboBox") != 0) {
-        return;
-    }
-    if (SendMessageW(list, CB_GETCOUNT, 0, 0) != static_cast<LRESULT>(o_.nFilters)) return;
+    HWND list = Window() != NULL ? GetDlgItem(hwnd_, kTypeListId) : NULL;
+    if (!IsTypeList(list)) return;
     if (SendMessageW(list, CB_GETCURSEL, 0, 0) != static_cast<LRESULT>(index)) {
         SendMessageW(list, CB_SETCURSEL, index, 0);
     }
@@ -543,7 +682,18 @@ STDMETHODIMP SaveDialog::OnFileOk(IFileDialog*) {
                                   static_cast<int>(type_), CleanPathW(name.c_str()).c_str());
         if (other >= 0) {
             CountControlWrite();
-            dlg_->SetFileTypeIndex(static_cast<UINT>(other) + 1);
+            const UINT wanted = static_cast<UINT>(other) + 1;
+            UINT taken = 0;
+            if (FAILED(dlg_->SetFileTypeIndex(wanted)) || FAILED(dlg_->GetFileTypeIndex(&taken)) ||
+                taken != wanted) {
+                // The platform kept its type: the user chooses the type or changes the name, and
+                // nothing is handed back under a type the dialog does not show.
+                const std::u16string typed = CleanPathW(name.c_str());
+                Ask(WithArguments(LoadText(IDS_W_TYPE_NOT_TAKEN),
+                                  {W(FileNameStartW(typed.c_str())), o_.pFilters[other].pszName}),
+                    IDS_W_SAVE_ERROR, MB_OK);
+                return S_FALSE;
+            }
             ShowTypeInList(static_cast<UINT>(other));
             type_ = static_cast<UINT>(other);
             ApplyRule();
@@ -562,7 +712,7 @@ STDMETHODIMP SaveDialog::OnFileOk(IFileDialog*) {
             return S_FALSE;
         }
 
-        if (imagesave::ChecksSizeLimits(Code()) &&
+        if (ChecksSize() &&
             imagesave::IsLargeImage(width, height, static_cast<unsigned>(o_.nMaxWidth),
                                     static_cast<unsigned>(o_.nMaxHeight)) &&
             Message(IDS_W_LARGE_IMAGE_WARNING, IDS_W_RESOURCE_WARNING, MB_OKCANCEL) == IDCANCEL) {
@@ -572,10 +722,15 @@ STDMETHODIMP SaveDialog::OnFileOk(IFileDialog*) {
         // The path the dialog resolved, without an extension it appended to a name that has
         // one, then cleaned; a name without an extension has the type's.
         std::u16string path;
-        if (FAILED(AcceptedPath(&path))) return S_FALSE;
-        // Nothing is handed back cut: a path the dialog could not resolve whole gets the classes'
-        // message, and the dialog stays open.
-        if (imagesave::ResolvedPathCutW(path, name.c_str(), MAX_PATH - 1)) {
+        if (FAILED(AcceptedPath(&path))) {
+            Ask(WithArguments(LoadText(IDS_W_NO_PATH), {W(name.c_str())}), IDS_W_SAVE_ERROR, MB_OK);
+            return S_FALSE;
+        }
+        // Nothing is handed back cut or longer than a path may be: a path the dialog could not
+        // resolve whole, or one beyond 259 characters, gets the classes' message, and the dialog
+        // stays open.
+        if (path.size() > MAX_PATH - 1 ||
+            imagesave::ResolvedPathCutW(path, name.c_str(), MAX_PATH - 1)) {
             Message(IDS_W_FILENAME_TOO_LONG, IDS_W_FILENAME_ERROR, MB_OK);
             return S_FALSE;
         }
@@ -603,11 +758,9 @@ STDMETHODIMP SaveDialog::OnFileOk(IFileDialog*) {
                 // The dialog asked (if at all) about another file, the name with or without the
                 // extension it appends: the question about this one is the DLL's, with the
                 // warning icon and No the default button, so that Enter never replaces a file.
-                std::wstring text = LoadText(IDS_W_REPLACE_FILE);
-                const std::size_t at = text.find(L"%1");
-                if (at != std::wstring::npos) text.replace(at, 2, W(cleanedName));
-                if (Ask(text, IDS_W_CONFIRM_SAVE_AS, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) !=
-                    IDYES) {
+                if (Ask(WithArguments(LoadText(IDS_W_REPLACE_FILE), {W(cleanedName)}),
+                        IDS_W_CONFIRM_SAVE_AS,
+                        MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
                     return S_FALSE;
                 }
             }
@@ -635,11 +788,24 @@ STDMETHODIMP SaveDialog::OnFileOk(IFileDialog*) {
     }
 }
 
+// Every reference Run takes is held by an owner, so that an exception (an allocation, a string
+// load) or an early return releases it; dlg_ and cust_ borrow them while the dialog runs. The
+// sink's subscription and the watch timer end with the run too.
 HRESULT SaveDialog::Run(IMAGESAVE_RESULT* result) {
+    Held<IFileSaveDialog> dialog;
+    Held<IFileDialogCustomize> customize;
+    AtExit forget([this] {
+        dlg_ = nullptr;
+        cust_ = nullptr;
+    });
     HRESULT hr = CoCreateInstance(CLSID_FileSaveDialog, NULL, CLSCTX_INPROC_SERVER,
-                                  IID_IFileSaveDialog, reinterpret_cast<void**>(&dlg_));
+                                  IID_IFileSaveDialog, dialog.Out());
     if (FAILED(hr)) return hr;
-    hr = dlg_->QueryInterface(IID_IFileDialogCustomize, reinterpret_cast<void**>(&cust_));
+    if (dialog.get() == nullptr) return E_UNEXPECTED;
+    dlg_ = dialog.get();
+    hr = dlg_->QueryInterface(IID_IFileDialogCustomize, customize.Out());
+    cust_ = customize.get();
+    if (SUCCEEDED(hr) && cust_ == nullptr) hr = E_NOINTERFACE;
 
     // The initial type: the host's index, else the one the initial name's extension names.
     if (o_.nFilterIndex >= 1) {
@@ -690,13 +856,18 @@ HRESULT SaveDialog::Run(IMAGESAVE_RESULT* result) {
 
     DWORD cookie = 0;
     bool advised = false;
+    AtExit unadvise([&] {
+        if (advised) dialog->Unadvise(cookie);
+    });
+    AtExit unwatch([this] { Unwatch(); });
     if (SUCCEEDED(hr)) {
         hr = dlg_->Advise(static_cast<IFileDialogEvents*>(this), &cookie);
         advised = SUCCEEDED(hr);
     }
-    if (SUCCEEDED(hr)) hr = dlg_->Show(o_.hwndOwner);
-    Unwatch();
-    if (advised) dlg_->Unadvise(cookie);
+    if (SUCCEEDED(hr)) {
+        Watch();  // without a timer the sizes are not linked, and nothing else is lost
+        hr = dlg_->Show(o_.hwndOwner);
+    }
 
     if (SUCCEEDED(hr) && !accepted_) hr = HRESULT_FROM_WIN32(ERROR_CANCELLED);
     if (SUCCEEDED(hr)) {
@@ -716,10 +887,6 @@ HRESULT SaveDialog::Run(IMAGESAVE_RESULT* result) {
             result->bTransparent = transparent_ ? TRUE : FALSE;
         }
     }
-    if (cust_ != nullptr) cust_->Release();
-    dlg_->Release();
-    cust_ = nullptr;
-    dlg_ = nullptr;
     return hr;
 }
 
@@ -732,11 +899,15 @@ ImageSaveWCounters& Counters() {
 }
 #endif
 
-HRESULT RunSaveDialog(const IMAGESAVE_OPTIONS& options, IMAGESAVE_RESULT* result) {
-    SaveDialog* dialog = new SaveDialog(options);
-    const HRESULT hr = dialog->Run(result);
-    dialog->Release();
-    return hr;
+HRESULT RunSaveDialog(const IMAGESAVE_OPTIONS& options, IMAGESAVE_RESULT* result) noexcept {
+    try {
+        Held<SaveDialog> dialog(new SaveDialog(options));
+        return dialog->Run(result);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
 }
 
 }  // namespace imagesavew

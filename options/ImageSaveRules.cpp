@@ -377,6 +377,99 @@ bool ChecksSizeLimits(int code) {
     }
 }
 
+// --- Formats the host describes ---------------------------------------------------------
+
+namespace {
+constexpr unsigned kDepthBits[kDepth32 + 1] = {kDepthBit8, kDepthBit16, kDepthBit24, kDepthBit32};
+}  // namespace
+
+FormatProblem CheckFormat(const FormatDescription& format) {
+    if ((format.depths & ~kEveryDepthBit) != 0) return FormatProblem::kUnknownDepth;
+    if ((format.compressedDepths & ~format.depths) != 0) {
+        return FormatProblem::kCompressedNotOffered;
+    }
+    if ((format.transparentDepths & ~format.depths) != 0) {
+        return FormatProblem::kTransparentNotOffered;
+    }
+    return FormatProblem::kFormatOk;
+}
+
+const FormatDescription* FindFormat(const FormatDescription* formats, std::size_t count,
+                                    int fileType) {
+    if (formats == nullptr) return nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (formats[i].fileType == fileType) return &formats[i];
+    }
+    return nullptr;
+}
+
+RuleResult FormatRule(const FormatDescription& format, const CheckStates& before) {
+    const bool active = (format.depths & kEveryDepthBit) != 0;
+    RuleResult r{};
+    for (int i = 0; i < kAttributeButtons; ++i) r.checked[i] = before.checked[i];
+    if (!active) {
+        r.clearCompressed = !r.checked[kCompressed];
+        return r;
+    }
+    r.sizeEnabled = true;
+    int current = -1;
+    for (int i = kDepth32; i >= kDepth8 && current < 0; --i) {
+        if (before.checked[i]) current = i;
+    }
+    if (current < 0 || (format.depths & kDepthBits[current]) == 0) {
+        current = -1;
+        for (int i = kDepth32; i >= kDepth8 && current < 0; --i) {
+            if ((format.depths & kDepthBits[i]) != 0) current = i;
+        }
+    }
+    for (int i = kDepth8; i <= kDepth32; ++i) {
+        r.enabled[i] = (format.depths & kDepthBits[i]) != 0;
+        r.checked[i] = i == current;
+    }
+    const unsigned depth = kDepthBits[current];
+    r.enabled[kCompressed] = (format.compressedDepths & depth) != 0;
+    r.checked[kCompressed] = r.enabled[kCompressed] && before.checked[kCompressed];
+    r.percentAllowed = (format.flags & kFormatPercent) != 0;
+    r.percentGroupOn = r.percentAllowed && r.checked[kCompressed];
+    r.transparentEnabled = (format.transparentDepths & depth) != 0;
+    r.clearTransparent = !r.transparentEnabled;
+    r.clearCompressed = !r.checked[kCompressed];
+    return r;
+}
+
+bool ChecksSizeLimits(const FormatDescription& format) {
+    return (format.depths & kEveryDepthBit) != 0 && (format.flags & kFormatSizeCheck) != 0;
+}
+
+bool BuiltInFormat(int code, FormatDescription* format) {
+    FormatDescription d{code, kEveryDepthBit, kEveryDepthBit, 0, 0};
+    switch (code) {
+    case 0:
+        d = FormatDescription{code, 0, 0, 0, 0};
+        break;
+    case 2:
+    case 3:
+        return false;
+    case 6:
+        d = FormatDescription{code, kDepthBit8, 0, kDepthBit8, kFormatSizeCheck};
+        break;
+    case 7:
+    case 10:
+        d = FormatDescription{code, kDepthBit8, 0, 0, kFormatSizeCheck};
+        break;
+    case 8:
+        d = FormatDescription{code, kDepthBit24, kDepthBit24, 0, kFormatPercent | kFormatSizeCheck};
+        break;
+    case 9:
+        d = FormatDescription{code, kDepthBit8 | kDepthBit24, 0, 0, kFormatSizeCheck};
+        break;
+    default:
+        break;
+    }
+    if (format != nullptr) *format = d;
+    return true;
+}
+
 // --- Options --------------------------------------------------------------------
 
 int LimitPercent(int percent) {

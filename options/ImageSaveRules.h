@@ -95,6 +95,7 @@ struct RuleResult {
         percentGroupOn;  // allowed and Compressed ends checked: 1018, 1019, 1020, 1022 shown and enabled
     bool transparentEnabled;  // table present and code 6
     bool clearCompressed;     // Compressed ends unchecked: the flag is cleared
+    bool clearTransparent;    // Transparent ends unchecked (a described format's rule only)
 };
 
 // hasTable false: no code (inactive). `code` is ignored then. An active code leaves a depth
@@ -118,6 +119,61 @@ bool FileTypeCode(const int* table, int index, int count, int* code);
 
 // Codes whose sizes are checked against the limits when the name is accepted.
 bool ChecksSizeLimits(int code);
+
+// --- Formats the host describes ---------------------------------------------------------
+// The depths of a description, one bit each.
+enum : unsigned {
+    kDepthBit8 = 0x01u,
+    kDepthBit16 = 0x02u,
+    kDepthBit24 = 0x04u,
+    kDepthBit32 = 0x08u,
+    kEveryDepthBit = 0x0Fu
+};
+// The flags of a description.
+enum : unsigned {
+    kFormatPercent = 0x0001u,    // the percentage shows while Compressed is checked
+    kFormatSizeCheck = 0x0002u,  // sizes above the limits get the large-image warning
+};
+
+// What a host tells of a file-type code: the depths it offers, those with which Compressed and
+// Transparent can be changed, and the flags.
+struct FormatDescription {
+    int fileType;
+    unsigned depths;
+    unsigned compressedDepths;
+    unsigned transparentDepths;
+    unsigned flags;
+};
+
+// Why a description cannot be taken (kFormatOk: it can).
+enum class FormatProblem {
+    kFormatOk,
+    kUnknownDepth,
+    kCompressedNotOffered,
+    kTransparentNotOffered
+};
+FormatProblem CheckFormat(const FormatDescription& format);
+
+// The first of `count` descriptions for `fileType`; nullptr when none describes it.
+const FormatDescription* FindFormat(const FormatDescription* formats, std::size_t count,
+                                    int fileType);
+
+// The rule of a described code. No depths: every control disabled, every check kept, as for code
+// 0. Otherwise the size enabled; the depths offered enabled, the others disabled and unchecked;
+// the current depth (the deepest checked) stays checked when offered, else the deepest offered
+// is checked; Compressed can be changed (enabled, kept) only with a depth of compressedDepths,
+// else it is disabled and unchecked; the percentage allowed with kFormatPercent, shown while
+// Compressed is checked; Transparent enabled with a depth of transparentDepths, else disabled
+// and unchecked (clearTransparent).
+RuleResult FormatRule(const FormatDescription& format, const CheckStates& before);
+// Whether the sizes are checked against the limits: kFormatSizeCheck on a format with depths.
+bool ChecksSizeLimits(const FormatDescription& format);
+// The built-in code's rule in the form of a description, where that form gives the same results
+// for every state with one depth checked (but for Transparent's check, which the built-in rules
+// never change): codes 0, 6, 7, 8, 9, 10 and the codes of the default row. False for 2 and 3,
+// whose rules keep a disabled Compressed checked (2) or move 16 bit to 24 rather than the
+// deepest depth (3).
+bool BuiltInFormat(int code, FormatDescription* format);
 
 // --- Options --------------------------------------------------------------------
 int LimitPercent(int percent);  // to 0..100

@@ -305,21 +305,35 @@ std::u16string FitNameFieldW(const std::u16string& text, std::size_t maxUnits) {
     const std::size_t at = dot != nullptr ? static_cast<std::size_t>(dot - text.c_str()) : text.size();
     const std::size_t ext = text.size() - at;
     if (dot != nullptr && at > 0 && ext < maxUnits) {
-        return text.substr(0, WholeUnits(text, maxUnits - ext)) + text.substr(at);
+        // Beside at least one unit of the stem: never a name of the extension alone.
+        const std::size_t stem = WholeUnits(text, maxUnits - ext);
+        if (stem > 0) return text.substr(0, stem) + text.substr(at);
     }
     return text.substr(0, WholeUnits(text, maxUnits));
 }
 
 // --- Numbers --------------------------------------------------------------------------------
 
+namespace {
+
+// The value of a decimal digit, ASCII or full-width (U+FF10 to U+FF19, what an input method in
+// full-width mode types); -1 for any other character.
+int DigitValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= 0xFF10 && c <= 0xFF19) return c - 0xFF10;
+    return -1;
+}
+
+}  // namespace
+
 bool ParseWholeNumberW(const char16_t* text, int min, int max, int* value) {
     if (text == nullptr) return false;
     const char16_t* p = text;
     while (IsBlankW(*p)) ++p;
-    if (*p < u'0' || *p > u'9') return false;
+    if (DigitValue(*p) < 0) return false;
     long long v = 0;
-    for (; *p >= u'0' && *p <= u'9'; ++p) {
-        v = v * 10 + (*p - u'0');
+    for (; DigitValue(*p) >= 0; ++p) {
+        v = v * 10 + DigitValue(*p);
         if (v > INT_MAX) return false;
     }
     while (IsBlankW(*p)) ++p;

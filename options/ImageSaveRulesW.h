@@ -109,12 +109,14 @@ bool ResolvedPathCutW(const std::u16string& path, const char16_t* typed, std::si
 // gets the same limit.
 std::size_t NameFieldLimitW(std::size_t maxPath, const char16_t* folder);
 // The text cut to at most maxUnits units: the end of the stem goes first, the extension (from the
-// file name's last '.') stays whole where it fits; a surrogate pair is never split.
+// file name's last '.') stays whole where it fits beside at least one unit of the stem, else the
+// text's start is kept; a surrogate pair is never split.
 std::u16string FitNameFieldW(const std::u16string& text, std::size_t maxUnits);
 
 // --- Numbers --------------------------------------------------------------------------------
-// A whole number in [min, max]: optional blanks, ASCII digits only, optional blanks. False for
-// anything else (empty, a sign, letters, a value out of range); *value is set only on success.
+// A whole number in [min, max]: optional blanks, decimal digits, optional blanks. A digit is an
+// ASCII one or a full-width one (U+FF10 to U+FF19), also mixed. False for anything else (empty, a
+// sign, letters, a value out of range); *value is set only on success.
 bool ParseWholeNumberW(const char16_t* text, int min, int max, int* value);
 std::u16string DecimalW(int value);
 

@@ -201,7 +201,18 @@ TEST(WideRules, WholeNumbers) {
         {u"1 2", 1, INT_MAX, false, 0},
         {u"", 0, 100, false, 0},
         {u"   ", 0, 100, false, 0},
-        {u"\uFF11\uFF12", 0, 100, false, 0},  // full-width digits are no digits here
+        // Full-width digits, as an input method in full-width mode types them, also mixed.
+        {u"\uFF11\uFF12", 0, 100, true, 12},
+        {u"\uFF10", 0, 100, true, 0},
+        {u"\uFF19\uFF19", 0, 100, true, 99},
+        {u"1\uFF10\uFF10", 0, 100, true, 100},
+        {u" \uFF18\uFF10\uFF10\t", 1, INT_MAX, true, 800},
+        {u"\uFF12\uFF11\uFF14\uFF17\uFF14\uFF18\uFF13\uFF16\uFF14\uFF18", 1, INT_MAX, false, 0},
+        {u"\uFF10", 1, INT_MAX, false, 0},
+        {u"\uFF0F", 0, 100, false, 0},  // the characters beside them are none
+        {u"\uFF1A", 0, 100, false, 0},
+        {u"\uFF0B\uFF15", 0, 100, false, 0},  // a full-width sign
+        {u"\uFF15\u3000", 0, 100, false, 0},  // an ideographic space is no blank of the classes
     };
     for (const Row& row : rows) {
         int value = -12345;
@@ -298,6 +309,9 @@ TEST(WideRules, NameFieldLength) {
         {u"γάτα-μεγάλη.jpg", 8, u"γάτα.jpg"},
         {u"photograph", 5, u"photo"},
         {u"a.verylongextension", 5, u"a.ver"},               // the extension does not fit
+        {u"photo.bmp", 5, u"p.bmp"},                         // one unit of the stem beside it
+        {u"photo.bmp", 4, u"phot"},  // the extension alone fills the room: no name of it alone
+        {u"\U0001F600.png", 5, u"\U0001F600.pn"},  // a stem of half a pair is none either
         {u".bmp", 2, u".b"},
         {u"C:\\my.dir\\photograph", 12, u"C:\\my.dir\\ph"},  // a folder's dot is no extension
         {u"ab\U0001F600.png", 7, u"ab.png"},                 // the pair is not split

@@ -83,21 +83,22 @@ TYPED_TEST(ReactsTypedName, ExtensionOfAnotherTypeChoosesItFirst) {
                 const std::string name =
                     ExplorerStyle() ? *field : field->substr(field->rfind('\\') + 1);
                 EXPECT_EQ(sc.Text(::GetDlgCtrlID(sc.FileNameField())), name);
-                // The controls as choosing the type in the list shows them: for CImageSaveExt
-                // the rule's row for the new code.
+                // The controls as choosing the type in the list shows them, and as the result
+                // table has the new code: the file-type rule's row for CImageSaveExt, the
+                // fixed-size rule's for CImageSave.
                 EXPECT_EQ(Shown(sc), *chosenInList);
-                if (std::is_same<TypeParam, Ext>::value) {
-                    const ruletable::Expected e =
-                        ruletable::Expect(true, codes[row.named], before->checked);
-                    SCOPED_TRACE(e.row);
-                    for (int b = 0; b < imagesave::kAttributeButtons; ++b) {
-                        const int id = dialogtest::kButtonIds[b];
-                        EXPECT_EQ(sc.IsEnabled(id), e.enabled[b]) << id;
-                        EXPECT_EQ(sc.Checked(id), e.checked[b] ? 1 : 0) << id;
-                    }
-                    EXPECT_EQ(sc.IsVisible(IDC_COMPRESS_PERCENT), e.groupOn);
-                    EXPECT_EQ(sc.IsEnabled(IDC_TRANSPARENT), e.transparent);
+                const ruletable::Expected e =
+                    std::is_same<TypeParam, Ext>::value
+                        ? ruletable::Expect(true, codes[row.named], before->checked)
+                        : ruletable::ExpectFixed(true, codes[row.named], before->checked);
+                SCOPED_TRACE(e.row);
+                for (int b = 0; b < imagesave::kAttributeButtons; ++b) {
+                    const int id = dialogtest::kButtonIds[b];
+                    EXPECT_EQ(sc.IsEnabled(id), e.enabled[b]) << id;
+                    EXPECT_EQ(sc.Checked(id), e.checked[b] ? 1 : 0) << id;
                 }
+                EXPECT_EQ(sc.IsVisible(IDC_COMPRESS_PERCENT), e.groupOn);
+                EXPECT_EQ(sc.IsEnabled(IDC_TRANSPARENT), e.transparent);
             });
             s.Confirm();
         }

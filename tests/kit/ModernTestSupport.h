@@ -2,7 +2,8 @@
 // random sessions): the host's filters and options, a call of ImageSaveShowDialog under a script
 // of the UI driver, what the user sees of the image attributes (found by their texts, as a user
 // finds them), and that state judged by the result tables of the test kit: the file-type rule's
-// (tests/kit/FileTypeRuleTable.h) and the fixed-size rule's.
+// (tests/kit/FileTypeRuleTable.h), a described format's (tests/kit/FormatRuleTable.h) and the
+// fixed-size rule's.
 #pragma once
 
 #include <windows.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "FileTypeRuleTable.h"
+#include "FormatRuleTable.h"
 #include "LibraryTexts.h"
 #include "UiDriver.h"
 
@@ -116,6 +118,32 @@ inline Shown Show(const IMAGESAVE_OPTIONS& o, uidriver::Script& s, int timeoutMs
     return out;
 }
 
+// How many timers of the DLL `module` still fire on this thread: its WM_TIMER messages seen over
+// `ms` (its watch timer fires about every 50 ms), taken from the queue without running them;
+// the thread's other timer messages are dispatched.
+inline int DllTimersLeft(const wchar_t* module = L"imagesavew.dll", int ms = kLinkWaitMs) {
+    const HMODULE dll = GetModuleHandleW(module);
+    int left = 0;
+    const DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, NULL, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+            HMODULE of = NULL;
+            if (msg.lParam != 0 &&
+                GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                       GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                   reinterpret_cast<LPCWSTR>(msg.lParam), &of) &&
+                of == dll) {
+                ++left;
+            } else {
+                DispatchMessageW(&msg);
+            }
+        }
+        Sleep(5);
+    } while (GetTickCount() - start < static_cast<DWORD>(ms));
+    return left;
+}
+
 // The file name part of a path.
 inline std::wstring BaseName(const std::wstring& path) {
     const size_t slash = path.find_last_of(L'\\');
@@ -198,35 +226,86 @@ inline States StatesOf(int depthBits, bool compressed) {
     return st;
 }
 
-// The file-type rule on the controls: the table's row for the code and the states before. The
-// depths a row enables are the combo box's items, in their order, and the checked one is the one
-// it shows; a code without depths (0) shows its depth in a disabled box with every item. Disabled
-// controls stay visible; the percentage's text, edit and unit show exactly when its group is on.
-inline void ExpectRule(const Seen& v, const ruletable::Expected& e) {
-    SCOPED_TRACE(std::string("rule row: ") + e.row);
+// What the attribute controls must show: the size editable or not, the depth box usable or not
+// with its items in their order and the one it shows, Compressed, whether the percentage's text,
+// edit and unit show, whether Transparent is enabled. Disabled controls stay visible.
+struct Shows {
+    bool sizeEnabled = false;
+    bool depthEnabled = false;
+    std::vector<std::string> depths;
+    std::string depth;
+    bool compressedEnabled = false, compressed = false;
+    bool percentShown = false;
+    bool transparentEnabled = false;
+};
+inline void ExpectShows(const Seen& v, const Shows& e) {
     EXPECT_TRUE(v.widthVisible && v.heightVisible);
     EXPECT_EQ(v.widthEnabled, e.sizeEnabled);
     EXPECT_EQ(v.heightEnabled, e.sizeEnabled);
     EXPECT_TRUE(v.depthVisible);
-    EXPECT_EQ(v.depthEnabled, e.sizeEnabled);
-    std::vector<std::string> offered;
-    std::string chosen;
-    for (int b = ruletable::k32; b >= ruletable::k8; --b)
-        if (e.checked[b] && chosen.empty()) chosen = kDepthTexts[b];
-    for (int b = ruletable::k8; b <= ruletable::k32; ++b)
-        if (e.enabled[b] || !e.sizeEnabled) offered.push_back(kDepthTexts[b]);
-    EXPECT_EQ(v.depths, offered);
-    EXPECT_EQ(v.depth, chosen);
+    EXPECT_EQ(v.depthEnabled, e.depthEnabled);
+    EXPECT_EQ(v.depths, e.depths);
+    EXPECT_EQ(v.depth, e.depth);
     EXPECT_TRUE(v.compressedVisible);
-    EXPECT_EQ(v.compressedEnabled, e.enabled[ruletable::kCompressed]);
-    EXPECT_EQ(v.compressed, e.checked[ruletable::kCompressed]);
-    EXPECT_EQ(v.percentLabelVisible, e.groupOn);
-    EXPECT_EQ(v.percentVisible, e.groupOn);
-    EXPECT_EQ(v.percentUnitVisible, e.groupOn);
-    EXPECT_TRUE(!e.groupOn || v.percentEnabled);
+    EXPECT_EQ(v.compressedEnabled, e.compressedEnabled);
+    EXPECT_EQ(v.compressed, e.compressed);
+    EXPECT_EQ(v.percentLabelVisible, e.percentShown);
+    EXPECT_EQ(v.percentVisible, e.percentShown);
+    EXPECT_EQ(v.percentUnitVisible, e.percentShown);
+    EXPECT_TRUE(!e.percentShown || v.percentEnabled);
     if (v.transparentExists) {
         EXPECT_TRUE(v.transparentVisible);
-        EXPECT_EQ(v.transparentEnabled, e.transparent);
+        EXPECT_EQ(v.transparentEnabled, e.transparentEnabled);
+    }
+}
+
+// The file-type rule on the controls: the table's row for the code and the states before. The
+// depths a row enables are the combo box's items, in their order, and the checked one is the one
+// it shows; a code without depths (0) shows its depth in a disabled box with every item.
+inline void ExpectRule(const Seen& v, const ruletable::Expected& e) {
+    SCOPED_TRACE(std::string("rule row: ") + e.row);
+    Shows shows;
+    shows.sizeEnabled = shows.depthEnabled = e.sizeEnabled;
+    for (int b = ruletable::k32; b >= ruletable::k8; --b)
+        if (e.checked[b] && shows.depth.empty()) shows.depth = kDepthTexts[b];
+    for (int b = ruletable::k8; b <= ruletable::k32; ++b)
+        if (e.enabled[b] || !e.sizeEnabled) shows.depths.push_back(kDepthTexts[b]);
+    shows.compressedEnabled = e.enabled[ruletable::kCompressed];
+    shows.compressed = e.checked[ruletable::kCompressed];
+    shows.percentShown = e.groupOn;
+    shows.transparentEnabled = e.transparent;
+    ExpectShows(v, shows);
+}
+
+// A host's description in the kit model's terms, and the one that describes a code (the first),
+// nullptr for none.
+inline formattable::Format FormatOf(const IMAGESAVE_FORMAT& f) {
+    return formattable::Format{f.nFileType, f.dwDepths, f.dwCompressedDepths, f.dwTransparentDepths,
+                               f.dwFlags};
+}
+inline const IMAGESAVE_FORMAT* DescriptionOf(const std::vector<IMAGESAVE_FORMAT>& formats,
+                                             int code) {
+    for (const IMAGESAVE_FORMAT& f : formats)
+        if (f.nFileType == code) return &f;
+    return nullptr;
+}
+
+// The rule of a code the host describes, as the kit's model gives it; Transparent's check too,
+// which that rule clears where it disables it.
+inline void ExpectFormatRule(const Seen& v, const formattable::Expected& e) {
+    SCOPED_TRACE("a described format's rule");
+    Shows shows;
+    shows.sizeEnabled = e.sizeEnabled;
+    shows.depthEnabled = e.attributes;
+    for (int bits : e.offered) shows.depths.push_back(DepthText(bits));
+    shows.depth = DepthText(e.depth);
+    shows.compressedEnabled = e.compressedEnabled;
+    shows.compressed = e.compressed;
+    shows.percentShown = e.percentShown;
+    shows.transparentEnabled = e.transparentEnabled;
+    ExpectShows(v, shows);
+    if (v.transparentExists) {
+        EXPECT_EQ(v.transparent, e.transparent);
     }
 }
 

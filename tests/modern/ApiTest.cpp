@@ -1,14 +1,20 @@
 // The rows of imagesavew.dll's interface that need no user. Each row runs on a thread of its own
 // whose COM state the row chooses, under a CBT hook that counts the windows the call creates:
 // a bad argument must create none and leave the thread's COM state as it was.
+// SHCreateItemFromParsingName is declared from Internet Explorer 7's level on.
+#undef _WIN32_IE
+#define _WIN32_IE 0x0700
+
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <objbase.h>
 #include <shobjidl.h>
 
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 
@@ -22,6 +28,15 @@ const IMAGESAVE_FILTER kFilters[] = {
 };
 
 IMAGESAVE_OPTIONS ValidOptions() { return moderntest::Options(kFilters); }
+
+// The options describe these formats (up to four; kept until the next row's).
+void Describe(IMAGESAVE_OPTIONS& o, std::initializer_list<IMAGESAVE_FORMAT> list) {
+    static IMAGESAVE_FORMAT formats[4];
+    UINT n = 0;
+    for (const IMAGESAVE_FORMAT& f : list) formats[n++] = f;
+    o.pFormats = formats;
+    o.nFormats = n;
+}
 
 IMAGESAVE_RESULT EmptyResult() {
     IMAGESAVE_RESULT r;
@@ -86,7 +101,59 @@ TEST(ModernApi, BadArgumentsShowNothingAndLeaveComAlone) {
          E_INVALIDARG},
         {"options cbSize too large", [](auto& o, auto&) { o.cbSize = sizeof o + 4; }, false, false,
          E_INVALIDARG},
+        {"options cbSize below 1.0's",
+         [](auto& o, auto&) { o.cbSize = IMAGESAVE_OPTIONS_SIZE_1_0 - 4; }, false, false,
+         E_INVALIDARG},
+        {"options cbSize between 1.0's and 1.1's",
+         [](auto& o, auto&) { o.cbSize = IMAGESAVE_OPTIONS_SIZE_1_0 + 4; }, false, false,
+         E_INVALIDARG},
+        {"options cbSize 1.0's, bad besides",
+         [](auto& o, auto&) {
+             o.cbSize = IMAGESAVE_OPTIONS_SIZE_1_0;
+             o.nBitDepth = 12;
+         },
+         false, false, E_INVALIDARG},
+        {"a format count without a list", [](auto& o, auto&) { o.nFormats = 1; }, false, false,
+         E_INVALIDARG},
+        {"a format's depth bit above the four",
+         [](auto& o, auto&) {
+             Describe(o, {{2, IMAGESAVE_DEPTH_24 | 0x10u, 0, 0, 0}});
+         },
+         false, false, E_INVALIDARG},
+        {"a format's highest depth bit",
+         [](auto& o, auto&) {
+             Describe(o, {{2, IMAGESAVE_DEPTH_8 | 0x80000000u, 0, 0, 0}});
+         },
+         false, false, E_INVALIDARG},
+        {"Compressed with a depth the format does not offer",
+         [](auto& o, auto&) {
+             Describe(o, {{2, IMAGESAVE_DEPTH_24, IMAGESAVE_DEPTH_24 | IMAGESAVE_DEPTH_32, 0, 0}});
+         },
+         false, false, E_INVALIDARG},
+        {"Transparent with a depth the format does not offer",
+         [](auto& o, auto&) {
+             Describe(o, {{2, IMAGESAVE_DEPTH_24, 0, IMAGESAVE_DEPTH_8, 0}});
+         },
+         false, false, E_INVALIDARG},
+        {"Compressed with depths of a format without depths",
+         [](auto& o, auto&) {
+             Describe(o, {{2, 0, IMAGESAVE_DEPTH_8, 0, 0}});
+         },
+         false, false, E_INVALIDARG},
+        {"a bad format after a good one",
+         [](auto& o, auto&) {
+             Describe(o, {{8, IMAGESAVE_DEPTH_24, 0, 0, 0}, {2, IMAGESAVE_DEPTH_8, 0, 0x20u, 0}});
+         },
+         false, false, E_INVALIDARG},
+        {"a bad format of a code no filter uses",
+         [](auto& o, auto&) {
+             Describe(o, {{77, 0x40u, 0, 0, 0}});
+         },
+         false, false, E_INVALIDARG},
         {"result cbSize 0", [](auto&, auto& r) { r.cbSize = 0; }, false, false, E_INVALIDARG},
+        {"result cbSize short of the path",
+         [](auto&, auto& r) { r.cbSize = offsetof(IMAGESAVE_RESULT, pszPath) + 1; }, false, false,
+         E_INVALIDARG},
         {"result cbSize too small", [](auto&, auto& r) { r.cbSize = sizeof r - 4; }, false, false,
          E_INVALIDARG},
         {"result cbSize too large", [](auto&, auto& r) { r.cbSize = sizeof r + 4; }, false, false,
@@ -120,13 +187,21 @@ TEST(ModernApi, BadArgumentsShowNothingAndLeaveComAlone) {
                 }
                 IMAGESAVE_OPTIONS o = ValidOptions();
                 IMAGESAVE_RESULT r = EmptyResult();
-                r.pszPath = reinterpret_cast<LPWSTR>(&r);  // not to be freed or read
+                const LPWSTR unset = reinterpret_cast<LPWSTR>(&r);  // not to be freed or read
+                r.pszPath = unset;
                 if (row.change) row.change(o, r);
                 const CallOutcome out =
                     CallCounted(row.nullOptions ? nullptr : &o, row.nullResult ? nullptr : &r);
                 const std::string where = std::string(row.name) + (sta ? ", STA" : ", no COM");
                 EXPECT_EQ(out.hr, row.expected) << where;
                 EXPECT_EQ(out.windows, 0) << where;
+                // The path is NULL wherever the caller's structure has it; a structure too short
+                // for it is not written.
+                if (!row.nullResult) {
+                    const bool covered =
+                        r.cbSize >= offsetof(IMAGESAVE_RESULT, pszPath) + sizeof r.pszPath;
+                    EXPECT_EQ(r.pszPath, covered ? nullptr : unset) << where;
+                }
                 if (sta) {
                     CoUninitialize();
                 }
@@ -198,20 +273,29 @@ TEST(ModernApi, PlatformWithoutTheDialogGivesItsError) {
     });
 }
 
-// Cancels the dialog as soon as it shows: a thread timer posts Cancel to the thread's visible
-// dialog window.
-BOOL CALLBACK CancelIfDialog(HWND hwnd, LPARAM) {
+// Ends the dialog as soon as it shows: a thread timer posts the button's command (IDCANCEL, or
+// IDOK: Save) to the thread's visible dialog window.
+thread_local int t_ending = IDCANCEL;
+
+BOOL CALLBACK EndIfDialog(HWND hwnd, LPARAM) {
     wchar_t name[16];
     if (IsWindowVisible(hwnd) && GetClassNameW(hwnd, name, 16) && lstrcmpW(name, L"#32770") == 0) {
-        PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(hwnd, IDCANCEL)));
+        PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(t_ending, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(hwnd, t_ending)));
         return FALSE;
     }
     return TRUE;
 }
 
-void CALLBACK CancelDialog(HWND, UINT, UINT_PTR, DWORD) {
-    EnumThreadWindows(GetCurrentThreadId(), CancelIfDialog, 0);
+void CALLBACK EndDialogSoon(HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), EndIfDialog, 0);
+}
+
+// The temporary folder, where a confirmed dialog's name goes (it writes no file).
+std::wstring TempFolder() {
+    wchar_t temp[MAX_PATH] = L"";
+    GetTempPathW(MAX_PATH, temp);
+    return temp;
 }
 
 // The initialisations of this thread's COM beyond none, each undone here: 0 when it is
@@ -228,17 +312,25 @@ int UndoInitialisations() {
     return n;
 }
 
-// The platform's own dialog, shown and cancelled on a thread with the given state: Wine 8's
+// The platform's own dialog, shown and ended (`ending`) on a thread with the given state: Wine 8's
 // dialog leaves one initialisation of the thread's COM behind of its own (Show initialises OLE
 // and never undoes it), so the library is held to the same count.
-int PlatformLeftovers(bool sta) {
+int PlatformLeftovers(bool sta, int ending) {
     int left = -1;
     OnNewThread([&] {
         CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
         IFileSaveDialog* dialog = NULL;
         if (SUCCEEDED(CoCreateInstance(CLSID_FileSaveDialog, NULL, CLSCTX_INPROC_SERVER,
                                        IID_IFileSaveDialog, reinterpret_cast<void**>(&dialog)))) {
-            const UINT_PTR timer = SetTimer(NULL, 0, 200, CancelDialog);
+            t_ending = ending;
+            dialog->SetFileName(L"picture.bmp");
+            IShellItem* folder = NULL;
+            if (SUCCEEDED(SHCreateItemFromParsingName(TempFolder().c_str(), NULL, IID_IShellItem,
+                                                      reinterpret_cast<void**>(&folder)))) {
+                dialog->SetFolder(folder);
+                folder->Release();
+            }
+            const UINT_PTR timer = SetTimer(NULL, 0, 200, EndDialogSoon);
             dialog->Show(NULL);
             KillTimer(NULL, timer);
             dialog->Release();
@@ -251,33 +343,87 @@ int PlatformLeftovers(bool sta) {
 
 // The thread's COM state is the same after a dialog as before, but for what the platform's
 // dialog leaves itself: initialised by the call and undone on a thread without COM; the thread's
-// own initialisation kept on one that had it.
+// own initialisation kept on one that had it. For a cancelled dialog and for a confirmed one.
 TEST(ModernApi, ComStateAfterADialogIsAsBefore) {
-    for (bool sta : {false, true}) {
-        const int platform = PlatformLeftovers(sta);
-        ASSERT_GE(platform, 0);
-        OnNewThread([sta, platform] {
-            if (sta) {
-                ASSERT_EQ(CoInitializeEx(NULL, COINIT_APARTMENTTHREADED), S_OK);
-            }
-            const UINT_PTR timer = SetTimer(NULL, 0, 200, CancelDialog);
-            IMAGESAVE_OPTIONS o = ValidOptions();
-            IMAGESAVE_RESULT r = EmptyResult();
-            const HRESULT hr = ImageSaveShowDialog(&o, &r);
-            KillTimer(NULL, timer);
-            EXPECT_EQ(hr, HRESULT_FROM_WIN32(ERROR_CANCELLED)) << (sta ? "STA" : "no COM");
-            EXPECT_EQ(r.pszPath, nullptr);
-            EXPECT_EQ(UndoInitialisations(), platform + (sta ? 1 : 0)) << (sta ? "STA" : "no COM");
-        });
+    for (int ending : {IDCANCEL, IDOK}) {
+        for (bool sta : {false, true}) {
+            const std::string where = std::string(ending == IDOK ? "confirmed" : "cancelled") +
+                                      (sta ? ", STA" : ", no COM");
+            const int platform = PlatformLeftovers(sta, ending);
+            ASSERT_GE(platform, 0) << where;
+            OnNewThread([sta, platform, ending, &where] {
+                if (sta) {
+                    ASSERT_EQ(CoInitializeEx(NULL, COINIT_APARTMENTTHREADED), S_OK);
+                }
+                t_ending = ending;
+                const UINT_PTR timer = SetTimer(NULL, 0, 200, EndDialogSoon);
+                const std::wstring folder = TempFolder();
+                IMAGESAVE_OPTIONS o = ValidOptions();
+                o.pszFolder = folder.c_str();
+                IMAGESAVE_RESULT r = EmptyResult();
+                const HRESULT hr = ImageSaveShowDialog(&o, &r);
+                KillTimer(NULL, timer);
+                EXPECT_EQ(hr, ending == IDOK ? S_OK : HRESULT_FROM_WIN32(ERROR_CANCELLED)) << where;
+                EXPECT_EQ(r.pszPath != nullptr, ending == IDOK) << where;
+                CoTaskMemFree(r.pszPath);
+                EXPECT_EQ(UndoInitialisations(), platform + (sta ? 1 : 0)) << where;
+            });
+        }
     }
+}
+
+// A caller of interface 1.0 whose structure ends right before memory it may not read: the DLL
+// reads no byte past its cbSize, opens the dialog as for 1.0 and returns the cancel code.
+TEST(ModernApi, OneZeroCallerIsReadOnlyUpToItsSize) {
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    const SIZE_T page = info.dwPageSize;
+    char* pages = static_cast<char*>(VirtualAlloc(NULL, 2 * page, MEM_COMMIT, PAGE_READWRITE));
+    ASSERT_NE(pages, nullptr);
+    DWORD old = 0;
+    ASSERT_TRUE(VirtualProtect(pages + page, page, PAGE_NOACCESS, &old));
+    OnNewThread([&] {
+        IMAGESAVE_OPTIONS* o =
+            reinterpret_cast<IMAGESAVE_OPTIONS*>(pages + page - IMAGESAVE_OPTIONS_SIZE_1_0);
+        const IMAGESAVE_OPTIONS full = ValidOptions();
+        std::memcpy(o, &full, IMAGESAVE_OPTIONS_SIZE_1_0);
+        o->cbSize = IMAGESAVE_OPTIONS_SIZE_1_0;
+        IMAGESAVE_RESULT r = EmptyResult();
+        const UINT_PTR timer = SetTimer(NULL, 0, 200, EndDialogSoon);
+        const HRESULT hr = ImageSaveShowDialog(o, &r);
+        KillTimer(NULL, timer);
+        EXPECT_EQ(hr, HRESULT_FROM_WIN32(ERROR_CANCELLED));
+        EXPECT_EQ(r.pszPath, nullptr);
+    });
+    VirtualFree(pages, 0, MEM_RELEASE);
+}
+
+// The sizes a compiled host relies on: the 1.0 structure ends where it ended in 1.0, whatever
+// grows after it.
+TEST(ModernApi, OneZeroSizeIsTheFirstVersionsLayout) {
+    EXPECT_EQ(IMAGESAVE_OPTIONS_SIZE_1_0, sizeof(void*) == 4 ? 80u : 112u);
+    EXPECT_GT(sizeof(IMAGESAVE_OPTIONS), IMAGESAVE_OPTIONS_SIZE_1_0);
+}
+
+TEST(ModernApi, VersionIsOneOne) {
+    EXPECT_EQ(ImageSaveGetVersion(), static_cast<DWORD>(MAKELONG(1, 1)));
+    EXPECT_EQ(HIWORD(ImageSaveGetVersion()), IMAGESAVE_VERSION_MAJOR);
+    EXPECT_EQ(LOWORD(ImageSaveGetVersion()), IMAGESAVE_VERSION_MINOR);
 }
 
 TEST(ModernApi, ExportedUndecorated) {
     HMODULE dll = GetModuleHandleW(L"imagesavew.dll");
     ASSERT_NE(dll, nullptr);
-    EXPECT_NE(GetProcAddress(dll, "ImageSaveShowDialog"), nullptr);
-    EXPECT_EQ(GetProcAddress(dll, "ImageSaveShowDialog@8"), nullptr);
-    EXPECT_EQ(GetProcAddress(dll, "_ImageSaveShowDialog@8"), nullptr);
+    struct Export {
+        const char* name;
+        int argumentBytes;
+    };
+    for (const Export& e : {Export{"ImageSaveShowDialog", 8}, Export{"ImageSaveGetVersion", 0}}) {
+        const std::string decorated = std::string(e.name) + "@" + std::to_string(e.argumentBytes);
+        EXPECT_NE(GetProcAddress(dll, e.name), nullptr) << e.name;
+        EXPECT_EQ(GetProcAddress(dll, decorated.c_str()), nullptr) << decorated;
+        EXPECT_EQ(GetProcAddress(dll, ("_" + decorated).c_str()), nullptr) << decorated;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The interface's bad-input rows that open the dialog, each with its defined outcome on the real
 // modern dialog (the rows that show nothing are modern_api_tests'): patterns without '.', codes
 // outside the rule's table, sizes 0, -1 and INT_MAX, aspect terms 0 and 4294967295, percentages
-// -1 and 1000, a folder that does not exist, a file name of 40,000 characters.
+// -1 and 1000, formats described twice, for no filter or beyond the structure's size, a folder
+// that does not exist, a file name of 40,000 characters.
 #include <climits>
 #include <functional>
 #include <string>
@@ -39,6 +40,12 @@ const IMAGESAVE_FILTER kOutside[] = {
 std::wstring& Folder() {
     static std::wstring f;
     return f;
+}
+
+// What a row's script read from the dialog, for its outcome.
+std::wstring& Captured() {
+    static std::wstring c;
+    return c;
 }
 
 void ExpectSizeText(Script& d, const char* label, const char* text) {
@@ -222,6 +229,63 @@ std::vector<Row> Rows() {
                  EXPECT_EQ(r.r.nCompressPercent, 50);
              }});
     }
+    // Formats the host describes: the first description of a code wins; a description for a
+    // code no filter uses changes nothing, nor does a list with a count of 0, nor a list beyond
+    // the size of a 1.0 structure. The controls of the bitmap type (code 2), then of JPEG (8).
+    struct Described {
+        const char* name;
+        std::function<void(IMAGESAVE_OPTIONS&)> host;
+        std::vector<int> bitmapDepths;  // offered for code 2
+    };
+    static const IMAGESAVE_FORMAT kOnly24[] = {
+        {2, IMAGESAVE_DEPTH_24, 0, 0, 0}, {2, IMAGESAVE_DEPTH_8 | IMAGESAVE_DEPTH_16, 0, 0, 0}};
+    static const IMAGESAVE_FORMAT kUnused[] = {{77, IMAGESAVE_DEPTH_8, 0, 0, 0}};
+    const Described described[] = {
+        {"TwoFormatsForOneCode",
+         [](IMAGESAVE_OPTIONS& o) {
+             o.pFormats = kOnly24;
+             o.nFormats = 2;
+         },
+         {24}},
+        {"FormatOfACodeNoFilterUses",
+         [](IMAGESAVE_OPTIONS& o) {
+             o.pFormats = kUnused;
+             o.nFormats = 1;
+         },
+         {}},
+        {"FormatListWithCountZero", [](IMAGESAVE_OPTIONS& o) { o.pFormats = kOnly24; }, {}},
+        {"FormatsBeyondA10Structure",
+         [](IMAGESAVE_OPTIONS& o) {
+             o.cbSize = IMAGESAVE_OPTIONS_SIZE_1_0;
+             o.pFormats = kOnly24;
+             o.nFormats = 2;
+         },
+         {}},
+    };
+    for (const Described& d : described) {
+        const std::vector<int> depths = d.bitmapDepths;
+        rows.push_back(
+            {d.name, d.host,
+             [depths](Script& s) {
+                 s.Do([depths](Script& v) {
+                      const Seen seen = Look(v);
+                      if (depths.empty()) {
+                          ExpectRule(seen, ruletable::Expect(true, 2, StatesOf(24, false).checked));
+                          return;
+                      }
+                      std::vector<std::string> texts;
+                      for (int bits : depths) texts.push_back(DepthText(bits));
+                      EXPECT_EQ(seen.depths, texts);
+                  })
+                     .ChooseType(2)
+                     .Do([](Script& v) {
+                         ExpectRule(Look(v),
+                                    ruletable::Expect(true, 8, StatesOf(24, false).checked));
+                     })
+                     .Cancel();
+             },
+             kCancelled, nullptr});
+    }
     // A folder that does not exist: the dialog opens elsewhere, and a name confirmed is saved
     // where the dialog shows.
     rows.push_back({"FolderMissing",
@@ -234,26 +298,28 @@ std::vector<Row> Rows() {
                         EXPECT_EQ(BaseName(r.path), L"picture.bmp");
                         EXPECT_EQ(r.path.find(L"no such folder"), std::wstring::npos);
                     }});
-    // A file name of 40,000 characters: the field takes what fits after the folder, the
-    // extension kept (Wine 8's dialog itself hangs on Save with the whole name, and crashes from a
-    // path of about 269 characters); Save hands back what the field showed.
-    rows.push_back({"FileName40000",
-                    [](IMAGESAVE_OPTIONS& o) {
-                        static const std::wstring name = std::wstring(39996, L'a') + L".bmp";
-                        o.pszFileName = name.c_str();
-                    },
-                    [](Script& s) {
-                        s.Do([](Script& d) {
-                             const std::wstring shown = d.WideText(d.FileNameField());
-                             EXPECT_LT(shown.size(), 259u);
-                             EXPECT_GT(shown.size(), 100u);
-                             EXPECT_EQ(shown.substr(shown.size() - 5), L"a.bmp");
-                         }).Confirm();
-                    },
-                    S_OK, [](const Shown& r, const Script&) {
-                        EXPECT_LE(r.path.size(), 259u);
-                        EXPECT_EQ(r.path.substr(r.path.size() - 5), L"a.bmp") << r.path;
-                    }});
+    // A file name of 40,000 characters: the field takes exactly what fits after the folder in a
+    // path of 259 characters, the extension kept (Wine 8's dialog itself hangs on Save with the
+    // whole name, and crashes from a path of about 269 characters); Save hands back what the field
+    // showed, in the folder the dialog opened on.
+    rows.push_back(
+        {"FileName40000",
+         [](IMAGESAVE_OPTIONS& o) {
+             static const std::wstring name = std::wstring(39996, L'a') + L".bmp";
+             o.pszFileName = name.c_str();
+         },
+         [](Script& s) {
+             s.Do([](Script& d) { Captured() = d.WideText(d.FileNameField()); }).Confirm();
+         },
+         S_OK,
+         [](const Shown& r, const Script&) {
+             const size_t slash = r.path.rfind(L'\\');
+             ASSERT_NE(slash, std::wstring::npos) << Utf8(r.path);
+             const size_t room = 259 - (slash + 1);  // after the folder and its '\'
+             EXPECT_EQ(Captured(), std::wstring(room - 4, L'a') + L".bmp");
+             EXPECT_EQ(r.path.substr(slash + 1), Captured()) << Utf8(r.path);
+             EXPECT_EQ(r.path.size(), 259u);
+         }});
     return rows;
 }
 

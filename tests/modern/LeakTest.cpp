@@ -1,9 +1,9 @@
 // No leaks over a hundred openings of the modern dialog (after a few that warm the platform's
 // caches up): the process's windows and this thread's, the bytes in use on every heap, and every
-// COM object of the dialog released. For the last, the test registers a class object of its own
-// for CLSID_FileSaveDialog: it makes the real dialog through comdlg32's DllGetClassObject and keeps
-// one reference to each dialog back; once ImageSaveShowDialog has returned, releasing that one
-// must give 0, so the DLL released every reference it took (events, controls, results).
+// COM object of the dialog released. For the last, the dialogs come from the kit's class object
+// for CLSID_FileSaveDialog (ModernDialogStub.h), which keeps one reference to each dialog back;
+// once ImageSaveShowDialog has returned, releasing that one must give 0, so the DLL released
+// every reference it took (events, controls, results).
 // The openings alternate cancelling with confirming a name, on types with and without the
 // percentage, and each one chooses a depth and clicks Compressed where it can.
 #include <shobjidl.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Census.h"
+#include "ModernDialogStub.h"
 #include "ModernTestSupport.h"
 
 using namespace moderntest;
@@ -21,66 +22,6 @@ namespace {
 
 constexpr int kCycles = 100;
 constexpr int kWarmUpCycles = 4;
-
-class DialogFactory : public IClassFactory {
-public:
-    HRESULT Load() {
-        HMODULE comdlg = LoadLibraryW(L"comdlg32.dll");
-        if (comdlg == NULL) return HRESULT_FROM_WIN32(GetLastError());
-        typedef HRESULT(WINAPI * GetClassObject)(REFCLSID, REFIID, void**);
-        GetClassObject get = reinterpret_cast<GetClassObject>(
-            reinterpret_cast<void*>(GetProcAddress(comdlg, "DllGetClassObject")));
-        if (get == NULL) return E_NOINTERFACE;
-        return get(CLSID_FileSaveDialog, IID_IClassFactory, reinterpret_cast<void**>(&real_));
-    }
-    ~DialogFactory() {
-        if (real_ != NULL) real_->Release();
-    }
-
-    // The reference kept back from the dialog last made, handed to the caller (NULL when none).
-    IUnknown* TakeHeld() {
-        IUnknown* h = held_;
-        held_ = NULL;
-        return h;
-    }
-    int Made() const { return made_; }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *out = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = NULL;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override { return --refs_; }  // lives on the test's stack
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
-        *out = NULL;
-        if (outer != NULL) return CLASS_E_NOAGGREGATION;
-        if (real_ == NULL || held_ != NULL) return E_UNEXPECTED;  // one dialog at a time
-        IUnknown* made = NULL;
-        HRESULT hr = real_->CreateInstance(NULL, IID_IUnknown, reinterpret_cast<void**>(&made));
-        if (FAILED(hr)) return hr;
-        hr = made->QueryInterface(iid, out);
-        if (SUCCEEDED(hr)) {
-            held_ = made;  // the test's reference
-            ++made_;
-        } else {
-            made->Release();
-        }
-        return hr;
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-    ULONG References() const { return refs_; }
-
-private:
-    IClassFactory* real_ = NULL;
-    IUnknown* held_ = NULL;
-    int made_ = 0;
-    ULONG refs_ = 1;
-};
 
 const IMAGESAVE_FILTER kCycleTypes[] = {
     {L"Windows Bitmap (*.bmp)", L"*.bmp", 2},

@@ -151,6 +151,28 @@ TEST(OwnOverwriteQuestion, AboutTheNameAsTyped) {
     }
 }
 
+// Confirms the name the field shows, the path `named`, of the Windows Bitmap type: a name without
+// an extension gets .bmp; where that leaves the path no room, the file name message keeps the
+// dialog open, and the name four characters shorter (Backspace at its end) saves. The path the
+// host gets, and in *boxes the messages that come.
+std::wstring ConfirmWithTheExtension(Script& s, const std::wstring& named, size_t* boxes) {
+    const bool hasExtension = named.size() >= 4 && named.compare(named.size() - 4, 4, L".bmp") == 0;
+    const bool fits = hasExtension || named.size() + 4 <= MAX_PATH - 1;
+    *boxes = fits ? 0 : 1;
+    if (!fits) {
+        s.AnswerBoxes({IDOK}).Confirm().Do([](Script& d) {
+            ASSERT_EQ(d.Boxes().size(), 1u);
+            EXPECT_EQ(d.Boxes()[0].text, texts::kFileNameTooLong);
+            EXPECT_EQ(d.Boxes()[0].caption, texts::kFileNameError);
+            EXPECT_TRUE(IsWindowVisible(d.Dialog()));
+        });
+        s.Key(1152, VK_END).Type(1152, "\b\b\b\b");
+    }
+    s.Confirm();
+    if (hasExtension) return named;
+    return (fits ? named : named.substr(0, named.size() - 4)) + L".bmp";
+}
+
 // No typed or pasted name reaches Wine's failure on a long path (its dialog crashes inside
 // comdlg32 from a path of about 269 characters): the name field takes what fits after the current
 // folder in a path of 259 characters, so that Save hands back the path the field showed with the
@@ -196,28 +218,50 @@ TEST(LongPath, TheFieldTakesWhatFitsAfterTheFolder) {
             s.SetFileName(std::wstring(name.begin(), name.end()));
         }
         s.Do([&shown](Script& d) { EXPECT_EQ(d.WideText(d.FileNameField()), shown); });
-        const std::wstring named = dir + L"\\" + shown;
-        const bool hasExtension =
-            shown.size() >= 4 && shown.compare(shown.size() - 4, 4, L".bmp") == 0;
-        const bool fits = hasExtension || named.size() + 4 <= MAX_PATH - 1;
-        if (!fits) {
-            s.AnswerBoxes({IDOK}).Confirm().Do([](Script& d) {
-                ASSERT_EQ(d.Boxes().size(), 1u);
-                EXPECT_EQ(d.Boxes()[0].text, texts::kFileNameTooLong);
-                EXPECT_EQ(d.Boxes()[0].caption, texts::kFileNameError);
-                EXPECT_TRUE(IsWindowVisible(d.Dialog()));
-            });
-            s.Key(1152, VK_END).Type(1152, "\b\b\b\b");
-        }
-        s.Confirm();
+        size_t boxes = 0;
+        const std::wstring expected = ConfirmWithTheExtension(s, dir + L"\\" + shown, &boxes);
         const Shown r = Show(o, s);
         EXPECT_FALSE(s.Failed()) << s.FailReason();
         EXPECT_EQ(r.hr, S_OK);
-        EXPECT_EQ(s.Boxes().size(), fits ? 0u : 1u);
-        const std::wstring expected =
-            hasExtension ? named : (fits ? named : named.substr(0, named.size() - 4)) + L".bmp";
+        EXPECT_EQ(s.Boxes().size(), boxes);
         EXPECT_EQ(r.path, expected) << r.path.size() << " characters";
         EXPECT_LE(r.path.size(), static_cast<size_t>(MAX_PATH - 1));
+    }
+}
+
+// The limit follows the folder: the dialog opens in a shallow folder and the user moves into one
+// 200 characters deep (its path typed and confirmed, as a user goes there); a name then typed or
+// pasted is cut to what fits after the deep folder, and Save hands back the path the field showed
+// with the type's extension, once the name is four characters shorter.
+TEST(LongPath, TheFieldFollowsAFolderChange) {
+    for (bool paste : {false, true}) {
+        SCOPED_TRACE(paste ? "pasted" : "typed");
+        OwnFolder folder;
+        const std::wstring deep =
+            folder.Path() + L"\\" + std::wstring(200 - folder.Path().size() - 1, L'd');
+        ASSERT_TRUE(CreateDirectoryW(deep.c_str(), NULL));
+        const size_t room = MAX_PATH - 1 - deep.size() - 1;
+        // Longer than the room after the deep folder, shorter than the room after the shallow one.
+        const std::string name = std::string(room, 'p') + ".bmp";
+        const std::wstring fitting(room, L'p');
+        IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
+        o.pszFolder = folder.c_str();
+        o.pszFileName = L"";
+        Script s;
+        s.SetFileName(deep).Confirm();
+        if (paste) {
+            s.Paste(1152, name);
+        } else {
+            s.SetFileName(std::wstring(name.begin(), name.end()));
+        }
+        s.Do([&fitting](Script& d) { EXPECT_EQ(d.WideText(d.FileNameField()), fitting); });
+        size_t boxes = 0;
+        const std::wstring expected = ConfirmWithTheExtension(s, deep + L"\\" + fitting, &boxes);
+        const Shown r = Show(o, s);
+        EXPECT_FALSE(s.Failed()) << s.FailReason();
+        ASSERT_EQ(r.hr, S_OK);
+        EXPECT_EQ(s.Boxes().size(), boxes);
+        EXPECT_EQ(r.path, expected) << Utf8(r.path);
     }
 }
 

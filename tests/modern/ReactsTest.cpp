@@ -96,6 +96,96 @@ TEST(LinkWhileTyping, FollowsEachKeystroke) {
     EXPECT_EQ(r.hr, kCancelled);
 }
 
+// Two size texts changed within one look of the DLL (a fast Tab and typing, an automation tool
+// that sets both): which one the user meant is not known, so neither is linked and both stay as
+// typed. A size typed alone afterwards is linked again.
+TEST(LinkWhileTyping, BothSizesInOneLookLinkNeither) {
+    IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
+    o.nAspectWidth = 4;
+    o.nAspectHeight = 3;
+    Script s;
+    s.Do([](Script& d) {
+         // Both within one step: the DLL's timer cannot run between them.
+         SetWindowTextW(d.EditBox(kWidth), L"1000");
+         SetWindowTextW(d.EditBox(kHeight), L"999");
+     })
+        .Wait(kLinkWaitMs)
+        .Do([](Script& d) {
+            EXPECT_EQ(d.Text(d.EditBox(kWidth)), "1000");
+            EXPECT_EQ(d.Text(d.EditBox(kHeight)), "999");
+        })
+        .ReplaceIn(kWidth, "10000")
+        .Wait(kLinkWaitMs)
+        .Do([](Script& d) { EXPECT_EQ(d.Text(d.EditBox(kHeight)), "7500"); })
+        .Do([](Script& d) {
+            SetWindowTextW(d.EditBox(kHeight), L"300");
+            SetWindowTextW(d.EditBox(kWidth), L"640");
+        })
+        .Wait(kLinkWaitMs)
+        .Confirm();
+    const Shown r = Show(o, s);
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
+    ASSERT_EQ(r.hr, S_OK);
+    EXPECT_EQ(r.r.nWidth, 640);
+    EXPECT_EQ(r.r.nHeight, 300);
+}
+
+// Full-width digits (what an input method in full-width mode types), also mixed with ASCII ones,
+// are digits in the three number fields: linked, taken at confirmation, in range as any others.
+TEST(FullWidthDigits, CountAsDigitsInTheNumberFields) {
+    struct Row {
+        const char* what;
+        const char* label;
+        const wchar_t* typed;
+        const char* partnerLabel;  // NULL: no partner
+        const char* partner;
+        int value;  // handed back; 0 with a message
+        const char* message;
+    };
+    const Row rows[] = {
+        {"width", kWidth, L"\uFF11\uFF10\uFF12\uFF14", kHeight, "768", 1024, ""},
+        {"height, mixed", kHeight, L"3\uFF10\uFF10", kWidth, "400", 300, ""},
+        {"percentage", kCompressTo, L"\uFF15\uFF10", NULL, NULL, 50, ""},
+        {"percentage out of range", kCompressTo, L"\uFF11\uFF10\uFF11", NULL, NULL, 0,
+         kPercentInvalid},
+        {"width zero", kWidth, L"\uFF10", NULL, NULL, 0, kWidthInvalid},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
+        o.nFilterIndex = 3;  // JPEG, compressed: the percentage shows
+        o.pszFileName = L"picture.jpg";
+        o.bCompressed = TRUE;
+        o.nAspectWidth = 4;
+        o.nAspectHeight = 3;
+        const bool taken = row.message[0] == '\0';
+        Script s;
+        s.ReplaceIn(row.label, std::wstring(row.typed)).Wait(kLinkWaitMs).Do([row](Script& d) {
+            EXPECT_EQ(d.WideText(d.EditBox(row.label)), row.typed);
+            if (row.partnerLabel != NULL) {
+                EXPECT_EQ(d.Text(d.EditBox(row.partnerLabel)), row.partner);
+            }
+        });
+        s.AnswerBoxes({IDOK}).Confirm();
+        if (!taken) s.Cancel();
+        const Shown r = Show(o, s);
+        EXPECT_FALSE(s.Failed()) << s.FailReason();
+        if (!taken) {
+            EXPECT_EQ(r.hr, kCancelled);
+            ASSERT_EQ(s.Boxes().size(), 1u);
+            EXPECT_EQ(s.Boxes()[0].text, row.message);
+            continue;
+        }
+        ASSERT_EQ(r.hr, S_OK);
+        EXPECT_TRUE(s.Boxes().empty());
+        const std::string label = row.label;
+        EXPECT_EQ(label == kWidth    ? r.r.nWidth
+                  : label == kHeight ? r.r.nHeight
+                                     : r.r.nCompressPercent,
+                  row.value);
+    }
+}
+
 // ---- the field messages ---------------------------------------------------------------------
 
 struct FieldCase {
@@ -163,17 +253,48 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"PercentHundred", kCompressTo, "100", ""}),
     [](const ::testing::TestParamInfo<FieldCase>& i) { return std::string(i.param.name); });
 
-// A disabled field is not the user's: its text is not judged (the fixed size shows the host's).
+// A hidden field is not the user's: its text is not judged, and it hands back what it shows when
+// that is a whole number in range, else the host's value. An invalid percentage, the host's
+// (1000 on a type without a percentage) or one typed while it showed and then hidden by
+// unchecking Compressed or by choosing another type, gets no message.
 TEST(FieldMessageVariant, HiddenPercentageIsNotJudged) {
-    IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);  // Windows Bitmap: no percentage
-    o.nCompressPercent = 75;
-    Script s;
-    s.Confirm();
-    const Shown r = Show(o, s);
-    EXPECT_FALSE(s.Failed()) << s.FailReason();
-    EXPECT_EQ(r.hr, S_OK);
-    EXPECT_TRUE(s.Boxes().empty());
-    EXPECT_EQ(r.r.nCompressPercent, 75);
+    struct Row {
+        const char* what;
+        int host;           // the host's percentage
+        const char* typed;  // typed into it while it shows (JPEG, compressed); NULL: none
+        bool uncheck;       // then Compressed unchecked, else the bitmap type chosen
+        int handedBack;
+    };
+    const Row rows[] = {
+        {"the host's 1000 on a bitmap", 1000, NULL, false, 1000},
+        {"abc typed, Compressed unchecked", 75, "abc", true, 75},
+        {"101 typed, the bitmap chosen", 75, "101", false, 75},
+        {"40 typed, Compressed unchecked", 75, "40", true, 40},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        IMAGESAVE_OPTIONS o = Options(kBmpGifJpg);
+        o.nCompressPercent = row.host;
+        Script s;
+        if (row.typed != NULL) {
+            o.nFilterIndex = 3;  // JPEG, compressed: the percentage shows
+            o.pszFileName = L"picture.jpg";
+            o.bCompressed = TRUE;
+            s.ReplaceIn(kCompressTo, row.typed);
+            if (row.uncheck) {
+                s.ClickButton(kCompressed);
+            } else {
+                s.ChooseType(0);
+            }
+            s.Do([](Script& d) { EXPECT_FALSE(d.IsVisible(d.EditBox(kCompressTo))); });
+        }
+        s.Confirm();
+        const Shown r = Show(o, s);
+        EXPECT_FALSE(s.Failed()) << s.FailReason();
+        EXPECT_EQ(r.hr, S_OK);
+        EXPECT_TRUE(s.Boxes().empty());
+        EXPECT_EQ(r.r.nCompressPercent, row.handedBack);
+    }
 }
 
 // ---- the large-image warning ----------------------------------------------------------------

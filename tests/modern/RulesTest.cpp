@@ -1,7 +1,7 @@
-// The file-type rule and the fixed-size rule on the real modern dialog: what the image attribute
-// controls show when the dialog opens on a type, and after every type change, depth choice and
-// Compressed toggle of a walk through every code. Judged by the result tables of the test kit,
-// never by the library's own rule.
+// The file-type rule, the fixed-size rule and the rule of codes the host describes on the real
+// modern dialog: what the image attribute controls show when the dialog opens on a type, and after
+// every type change, depth choice and Compressed toggle of a walk through every code. Judged by the
+// result tables of the test kit, never by the library's own rule.
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -105,20 +105,27 @@ INSTANTIATE_TEST_SUITE_P(Fixed, OpensFixed, ::testing::Values(0, 1, 2, 3, 6, 8, 
                                                 : "Code" + std::to_string(i.param);
                          });
 
+// Without the control the result's transparency is the host's, on a type that allows it (GIF).
 TEST(OpensVariant, HidesTransparentWhenAsked) {
     const IMAGESAVE_FILTER filters[] = {{L"GIF (*.gif)", L"*.gif", 6}};
-    IMAGESAVE_OPTIONS o = Options(filters);
-    o.dwFlags = IMAGESAVE_HIDE_TRANSPARENT;
-    o.bTransparent = TRUE;
-    Script s;
-    s.Do([](Script& d) {
-         EXPECT_EQ(d.Button(kTransparent), nullptr);
-         EXPECT_NE(d.Button(kCompressed), nullptr);
-     }).Cancel();
-    const Shown r = Show(o, s);
-    EXPECT_FALSE(s.Failed()) << s.FailReason();
-    EXPECT_EQ(r.hr, kCancelled);
-    EXPECT_FALSE(r.r.bTransparent);
+    for (BOOL host : {TRUE, FALSE}) {
+        SCOPED_TRACE(host ? "the host's TRUE" : "the host's FALSE");
+        OwnFolder folder;
+        IMAGESAVE_OPTIONS o = Options(filters);
+        o.pszFolder = folder.c_str();
+        o.pszFileName = L"picture.gif";
+        o.dwFlags = IMAGESAVE_HIDE_TRANSPARENT;
+        o.bTransparent = host;
+        Script s;
+        s.Do([](Script& d) {
+             EXPECT_EQ(d.Button(kTransparent), nullptr);
+             EXPECT_NE(d.Button(kCompressed), nullptr);
+         }).Confirm();
+        const Shown r = Show(o, s);
+        EXPECT_FALSE(s.Failed()) << s.FailReason();
+        ASSERT_EQ(r.hr, S_OK);
+        EXPECT_EQ(r.r.bTransparent, host);
+    }
 }
 
 // ---- a walk through every code -------------------------------------------------------------
@@ -139,15 +146,39 @@ const IMAGESAVE_FILTER kEveryCode[] = {
 constexpr int kEntries = static_cast<int>(sizeof kEveryCode / sizeof kEveryCode[0]);
 
 // The walk's own account of the states, kept by the tables alone while the script is written:
-// after each action the controls must show what the table gives for the states before it.
+// after each action the controls must show what the table gives for the states before it (for a
+// code the host describes, the kit's model of that rule).
 struct Model {
     bool fixed = false;
     int code = 2;
     States st;
+    bool transparent = false;
+    std::vector<IMAGESAVE_FORMAT> formats;
     FixedExpected fixedNow{};
+
+    static int DepthShown(const States& st) {
+        for (int b = 3; b >= 0; --b)
+            if (st.checked[b]) return kDepthBits[b];
+        return 0;
+    }
+    formattable::Expected Described(const IMAGESAVE_FORMAT& f, const States& before) const {
+        return formattable::Expect(
+            FormatOf(f), {DepthShown(before), before.checked[ruletable::kCompressed], transparent},
+            fixed);
+    }
 
     // Applies the rule of `code` to the states `before` and queues the check of its result.
     void Judge(Script& s, const States& before, const std::string& what) {
+        if (const IMAGESAVE_FORMAT* f = DescriptionOf(formats, code)) {
+            const formattable::Expected e = Described(*f, before);
+            st = StatesOf(e.depth, e.compressed);
+            transparent = e.transparent;
+            s.Do([e, what](Script& d) {
+                SCOPED_TRACE(what);
+                ExpectFormatRule(Look(d), e);
+            });
+            return;
+        }
         if (fixed) {
             std::string depth;
             for (int b = 3; b >= 0 && depth.empty(); --b)
@@ -175,21 +206,63 @@ struct Model {
         });
     }
     bool DepthsUsable() const {
+        if (const IMAGESAVE_FORMAT* f = DescriptionOf(formats, code))
+            return Described(*f, st).attributes;
         return fixed ? code != 0 : ruletable::Expect(true, code, st.checked).sizeEnabled;
     }
     bool Offers(int b) const {
+        if (const IMAGESAVE_FORMAT* f = DescriptionOf(formats, code))
+            return (f->dwDepths & formattable::Bit(kDepthBits[b])) != 0;
         return fixed || ruletable::Expect(true, code, st.checked).enabled[b];
     }
     bool CompressedUsable() const {
+        if (const IMAGESAVE_FORMAT* f = DescriptionOf(formats, code))
+            return Described(*f, st).compressedEnabled;
         return fixed ? code != 0
                      : ruletable::Expect(true, code, st.checked).enabled[ruletable::kCompressed];
     }
+    bool TransparentUsable() const {
+        const IMAGESAVE_FORMAT* f = DescriptionOf(formats, code);
+        return f != nullptr && Described(*f, st).transparentEnabled;
+    }
 };
+
+// Each type in turn (forward, then back), at each type every depth it offers (and Transparent
+// clicked twice where it can be), then Compressed clicked twice where it can be; every action
+// judged by the model.
+void WalkEveryType(Script& s, Model& m, const IMAGESAVE_FILTER* types, int entries) {
+    std::vector<int> order;
+    for (int i = 1; i < entries; ++i) order.push_back(i);
+    for (int i = entries - 2; i >= 0; --i) order.push_back(i);
+    for (int i : order) {
+        m.code = types[i].nFileType;
+        const std::string type = "type " + std::to_string(m.code);
+        s.ChooseType(i);
+        m.Judge(s, m.st, "after choosing " + type);
+        if (!m.DepthsUsable()) continue;
+        for (int b = 0; b < 4; ++b) {
+            if (!m.Offers(b)) continue;
+            s.ChooseItem(kDepth, kDepthTexts[b]);
+            States before = m.st;
+            for (int k = 0; k < 4; ++k) before.checked[k] = k == b;
+            m.Judge(s, before, type + ", after choosing " + kDepthTexts[b]);
+            for (int click = 0; click < 2 && m.TransparentUsable(); ++click) {
+                s.ClickButton(kTransparent);
+                m.transparent = !m.transparent;
+                m.Judge(s, m.st, type + ", after clicking Transparent");
+            }
+        }
+        for (int click = 0; click < 2 && m.CompressedUsable(); ++click) {
+            s.ClickButton(kCompressed);
+            States before = m.st;
+            before.checked[ruletable::kCompressed] = !before.checked[ruletable::kCompressed];
+            m.Judge(s, before, type + ", after clicking Compressed");
+        }
+    }
+}
 
 class Walk : public ::testing::TestWithParam<bool> {};
 
-// Each type in turn (forward, then back), at each type every depth it offers, then Compressed
-// clicked twice where it can be.
 TEST_P(Walk, EveryActionLeavesTheControlsAsTheTableSays) {
     const bool fixed = GetParam();
     IMAGESAVE_OPTIONS o = Options(kEveryCode);
@@ -201,34 +274,150 @@ TEST_P(Walk, EveryActionLeavesTheControlsAsTheTableSays) {
     Model m;
     m.fixed = fixed;
     m.Judge(s, StatesOf(32, true), "opening on code 2");
-    std::vector<int> order;
-    for (int i = 1; i < kEntries; ++i) order.push_back(i);
-    for (int i = kEntries - 2; i >= 0; --i) order.push_back(i);
-    for (int i : order) {
-        m.code = kEveryCode[i].nFileType;
-        const std::string type = "type " + std::to_string(m.code);
-        s.ChooseType(i);
-        m.Judge(s, m.st, "after choosing " + type);
-        if (!m.DepthsUsable()) continue;
-        for (int b = 0; b < 4; ++b) {
-            if (!m.Offers(b)) continue;
-            s.ChooseItem(kDepth, kDepthTexts[b]);
-            States before = m.st;
-            for (int k = 0; k < 4; ++k) before.checked[k] = k == b;
-            m.Judge(s, before, type + ", after choosing " + kDepthTexts[b]);
-        }
-        for (int click = 0; click < 2 && m.CompressedUsable(); ++click) {
-            s.ClickButton(kCompressed);
-            States before = m.st;
-            before.checked[ruletable::kCompressed] = !before.checked[ruletable::kCompressed];
-            m.Judge(s, before, type + ", after clicking Compressed");
-        }
-    }
+    WalkEveryType(s, m, kEveryCode, kEntries);
     s.Cancel();
     const Shown r = Show(o, s, 60000);
     EXPECT_FALSE(s.Failed()) << s.FailReason();
     EXPECT_EQ(r.hr, kCancelled);
 }
+
+// ---- codes the host describes -----------------------------------------------------------------
+
+// The worked cases of the kit's table, each on a dialog of its own: one type whose code the row
+// describes, the host's depth, Compressed and Transparent as the row's state before, sizes above
+// the limits. The controls must show the row's results, a confirmation must warn exactly where
+// the row checks the size, and the result must hold what the controls showed.
+struct DescribedCase {
+    const char* name;
+    formattable::Format format;
+    formattable::State before;
+    bool fixed;
+    formattable::Expected expected;
+};
+
+DescribedCase FromRow(const formattable::Row& row, bool fixed) {
+    formattable::Expected e = formattable::RowResult(row);
+    if (fixed) e.sizeEnabled = false;
+    return DescribedCase{row.name, row.format, row.before, fixed, e};
+}
+
+std::vector<DescribedCase> DescribedCases(bool fixed) {
+    std::vector<DescribedCase> cases;
+    for (const formattable::Row& row : formattable::kRows) {
+        // With a fixed size, the rows of the sample host's formats and of no depths.
+        const std::string name = row.name;
+        if (fixed && name.find("Like") == std::string::npos && name.find("NoDepths") != 0) continue;
+        cases.push_back(FromRow(row, fixed));
+    }
+    return cases;
+}
+
+class OpensDescribed : public ::testing::TestWithParam<DescribedCase> {};
+
+TEST_P(OpensDescribed, TheDescriptionSetsTheAttributeControls) {
+    const DescribedCase& c = GetParam();
+    const formattable::Expected& e = c.expected;
+    OwnFolder folder;
+    const IMAGESAVE_FILTER filters[] = {{L"Described (*.dsc)", L"*.dsc", c.format.fileType}};
+    const IMAGESAVE_FORMAT format = {c.format.fileType, c.format.depths, c.format.compressedDepths,
+                                     c.format.transparentDepths, c.format.flags};
+    IMAGESAVE_OPTIONS o = Options(filters);
+    o.pFormats = &format;
+    o.nFormats = 1;
+    o.pszFolder = folder.c_str();
+    o.pszFileName = L"photo.dsc";
+    o.dwFlags = c.fixed ? IMAGESAVE_FIXED_SIZE : 0;
+    o.nMaxWidth = 100;
+    o.nMaxHeight = 100;
+    o.nBitDepth = c.before.depth;
+    o.bCompressed = c.before.compressed ? TRUE : FALSE;
+    o.bTransparent = c.before.transparent ? TRUE : FALSE;
+
+    Script s;
+    s.Do([&](Script& d) {
+         const Seen v = Look(d);
+         ExpectFormatRule(v, e);
+         EXPECT_EQ(v.width, "640");
+         EXPECT_EQ(v.height, "480");
+     })
+        .AnswerBoxes({IDOK})
+        .Confirm();
+    const Shown r = Show(o, s);
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
+    ASSERT_EQ(r.hr, S_OK);
+    ASSERT_EQ(s.Boxes().size(), e.sizeChecked ? 1u : 0u);
+    if (e.sizeChecked) {
+        EXPECT_EQ(s.Boxes()[0].text, kLargeImageWarning);
+    }
+    EXPECT_EQ(r.r.nFileType, c.format.fileType);
+    EXPECT_EQ(r.r.nBitDepth, e.depth);
+    EXPECT_EQ(r.r.bCompressed, e.compressed ? TRUE : FALSE);
+    EXPECT_EQ(r.r.bTransparent, e.transparent ? TRUE : FALSE);
+    EXPECT_EQ(r.r.nWidth, 640);
+    EXPECT_EQ(r.r.nHeight, 480);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OpensDescribed, ::testing::ValuesIn(DescribedCases(false)),
+                         [](const ::testing::TestParamInfo<DescribedCase>& i) {
+                             return std::string(i.param.name);
+                         });
+INSTANTIATE_TEST_SUITE_P(FixedSize, OpensDescribed, ::testing::ValuesIn(DescribedCases(true)),
+                         [](const ::testing::TestParamInfo<DescribedCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// Described types beside built-in ones: TIFF-like, WebP-like and HDR-like codes, JPEG's code
+// described anew, a code described without depths, a second description of TIFF's code (not
+// taken), the bitmap type by the built-in table.
+const IMAGESAVE_FILTER kDescribedTypes[] = {
+    {L"TIFF (*.tif)", L"*.tif", 101},   {L"WebP (*.webp)", L"*.webp", 102},
+    {L"HDR (*.hdr)", L"*.hdr", 103},    {L"JPEG (*.jpg)", L"*.jpg", 8},
+    {L"Vector (*.vec)", L"*.vec", 104}, {L"Windows Bitmap (*.bmp)", L"*.bmp", 2},
+};
+const std::vector<IMAGESAVE_FORMAT> kDescriptions = {
+    {101, IMAGESAVE_DEPTH_8 | IMAGESAVE_DEPTH_24 | IMAGESAVE_DEPTH_32,
+     IMAGESAVE_DEPTH_8 | IMAGESAVE_DEPTH_24 | IMAGESAVE_DEPTH_32, IMAGESAVE_DEPTH_32, 0},
+    {102, IMAGESAVE_DEPTH_24 | IMAGESAVE_DEPTH_32, IMAGESAVE_DEPTH_24 | IMAGESAVE_DEPTH_32,
+     IMAGESAVE_DEPTH_32, IMAGESAVE_FORMAT_PERCENT},
+    {103, IMAGESAVE_DEPTH_32, 0, 0, IMAGESAVE_FORMAT_SIZE_CHECK},
+    {8, IMAGESAVE_DEPTH_16 | IMAGESAVE_DEPTH_32, IMAGESAVE_DEPTH_16, IMAGESAVE_DEPTH_16,
+     IMAGESAVE_FORMAT_PERCENT},
+    {104, 0, 0, 0, IMAGESAVE_FORMAT_PERCENT},
+    {101, IMAGESAVE_DEPTH_16, 0, 0, 0},
+};
+
+class DescribedWalk : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DescribedWalk, EveryActionLeavesTheControlsAsTheRulesSay) {
+    const bool fixed = GetParam();
+    IMAGESAVE_OPTIONS o = Options(kDescribedTypes);
+    o.pFormats = kDescriptions.data();
+    o.nFormats = static_cast<UINT>(kDescriptions.size());
+    o.pszFileName = L"photo.tif";
+    o.dwFlags = fixed ? IMAGESAVE_FIXED_SIZE : 0;
+    o.nBitDepth = 16;
+    o.bCompressed = TRUE;
+    o.bTransparent = TRUE;
+
+    Script s;
+    Model m;
+    m.fixed = fixed;
+    m.code = 101;
+    m.transparent = true;
+    m.formats = kDescriptions;
+    m.Judge(s, StatesOf(16, true), "opening on TIFF");
+    WalkEveryType(s, m, kDescribedTypes,
+                  static_cast<int>(sizeof kDescribedTypes / sizeof kDescribedTypes[0]));
+    s.Cancel();
+    const Shown r = Show(o, s, 60000);
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
+    EXPECT_EQ(r.hr, kCancelled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, DescribedWalk, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "FixedSize" : "FileType");
+                         });
 
 // ---- a seeded random walk --------------------------------------------------------------------
 

@@ -3,7 +3,8 @@ cmake_minimum_required(VERSION 3.25)
 #   1. install the build tree into a fresh prefix (cmake --install);
 #   2. check the layout: bin/ the DLLs, lib/ their import libraries, include/ the headers, and
 #      that the shipped DLLs import nothing but each other and the system's DLLs (imagesavew.dll,
-#      the C interface, only the system's);
+#      the C interface, only the system's); every function imagesavew.dll imports is listed in
+#      IMAGESAVEW_IMPORTS with the first version of Windows that has it, none after Windows 7;
 #   3. compile and link SdkHost.cpp with the toolchain compiler against that prefix alone;
 #   4. run it under the Wine runner beside the shipped DLLs;
 #   5. the same host as a CMake project (CMAKE_HOST_DIR) that finds the SDK with find_package alone,
@@ -16,7 +17,8 @@ cmake_minimum_required(VERSION 3.25)
 #      against lib/imagesavew.lib alone (and a kernel32.lib made here), run it beside
 #      imagesavew.dll: the import library other linkers read, and the undecorated export.
 # Variables: BUILD_DIR PREFIX WORK_DIR CXX OBJDUMP HOST_SOURCE CMAKE_HOST_DIR WINE_RUN
-#            CC HOSTC_SOURCE [HOSTW_SOURCE CLANG CLANG_TARGET LLD_LINK LLVM_DLLTOOL MACHINE]
+#            CC HOSTC_SOURCE [IMAGESAVEW_IMPORTS HOSTW_SOURCE CLANG CLANG_TARGET LLD_LINK
+#            LLVM_DLLTOOL MACHINE]
 foreach(var BUILD_DIR PREFIX WORK_DIR CXX HOST_SOURCE CMAKE_HOST_DIR WINE_RUN CC HOSTC_SOURCE)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "SdkCheck: ${var} is not set")
@@ -78,6 +80,69 @@ if(OBJDUMP)
       endif()
     endforeach()
   endforeach()
+endif()
+
+# Every function imagesavew.dll imports, with the first version of Windows that has it (the list
+# IMAGESAVEW_IMPORTS, ImageSaveWImports.txt): none unlisted, none after Windows 7, the oldest
+# platform the DLL is meant for.
+if(OBJDUMP AND IMAGESAVEW_IMPORTS)
+  set(meant 6.1)
+  file(STRINGS ${IMAGESAVEW_IMPORTS} rows REGEX "^[^#]")
+  set(known)
+  foreach(row IN LISTS rows)
+    string(REGEX MATCH "^([^ ]+) +([^ ]+) +([0-9.]+)" ok "${row}")
+    if(NOT ok)
+      message(FATAL_ERROR "${IMAGESAVEW_IMPORTS}: not a row of DLL, function and version: ${row}")
+    endif()
+    string(TOLOWER "${CMAKE_MATCH_1}" row_dll)
+    set(version_${row_dll}_${CMAKE_MATCH_2} ${CMAKE_MATCH_3})
+    list(APPEND known ${row_dll}:${CMAKE_MATCH_2})
+  endforeach()
+  execute_process(COMMAND ${OBJDUMP} -p ${PREFIX}/bin/imagesavew.dll OUTPUT_VARIABLE dump)
+  string(REPLACE "\n" ";" lines "${dump}")
+  set(dll)
+  set(unlisted)
+  set(too_new)
+  set(latest 0)
+  set(latest_functions)
+  set(count 0)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "DLL Name: ([^ \t\r]+)")
+      string(TOLOWER "${CMAKE_MATCH_1}" dll)
+    elseif(dll AND line MATCHES "^\t[0-9a-f]+\t +[0-9]+ +([A-Za-z_][A-Za-z0-9_@]*)")
+      set(function ${CMAKE_MATCH_1})
+      math(EXPR count "${count} + 1")
+      if(NOT DEFINED version_${dll}_${function})
+        list(APPEND unlisted "${dll} ${function}")
+        continue()
+      endif()
+      set(version ${version_${dll}_${function}})
+      if(version VERSION_GREATER meant)
+        list(APPEND too_new "${dll} ${function} (${version})")
+      endif()
+      if(version VERSION_GREATER latest)
+        set(latest ${version})
+        set(latest_functions ${function})
+      elseif(version VERSION_EQUAL latest)
+        list(APPEND latest_functions ${function})
+      endif()
+    endif()
+  endforeach()
+  if(count EQUAL 0)
+    message(FATAL_ERROR "no imports of imagesavew.dll read from ${OBJDUMP} -p")
+  endif()
+  if(unlisted)
+    string(REPLACE ";" "\n  " unlisted "${unlisted}")
+    message(FATAL_ERROR "imagesavew.dll imports functions that ${IMAGESAVEW_IMPORTS} does not list "
+                        "(add each with the first version of Windows that has it):\n  ${unlisted}")
+  endif()
+  if(too_new)
+    string(REPLACE ";" "\n  " too_new "${too_new}")
+    message(FATAL_ERROR "imagesavew.dll imports functions that Windows ${meant} does not have:\n  ${too_new}")
+  endif()
+  string(REPLACE ";" ", " latest_functions "${latest_functions}")
+  message(STATUS "imagesavew.dll imports ${count} functions, all listed with their first version; "
+                 "the latest is ${latest} (${latest_functions}), none after ${meant}")
 endif()
 
 # The host is compiled from a copy in the work folder, so that no folder of the source tree is

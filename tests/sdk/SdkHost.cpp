@@ -100,6 +100,8 @@ int main() {
 #ifdef SDK_HOST_PLAIN_WIN32
     // The C interface's imported target links and its DLL was copied beside the host.
     Check(ImageSaveShowDialog(NULL, NULL) == E_POINTER, "ImageSaveShowDialog refuses NULL with E_POINTER");
+    Check(ImageSaveGetVersion() == MAKELONG(IMAGESAVE_VERSION_MINOR, IMAGESAVE_VERSION_MAJOR),
+          "ImageSaveGetVersion gives the header's version");
 #endif
     return g_failures == 0 ? 0 : 1;
 }

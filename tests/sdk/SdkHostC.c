@@ -1,12 +1,13 @@
 /* A host of imagesavew.dll written in C99, built with the toolchain's C compiler against the
-   installed include/ and lib/ alone: it opens the dialog, cancels it with a thread timer of its
-   own (the dialog found among the thread's windows, its Cancel button pressed), and checks the
-   answer. Exit code 0 when everything is as expected. */
+   installed include/ and lib/ alone: it asks the interface's version, opens the dialog as a 1.1
+   host and as a 1.0 host (cbSize IMAGESAVE_OPTIONS_SIZE_1_0), cancels it each time with a thread
+   timer of its own (the dialog found among the thread's windows, its Cancel button pressed), and
+   checks the answers. Exit code 0 when everything is as expected. */
 #include <imagesavew.h>
 
 #include <stdio.h>
 
-static HWND g_dialog;  /* the dialog, once seen */
+static HWND g_dialog;  /* the dialog of this opening, once seen */
 static int g_ticks;
 
 static BOOL CALLBACK FindDialog(HWND hWnd, LPARAM lParam) {
@@ -43,10 +44,13 @@ int main(void) {
         {L"Windows Bitmap (*.bmp)", L"*.bmp", 2},
         {L"JPEG (*.jpg)", L"*.jpg;*.jpeg", 8},
     };
+    static const DWORD sizes[2] = {sizeof(IMAGESAVE_OPTIONS), IMAGESAVE_OPTIONS_SIZE_1_0};
     IMAGESAVE_OPTIONS o;
     IMAGESAVE_RESULT r;
     UINT_PTR timer;
     HRESULT hr;
+    int i;
+    Check(ImageSaveGetVersion() == MAKELONG(1, 1), "ImageSaveGetVersion: 1.1");
     ZeroMemory(&o, sizeof o);
     ZeroMemory(&r, sizeof r);
     o.cbSize = sizeof o;
@@ -61,17 +65,23 @@ int main(void) {
     o.nBitDepth = 24;
     o.nCompressPercent = 75;
     r.cbSize = sizeof r;
-    r.pszPath = (LPWSTR)L"unset";
 
-    timer = SetTimer(NULL, 0, 50, OnTick);
-    hr = ImageSaveShowDialog(&o, &r);
-    KillTimer(NULL, timer);
+    for (i = 0; i < 2; ++i) {
+        o.cbSize = sizes[i];
+        r.pszPath = (LPWSTR)L"unset";
+        g_dialog = NULL;
+        g_ticks = 0;
+        printf("cbSize %lu:\n", (unsigned long)sizes[i]);
+        timer = SetTimer(NULL, 0, 50, OnTick);
+        hr = ImageSaveShowDialog(&o, &r);
+        KillTimer(NULL, timer);
 
-    Check(timer != 0, "a thread timer runs during the dialog");
-    Check(g_dialog != NULL, "the save dialog appeared");
-    Check(hr == HRESULT_FROM_WIN32(ERROR_CANCELLED), "cancelled: HRESULT_FROM_WIN32(ERROR_CANCELLED)");
-    Check(r.pszPath == NULL, "cancelled: no path");
+        Check(timer != 0, "a thread timer runs during the dialog");
+        Check(g_dialog != NULL, "the save dialog appeared");
+        Check(hr == HRESULT_FROM_WIN32(ERROR_CANCELLED), "cancelled: HRESULT_FROM_WIN32(ERROR_CANCELLED)");
+        Check(r.pszPath == NULL, "cancelled: no path");
+        printf("answer 0x%08lx after %d ticks\n", (unsigned long)hr, g_ticks);
+    }
     Check(ImageSaveShowDialog(NULL, &r) == E_POINTER, "no options: E_POINTER");
-    printf("answer 0x%08lx after %d ticks\n", (unsigned long)hr, g_ticks);
     return g_failures == 0 ? 0 : 1;
 }

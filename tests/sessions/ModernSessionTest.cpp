@@ -9,8 +9,9 @@
 // After every action the controls must show what the user and the rules made of them: the texts
 // as typed (and the aspect partner, which the DLL writes from a timer of about 50 ms: the session
 // waits for it), the attribute controls as the result table of the file-type rule (or the
-// fixed-size rule's results) gives them for the current code and the states the rule started
-// from, the type list on the chosen entry. The session's model is kept by the kit's tables and
+// fixed-size rule's results, or for a code that the dialog's host describes the kit's model of
+// that rule: random valid descriptions) gives them for the current code and the states the rule
+// started from, the type list on the chosen entry. The session's model is kept by the kit's tables and
 // the documented behaviour alone, never by the library's rules. After an accepted name the result
 // must hold what the controls showed; a cancelled dialog gives no path.
 //
@@ -53,27 +54,31 @@ constexpr DWORD kNoPartnerMs = 150;
 using sessions::Choice;
 using sessions::Rng;
 
-// The file types a host may offer: a description and one extension each (patterns "*.ext").
+// The file types a host may offer: a description and one or two extensions each (patterns
+// "*.a" or "*.a;*.b"). Some share an extension, so that which entry a typed one names is drawn.
 struct TypeName {
     const wchar_t* name;
-    const char* ext;
+    const char* exts[2];  // the second NULL for one
 };
 const TypeName kTypes[] = {
-    {L"Windows Bitmap (*.bmp)", "bmp"},
-    {L"GIF (*.gif)", "gif"},
-    {L"JPEG (*.jpg)", "jpg"},
-    {L"PNG (*.png)", "png"},
-    {L"Targa (*.tga)", "tga"},
-    {L"AVI (*.avi)", "avi"},
-    {L"Windows Metafile (*.wmf)", "wmf"},
-    {L"Seven (*.sev)", "sev"},
-    {L"Other (*.oth)", "oth"},
-    {L"Negative (*.neg)", "neg"},
+    {L"Windows Bitmap (*.bmp)", {"bmp", NULL}},
+    {L"GIF (*.gif)", {"gif", NULL}},
+    {L"JPEG (*.jpg;*.jpeg)", {"jpg", "jpeg"}},
+    {L"PNG (*.png)", {"png", NULL}},
+    {L"Targa (*.tga)", {"tga", NULL}},
+    {L"AVI (*.avi)", {"avi", NULL}},
+    {L"Windows Metafile (*.wmf)", {"wmf", NULL}},
+    {L"Seven (*.sev)", {"sev", NULL}},
+    {L"Other (*.oth)", {"oth", NULL}},
+    {L"Negative (*.neg)", {"neg", NULL}},
+    {L"JPEG File Interchange (*.jif;*.jpg)", {"jif", "jpg"}},
+    {L"Truevision (*.vda;*.tga)", {"vda", "tga"}},
 };
 constexpr int kTypeCount = static_cast<int>(sizeof kTypes / sizeof kTypes[0]);
 
-// A whole number in [min, max] as the interface defines it: optional blanks, ASCII digits only,
-// optional blanks.
+// A whole number in [min, max] as the interface defines it for what the sessions type: optional
+// blanks, ASCII digits, optional blanks (full-width digits, which count too, are rows of
+// tests/modern).
 bool Whole(const std::string& text, long long min, long long max, int* value) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -88,8 +93,6 @@ bool Whole(const std::string& text, long long min, long long max, int* value) {
     *value = static_cast<int>(v);
     return true;
 }
-
-bool ChecksSizeLimits(int code) { return code == 2 || code == 3 || (code >= 6 && code <= 10); }
 
 int EnvInt(const char* name, int fallback) {
     const char* v = std::getenv(name);
@@ -113,10 +116,10 @@ public:
     void Run() {
         while (m_done < m_total && !::testing::Test::HasFailure()) OpenDialog();
         std::printf(
-            "modern session seed %u: %d actions over %d dialogs (%d fixed size), %d names "
-            "accepted, %d confirmations kept open (%d by a field message, %d by the warning, %d by "
-            "a typed extension), %d partners waited for\n",
-            m_seed, m_done, m_dialogs, m_fixedDialogs, m_accepts,
+            "modern session seed %u: %d actions over %d dialogs (%d fixed size, %d with described "
+            "formats), %d names accepted, %d confirmations kept open (%d by a field message, %d by "
+            "the warning, %d by a typed extension), %d partners waited for\n",
+            m_seed, m_done, m_dialogs, m_fixedDialogs, m_describedDialogs, m_accepts,
             m_keptByField + m_keptByWarning + m_keptBySwitch, m_keptByField, m_keptByWarning,
             m_keptBySwitch, m_partners);
     }
@@ -131,6 +134,8 @@ private:
         bool transparent = false;
         ruletable::Expected rule{};  // the file-type rule's last result
         FixedExpected fixedRule{};   // the fixed-size rule's
+        bool described = false;      // the code is one the host describes: its rule's result
+        formattable::Expected format{};
     };
 
     // ---- One dialog ----------------------------------------------------------------------------
@@ -143,14 +148,23 @@ private:
         for (int i = kTypeCount - 1; i > 0; --i) std::swap(order[i], order[m_rng.Below(i + 1)]);
         static const int counts[] = {1, 2, 3, 3, 4, 5, 10};
         const int entries = m_rng.Pick(counts);
-        static const int codes[] = {0, 1, 2, 2, 3, 3, 4, 6, 6, 7, 8, 8, 8, 8, 9, 9, 10, 11, -1};
+        static const int codes[] = {0, 1, 2, 2, 3,  3,  4,  6,   6,   7,   8,  8,
+                                    8, 8, 9, 9, 10, 11, -1, 101, 101, 102, 103};
         m_filters.clear();
         m_exts.clear();
+        m_lists.clear();
         m_specs.clear();
         for (int i = 0; i < entries; ++i) {
             const TypeName& t = kTypes[order[static_cast<size_t>(i)]];
-            m_exts.push_back(t.ext);
-            m_specs.push_back(L"*." + Widen(t.ext));
+            m_exts.push_back(t.exts[0]);
+            m_lists.emplace_back();
+            std::wstring spec;
+            for (const char* ext : t.exts) {
+                if (ext == NULL) continue;
+                m_lists.back().push_back(ext);
+                spec += (spec.empty() ? L"*." : L";*.") + Widen(ext);
+            }
+            m_specs.push_back(spec);
         }
         for (int i = 0; i < entries; ++i) {
             const TypeName& t = kTypes[order[static_cast<size_t>(i)]];
@@ -162,7 +176,7 @@ private:
         m_hostName.clear();
         const int nameKind = m_rng.Below(10);
         if (nameKind < 7) {
-            m_hostName = "photo." + m_exts[static_cast<size_t>(m_rng.Below(entries))];
+            m_hostName = "photo." + AnyExtension(m_rng.Below(entries));
         } else if (nameKind < 9) {
             m_hostName = "photo";
         }
@@ -228,6 +242,26 @@ private:
         if (m_rng.Chance(20)) o.dwFlags |= IMAGESAVE_FIXED_SIZE;
         if (m_rng.Chance(10)) o.dwFlags |= IMAGESAVE_HIDE_TRANSPARENT;
         o.pszFolder = m_folder.c_str();
+        // Formats the host describes, now and then: valid descriptions of random depths, mostly
+        // for codes of the list (built-in ones described anew among them, two for one code now
+        // and then), sometimes for a code no filter uses.
+        m_formats.clear();
+        if (m_rng.Chance(60)) {
+            const int count = 1 + m_rng.Below(4);
+            for (int i = 0; i < count; ++i) {
+                static const int unused[] = {55, 104, -7};
+                const int code = m_rng.Chance(85) ? Code(m_rng.Below(entries)) : m_rng.Pick(unused);
+                const unsigned depths =
+                    m_rng.Chance(10) ? 0u : 1u + static_cast<unsigned>(m_rng.Below(15));
+                const unsigned compressed = depths & static_cast<unsigned>(m_rng.Below(16));
+                const unsigned transparent = depths & static_cast<unsigned>(m_rng.Below(16));
+                const DWORD flags = static_cast<DWORD>(m_rng.Below(4));
+                m_formats.push_back({code, depths, compressed, transparent, flags});
+            }
+            ++m_describedDialogs;
+        }
+        o.pFormats = m_formats.empty() ? NULL : m_formats.data();
+        o.nFormats = static_cast<UINT>(m_formats.size());
         m_o = o;
         m_fixed = (o.dwFlags & IMAGESAVE_FIXED_SIZE) != 0;
         m_hasTransparent = (o.dwFlags & IMAGESAVE_HIDE_TRANSPARENT) == 0;
@@ -394,6 +428,7 @@ private:
             Begin(std::string("click Transparent ") + (m_model.transparent ? "off" : "on"));
             s.ClickButton(kTransparent);
             m_model.transparent = !m_model.transparent;
+            m_model.format.transparent = m_model.transparent;  // no rule runs for it
             Then(s);
             return;
         case aType: {
@@ -570,6 +605,7 @@ private:
         const std::wstring stem = std::wstring(m_rng.Pick(stems)) + std::to_wstring(m_seed) + L"-" +
                                   std::to_wstring(m_dialogs) + L"-" + std::to_wstring(m_done);
         const std::string ext = m_exts[static_cast<size_t>(m_model.filter)];
+        std::string savedExt = ext;  // the extension of the path handed back
         int other = -1;
         std::wstring typed;
         const int kind = m_rng.Below(10);
@@ -582,11 +618,15 @@ private:
                     std::wstring(static_cast<size_t>(m_rng.Below(3)), L' ') + L"." + Widen(ext) +
                     std::wstring(static_cast<size_t>(m_rng.Below(3)), L' ');
         } else {
-            other = m_rng.Below(Entries() - 1);
-            if (other >= m_model.filter) ++other;
+            // An extension of another entry: the first entry that names it, unless the chosen one
+            // names it too.
+            int of = m_rng.Below(Entries() - 1);
+            if (of >= m_model.filter) ++of;
+            const std::string named = AnyExtension(of);
             typed = stem + std::wstring(static_cast<size_t>(m_rng.Below(2)), L' ') + L"." +
-                    Widen(m_exts[static_cast<size_t>(other)]) +
-                    std::wstring(static_cast<size_t>(m_rng.Below(2)), L' ');
+                    Widen(named) + std::wstring(static_cast<size_t>(m_rng.Below(2)), L' ');
+            savedExt = named;
+            if (!Names(m_model.filter, named)) other = EntryOfName("." + named);
         }
 
         // What the DLL must make of it, in order: a typed extension of another type switches to
@@ -633,7 +673,8 @@ private:
                             static_cast<unsigned>(width) > static_cast<unsigned>(m_o.nMaxWidth)) ||
                            (m_o.nMaxHeight != 0 &&
                             static_cast<unsigned>(height) > static_cast<unsigned>(m_o.nMaxHeight));
-        const bool warns = ChecksSizeLimits(code) && large;
+        const bool warns =
+            (m_model.described ? m_model.format.sizeChecked : ruletable::SizeChecked(code)) && large;
         const int answer = m_rng.Chance(50) ? IDOK : IDCANCEL;
         if (warns) {
             Begin(what + (answer == IDOK ? ": warning answered OK" : ": warning answered Cancel"));
@@ -651,7 +692,7 @@ private:
         ++m_accepts;
         m_expectHr = S_OK;
         m_expectBoxes = boxes + (warns ? 1 : 0);
-        m_accepted.path = m_folder.Path() + L"\\" + stem + L"." + Widen(ext);
+        m_accepted.path = m_folder.Path() + L"\\" + stem + L"." + Widen(savedExt);
         m_accepted.filter = m_model.filter;
         m_accepted.width = width;
         m_accepted.height = height;
@@ -688,10 +729,26 @@ private:
 
     // ---- The rules --------------------------------------------------------------------------------
 
-    // The rule of the current code over the states `before`, by the kit's tables: what the
-    // controls must show next, and the depth and Compressed it leaves.
+    // The rule of the current code over the states `before`, by the kit's tables (for a code the
+    // host describes, by the kit's model of that rule): what the controls must show next, and the
+    // depth, Compressed and Transparent it leaves.
     void RunRule(const States& before) {
         const int code = Code(m_model.filter);
+        const IMAGESAVE_FORMAT* format = DescriptionOf(m_formats, code);
+        m_model.described = format != nullptr;
+        if (format != nullptr) {
+            int depth = 0;
+            for (int b = 3; b >= 0 && depth == 0; --b)
+                if (before.checked[b]) depth = kDepthBits[b];
+            const formattable::Expected e = formattable::Expect(
+                FormatOf(*format),
+                {depth, before.checked[ruletable::kCompressed], m_model.transparent}, m_fixed);
+            m_model.format = e;
+            m_model.depth = e.depth;
+            m_model.compressed = e.compressed;
+            if (m_hasTransparent) m_model.transparent = e.transparent;
+            return;
+        }
         if (m_fixed) {
             std::string depth;
             for (int b = 3; b >= 0 && depth.empty(); --b)
@@ -718,19 +775,32 @@ private:
         m_model.compressed = e.checked[ruletable::kCompressed];
     }
 
-    bool SizesUsable() const { return !m_fixed && m_model.rule.sizeEnabled; }
-    bool PercentShown() const { return !m_fixed && m_model.rule.groupOn; }
+    bool SizesUsable() const {
+        if (m_model.described) return m_model.format.sizeEnabled;
+        return !m_fixed && m_model.rule.sizeEnabled;
+    }
+    bool PercentShown() const {
+        if (m_model.described) return m_model.format.percentShown;
+        return !m_fixed && m_model.rule.groupOn;
+    }
     bool DepthUsable() const {
+        if (m_model.described) return m_model.format.attributes;
         return m_fixed ? m_model.fixedRule.active : m_model.rule.sizeEnabled;
     }
     bool CompressedUsable() const {
+        if (m_model.described) return m_model.format.compressedEnabled;
         return m_fixed ? m_model.fixedRule.active : m_model.rule.enabled[ruletable::kCompressed];
     }
     bool TransparentUsable() const {
+        if (m_model.described) return m_hasTransparent && m_model.format.transparentEnabled;
         return m_hasTransparent && (m_fixed || m_model.rule.transparent);
     }
     std::vector<std::string> OfferedDepths() const {
         std::vector<std::string> items;
+        if (m_model.described) {
+            for (int bits : m_model.format.offered) items.push_back(DepthText(bits));
+            return items;
+        }
         for (int b = 0; b < 4; ++b)
             if (m_fixed || m_model.rule.enabled[b]) items.push_back(kDepthTexts[b]);
         return items;
@@ -741,7 +811,9 @@ private:
     void CheckAll(Script& s) {
         SCOPED_TRACE(Where());
         const Seen v = Look(s);
-        if (m_fixed) {
+        if (m_model.described) {
+            ExpectFormatRule(v, m_model.format);
+        } else if (m_fixed) {
             ExpectFixedRule(v, m_model.fixedRule);
         } else {
             ExpectRule(v, m_model.rule);
@@ -763,16 +835,26 @@ private:
     int Entries() const { return static_cast<int>(m_filters.size()); }
     int Code(int index) const { return m_filters[static_cast<size_t>(index)].nFileType; }
 
-    // The entry whose extension the name ends with, compared without regard to case; -1 for none.
+    // Whether one of the entry's extensions is `ext`, compared without regard to case.
+    bool Names(int entry, const std::string& ext) const {
+        for (const std::string& e : m_lists[static_cast<size_t>(entry)])
+            if (lstrcmpiA(e.c_str(), ext.c_str()) == 0) return true;
+        return false;
+    }
+
+    // The first entry that names the extension the name ends with; -1 for none.
     int EntryOfName(const std::string& name) const {
         const size_t dot = name.rfind('.');
         if (dot == std::string::npos) return -1;
-        for (int i = 0; i < Entries(); ++i) {
-            if (lstrcmpiA(name.substr(dot + 1).c_str(), m_exts[static_cast<size_t>(i)].c_str()) ==
-                0)
-                return i;
-        }
+        for (int i = 0; i < Entries(); ++i)
+            if (Names(i, name.substr(dot + 1))) return i;
         return -1;
+    }
+
+    // One of the entry's extensions, drawn.
+    std::string AnyExtension(int entry) {
+        const std::vector<std::string>& list = m_lists[static_cast<size_t>(entry)];
+        return list[static_cast<size_t>(m_rng.Below(static_cast<int>(list.size())))];
     }
 
     std::string Describe(const IMAGESAVE_OPTIONS& o) const {
@@ -787,6 +869,11 @@ private:
              ", " + std::to_string(o.nCompressPercent) + " percent, transparent " +
              std::to_string(o.bTransparent) + (m_fixed ? ", fixed size" : "") +
              (m_hasTransparent ? "" : ", no Transparent");
+        for (const IMAGESAVE_FORMAT& f : m_formats)
+            d += ", format " + std::to_string(f.nFileType) + ": depths " +
+                 std::to_string(f.dwDepths) + ", compressed " +
+                 std::to_string(f.dwCompressedDepths) + ", transparent " +
+                 std::to_string(f.dwTransparentDepths) + ", flags " + std::to_string(f.dwFlags);
         return d;
     }
 
@@ -815,6 +902,7 @@ private:
     int m_done = 0;
     int m_dialogs = 0;
     int m_fixedDialogs = 0;
+    int m_describedDialogs = 0;
     int m_accepts = 0;
     int m_keptByField = 0, m_keptByWarning = 0, m_keptBySwitch = 0;
     int m_partners = 0;
@@ -822,11 +910,13 @@ private:
     // The dialog that is open and its host data.
     std::vector<IMAGESAVE_FILTER> m_filters;
     std::vector<std::wstring> m_specs;
-    std::vector<std::string> m_exts;
+    std::vector<std::string> m_exts;                // each entry's first extension
+    std::vector<std::vector<std::string>> m_lists;  // and all of its extensions
     std::string m_hostName;
     std::wstring m_hostNameW;
     IMAGESAVE_OPTIONS m_o{};
     bool m_fixed = false;
+    std::vector<IMAGESAVE_FORMAT> m_formats;  // the host's descriptions of this dialog
     bool m_hasTransparent = true;
     int m_initialFilter = 0;
 

@@ -103,8 +103,6 @@ const FilterChoice& PickFilters(Rng& rng) {
     return rng.Pick(choices);
 }
 
-bool ChecksSizeLimits(int code) { return code == 2 || code == 3 || (code >= 6 && code <= 10); }
-
 // The attribute controls as the rules leave them, from the states they started with: the plain
 // variant's rule, or the result table of the file-type rule. Every control of the template is there.
 Screen AfterRules(bool plain, bool hasCode, int code, const Screen& before) {
@@ -799,7 +797,7 @@ private:
         const int height = sessions::EditInt(Item(IDC_IMAGE_HEIGHT));
         const bool large = (m_maxWidth != 0 && static_cast<unsigned>(width) > m_maxWidth) ||
                            (m_maxHeight != 0 && static_cast<unsigned>(height) > m_maxHeight);
-        const bool warns = hasCode && ChecksSizeLimits(code) && large;
+        const bool warns = hasCode && ruletable::SizeChecked(code) && large;
         const int answer = m_rng.Chance(50) ? IDOK : IDCANCEL;
         const bool closes = !(warns && answer == IDCANCEL);
         const std::string name = "s" + std::to_string(m_seed) + "-" + std::to_string(m_dialogs) +
