@@ -174,21 +174,24 @@ void AddControls(IFileDialogCustomize* c) {
     static const wchar_t* const kDepthTexts[4] = {L"256 Color (8 bit)", L"High Color (16 bit)",
                                                   L"True Color (24 bit)", L"True Color (32 bit)"};
     static const DWORD kDepths[4] = {8, 16, 24, 32};
-    c->StartVisualGroup(IDC_W_GROUP, L"Image Attributes");
-    c->AddText(IDC_W_WIDTH_LABEL, L"Image Width:");
+    c->AddText(IDC_W_GROUP, L"Image Attributes");
+    c->StartVisualGroup(IDC_W_WIDTH_LABEL, L"Image &Width:");
     c->AddEditBox(IDC_W_WIDTH, std::to_wstring(kWidth).c_str());
-    c->AddText(IDC_W_HEIGHT_LABEL, L"Image Height:");
+    c->EndVisualGroup();
+    c->StartVisualGroup(IDC_W_HEIGHT_LABEL, L"Image H&eight:");
     c->AddEditBox(IDC_W_HEIGHT, std::to_wstring(kHeight).c_str());
-    c->AddText(IDC_W_DEPTH_LABEL, L"Color Depth:");
+    c->EndVisualGroup();
+    c->StartVisualGroup(IDC_W_DEPTH_LABEL, L"Color &Depth:");
     c->AddComboBox(IDC_W_DEPTH);
     for (int i = 0; i < 4; ++i) c->AddControlItem(IDC_W_DEPTH, kDepths[i], kDepthTexts[i]);
     c->SetSelectedControlItem(IDC_W_DEPTH, kDepth);
-    c->AddCheckButton(IDC_W_COMPRESSED, L"Compressed", kCompressed ? TRUE : FALSE);
-    c->AddText(IDC_W_COMPRESS_LABEL, L"Compress To:");
+    c->EndVisualGroup();
+    c->AddCheckButton(IDC_W_COMPRESSED, L"&Compressed", kCompressed ? TRUE : FALSE);
+    c->StartVisualGroup(IDC_W_COMPRESS_LABEL, L"Com&press To:");
     c->AddEditBox(IDC_W_PERCENT, std::to_wstring(kPercent).c_str());
     c->AddText(IDC_W_PERCENT_LABEL, L"Percent");
-    c->AddCheckButton(IDC_W_TRANSPARENT, L"Transparent", FALSE);
     c->EndVisualGroup();
+    c->AddCheckButton(IDC_W_TRANSPARENT, L"T&ransparent", FALSE);
 }
 
 // The opening state of the image dialog on the JPEG entry, as plain calls: the controls whose

@@ -295,7 +295,7 @@ bool ReplaceTrackbar(CWnd& dlg, const CWnd& from, int id, CSliderCtrl& slider, i
     trackbar->DestroyWindow();
 
     ForgetDeadWindow(slider);
-    if (!slider.Create(WS_CHILD, rect, &dlg, static_cast<UINT>(id))) return false;
+    if (!slider.Create(WS_CHILD | WS_TABSTOP, rect, &dlg, static_cast<UINT>(id))) return false;
     if (sameParent) {
         ::SetWindowPos(slider.GetSafeHwnd(), before != NULL ? before : HWND_TOP, 0, 0, 0, 0,
                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
@@ -303,6 +303,55 @@ bool ReplaceTrackbar(CWnd& dlg, const CWnd& from, int id, CSliderCtrl& slider, i
     slider.SetRange(0, 100, FALSE);
     SliderSetPos(&slider, pos);
     return true;
+}
+
+// ---- Keyboard and screen readers -------------------------------------------------------------
+
+void MakeControlParent(CWnd& dlg) {
+    if (!HasWindow(dlg)) return;
+    const HWND h = dlg.GetSafeHwnd();
+    const LONG exStyle = ::GetWindowLongA(h, GWL_EXSTYLE);
+    if ((exStyle & WS_EX_CONTROLPARENT) == 0) {
+        ::SetWindowLongA(h, GWL_EXSTYLE, exStyle | WS_EX_CONTROLPARENT);
+    }
+}
+
+namespace {
+
+// Moves `w` right below `after` (HWND_TOP: first) among its siblings, nothing else changed.
+void PutAfter(HWND w, HWND after) {
+    ::SetWindowPos(w, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+void PlaceBefore(const CWnd& dlg, int labelId, int controlId) {
+    CWnd* label = Item(dlg, labelId);
+    CWnd* control = Item(dlg, controlId);
+    if (label == NULL || control == NULL) return;
+    const HWND before = ::GetWindow(control->GetSafeHwnd(), GW_HWNDPREV);
+    if (before == label->GetSafeHwnd()) return;
+    PutAfter(label->GetSafeHwnd(), before != NULL ? before : HWND_TOP);
+}
+
+void PlaceAfter(const CWnd& dlg, int id, int afterId) {
+    CWnd* w = Item(dlg, id);
+    CWnd* after = Item(dlg, afterId);
+    if (w != NULL && after != NULL) PutAfter(w->GetSafeHwnd(), after->GetSafeHwnd());
+}
+
+void StartGroup(const CWnd& dlg, int id) {
+    CWnd* w = Item(dlg, id);
+    if (w == NULL) return;
+    const HWND h = w->GetSafeHwnd();
+    const LONG style = ::GetWindowLongA(h, GWL_STYLE);
+    if ((style & WS_GROUP) == 0) ::SetWindowLongA(h, GWL_STYLE, style | WS_GROUP);
+}
+
+void NameByLabel(const CWnd& dlg, int id, int labelId) {
+    CWnd* w = Item(dlg, id);
+    CWnd* label = Item(dlg, labelId);
+    if (w != NULL && label != NULL) w->SetWindowText(GetWholeText(label));
 }
 
 // ---- Geometry ------------------------------------------------------------------------------

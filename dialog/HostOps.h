@@ -108,10 +108,29 @@ int SliderPos(const CWnd* slider);         // TBM_GETPOS
 void SliderSetPos(CWnd* slider, int pos);  // TBM_SETPOS with redraw
 // Destroys the template's trackbar `id` in `from` and creates `slider` under the same id as a
 // child of `dlg`, in the trackbar's window rectangle and, when the trackbar was a control of
-// `dlg`, in its place in the order of the controls, with the style WS_CHILD alone (hidden, no
-// tab stop, horizontal, ticks below), range 0 to 100 without redraw and the position `pos`.
-// False (and nothing done) when `from` has no such trackbar.
+// `dlg`, in its place in the order of the controls, with the style WS_CHILD | WS_TABSTOP
+// (hidden, a tab stop once shown, horizontal, ticks below), range 0 to 100 without redraw and the
+// position `pos`. False (and nothing done) when `from` has no such trackbar.
 bool ReplaceTrackbar(CWnd& dlg, const CWnd& from, int id, CSliderCtrl& slider, int pos);
+
+// ---- Keyboard and screen readers -------------------------------------------------------------
+// The order of a dialog's controls (their z-order) is the order Tab walks its tab stops in, and a
+// screen reader names a control that shows no text of its own by the label right before it.
+// Makes `dlg` a control parent (WS_EX_CONTROLPARENT): the dialog manager of the window around it
+// then takes Tab and Shift+Tab through the controls of `dlg` as through its own.
+void MakeControlParent(CWnd& dlg);
+// Puts the control `labelId` of `dlg` right before its control `controlId` in that order; a
+// label takes no focus, so the Tab order stays. Nothing when `dlg` lacks either.
+void PlaceBefore(const CWnd& dlg, int labelId, int controlId);
+// Puts the control `id` of `dlg` right after its control `afterId`. Nothing when `dlg` lacks
+// either.
+void PlaceAfter(const CWnd& dlg, int id, int afterId);
+// Makes the control `id` of `dlg` begin a group (WS_GROUP): the arrow keys move the focus among
+// the controls of a group and leave it at the next group's start. Nothing when `dlg` lacks it.
+void StartGroup(const CWnd& dlg, int id);
+// Gives the control `id`, which shows no text (a slider), the text of the label `labelId` as
+// its window text: the name a screen reader speaks for it. Nothing when `dlg` lacks either.
+void NameByLabel(const CWnd& dlg, int id, int labelId);
 
 // ---- Geometry ------------------------------------------------------------------------------
 // Makes `dlg` the parent of `wnd` and keeps its window rectangle on the screen: a bordered edit

@@ -241,10 +241,22 @@ int CImageSaveExt::OnInitDialog() {
         for (int id : kAdoptedExtendedIds) RemapToUs(hostops::Item(*m_pCtrlParent, id));
         if (m_bHideTransparent) hostops::Show(*this, IDC_TRANSPARENT, false);
         // The slider takes the template trackbar's place and id; it stays hidden until the
-        // rules allow a percentage.
+        // rules allow a percentage. Tab reaches it right after the percentage, and it bears the
+        // percentage's label as its name.
         hostops::ReplaceTrackbar(*this, *m_pCtrlParent, IDC_COMPRESS_SLIDER, m_ctlCompressSlider,
                                  m_nCompressPercent);
+        hostops::PlaceAfter(*this, IDC_COMPRESS_SLIDER, IDC_COMPRESS_PERCENT);
+        hostops::NameByLabel(*this, IDC_COMPRESS_SLIDER, IDC_COMPRESS_LABEL);
     }
+    // Each label right before its control, where a screen reader looks for the control's name
+    // (the templates have some after it).
+    for (const controls::Labelled& l : controls::kLabelled) {
+        hostops::PlaceBefore(*this, l.label, l.control);
+    }
+    for (int id : controls::kGroupStarts) hostops::StartGroup(*this, id);
+    // The explorer-style child, made from our template or a satellite's, is part of the Tab
+    // cycle of the common dialog around it.
+    if (hostops::ExplorerStyle(m_ofn)) hostops::MakeControlParent(*this);
 
     UpdateData(FALSE);
     hostops::Center(*this);

@@ -2,19 +2,20 @@
 // depth combo box (the depth in bits), and the strings of its string table (imagesavew.rc).
 #pragma once
 
-// Controls of IFileDialogCustomize, in the order they are added.
-#define IDC_W_GROUP 100  // visual group "Image Attributes"
-#define IDC_W_WIDTH_LABEL 101
-#define IDC_W_WIDTH 102  // edit box
-#define IDC_W_HEIGHT_LABEL 103
-#define IDC_W_HEIGHT 104  // edit box
-#define IDC_W_DEPTH_LABEL 105
-#define IDC_W_DEPTH 106       // combo box; its item ids are 8, 16, 24, 32
-#define IDC_W_COMPRESSED 107  // check button
-#define IDC_W_COMPRESS_LABEL 108
-#define IDC_W_PERCENT 109  // edit box
-#define IDC_W_PERCENT_LABEL 110
-#define IDC_W_TRANSPARENT 111  // check button
+// Controls of IFileDialogCustomize, in the order they are added. Each labelled control sits in a
+// visual group of its own whose text is its label (a ..._LABEL id names the group).
+#define IDC_W_GROUP 100           // text "Image Attributes", the heading above the controls
+#define IDC_W_WIDTH_LABEL 101     // visual group "Image Width:"
+#define IDC_W_WIDTH 102           // edit box
+#define IDC_W_HEIGHT_LABEL 103    // visual group "Image Height:"
+#define IDC_W_HEIGHT 104          // edit box
+#define IDC_W_DEPTH_LABEL 105     // visual group "Color Depth:"
+#define IDC_W_DEPTH 106           // combo box; its item ids are 8, 16, 24, 32
+#define IDC_W_COMPRESSED 107      // check button
+#define IDC_W_COMPRESS_LABEL 108  // visual group "Compress To:"
+#define IDC_W_PERCENT 109         // edit box
+#define IDC_W_PERCENT_LABEL 110   // text "Percent", after the edit in its group
+#define IDC_W_TRANSPARENT 111     // check button
 
 // Strings.
 #define IDS_W_GROUP 200

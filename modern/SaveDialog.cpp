@@ -266,6 +266,7 @@ private:
     bool compressed_;
     bool sizeEnabled_ = false;
     bool percentShown_ = false;
+    bool laidOut_ = false;  // the dialog has shown and placed its controls (the first OnTypeChange)
     std::u16string lastWidth_, lastHeight_;  // the size texts as last seen by the timer
     std::u16string lastName_;                // the name as last seen (timer, events, own writes)
 
@@ -308,30 +309,44 @@ void SaveDialog::SetDefaultExtension() {
 
 HRESULT SaveDialog::AddControls() {
     IFileDialogCustomize* c = cust_;
-    HRESULT hr = c->StartVisualGroup(IDC_W_GROUP, LoadText(IDS_W_GROUP).c_str());
-    if (SUCCEEDED(hr)) hr = c->AddText(IDC_W_WIDTH_LABEL, LoadText(IDS_W_WIDTH).c_str());
-    if (SUCCEEDED(hr)) hr = c->AddEditBox(IDC_W_WIDTH, W(DecimalW(o_.nWidth).c_str()));
-    if (SUCCEEDED(hr)) hr = c->AddText(IDC_W_HEIGHT_LABEL, LoadText(IDS_W_HEIGHT).c_str());
-    if (SUCCEEDED(hr)) hr = c->AddEditBox(IDC_W_HEIGHT, W(DecimalW(o_.nHeight).c_str()));
-    if (SUCCEEDED(hr)) hr = c->AddText(IDC_W_DEPTH_LABEL, LoadText(IDS_W_DEPTH).c_str());
-    if (SUCCEEDED(hr)) hr = c->AddComboBox(IDC_W_DEPTH);
-    for (int i = 0; i < 4 && SUCCEEDED(hr); ++i) {
-        hr = c->AddControlItem(IDC_W_DEPTH, static_cast<DWORD>(kDepths[i]),
-                               LoadText(kDepthTexts[i]).c_str());
-    }
-    if (SUCCEEDED(hr)) hr = c->SetSelectedControlItem(IDC_W_DEPTH, static_cast<DWORD>(depth_));
+    // A heading, then each labelled control in a visual group of its own whose text is its label:
+    // a visual group's text is the platform's label of the controls in it (their name for a screen
+    // reader, their mnemonic).
+    HRESULT hr = c->AddText(IDC_W_GROUP, LoadText(IDS_W_GROUP).c_str());
+    const auto labelled = [&](DWORD group, UINT label, const auto& add) {
+        if (SUCCEEDED(hr)) hr = c->StartVisualGroup(group, LoadText(label).c_str());
+        if (SUCCEEDED(hr)) hr = add();
+        if (SUCCEEDED(hr)) hr = c->EndVisualGroup();
+    };
+    labelled(IDC_W_WIDTH_LABEL, IDS_W_WIDTH,
+             [&] { return c->AddEditBox(IDC_W_WIDTH, W(DecimalW(o_.nWidth).c_str())); });
+    labelled(IDC_W_HEIGHT_LABEL, IDS_W_HEIGHT,
+             [&] { return c->AddEditBox(IDC_W_HEIGHT, W(DecimalW(o_.nHeight).c_str())); });
+    labelled(IDC_W_DEPTH_LABEL, IDS_W_DEPTH, [&] {
+        HRESULT added = c->AddComboBox(IDC_W_DEPTH);
+        for (int i = 0; i < 4 && SUCCEEDED(added); ++i) {
+            added = c->AddControlItem(IDC_W_DEPTH, static_cast<DWORD>(kDepths[i]),
+                                      LoadText(kDepthTexts[i]).c_str());
+        }
+        if (SUCCEEDED(added)) {
+            added = c->SetSelectedControlItem(IDC_W_DEPTH, static_cast<DWORD>(depth_));
+        }
+        return added;
+    });
     if (SUCCEEDED(hr)) {
         hr = c->AddCheckButton(IDC_W_COMPRESSED, LoadText(IDS_W_COMPRESSED).c_str(),
                                compressed_ ? TRUE : FALSE);
     }
-    if (SUCCEEDED(hr)) hr = c->AddText(IDC_W_COMPRESS_LABEL, LoadText(IDS_W_COMPRESS_TO).c_str());
-    if (SUCCEEDED(hr)) hr = c->AddEditBox(IDC_W_PERCENT, W(DecimalW(o_.nCompressPercent).c_str()));
-    if (SUCCEEDED(hr)) hr = c->AddText(IDC_W_PERCENT_LABEL, LoadText(IDS_W_PERCENT).c_str());
+    labelled(IDC_W_COMPRESS_LABEL, IDS_W_COMPRESS_TO, [&] {
+        HRESULT added = c->AddEditBox(IDC_W_PERCENT, W(DecimalW(o_.nCompressPercent).c_str()));
+        if (SUCCEEDED(added))
+            added = c->AddText(IDC_W_PERCENT_LABEL, LoadText(IDS_W_PERCENT).c_str());
+        return added;
+    });
     if (SUCCEEDED(hr) && HasTransparent()) {
         hr = c->AddCheckButton(IDC_W_TRANSPARENT, LoadText(IDS_W_TRANSPARENT).c_str(),
                                o_.bTransparent ? TRUE : FALSE);
     }
-    if (SUCCEEDED(hr)) hr = c->EndVisualGroup();
     lastWidth_ = DecimalW(o_.nWidth);
     lastHeight_ = DecimalW(o_.nHeight);
     return hr;
@@ -391,8 +406,11 @@ void SaveDialog::ApplyRule() {
     State(IDC_W_COMPRESSED, true, rule.enabled[imagesave::kCompressed]);
 
     percentShown_ = rule.percentGroupOn;
+    // Until the dialog has placed its controls the percentage stays shown (disabled when not
+    // allowed): Wine 8 places the controls once, as it shows, and gives no place to a visual
+    // group hidden then, which later shows over the first controls.
     for (DWORD id : {IDC_W_COMPRESS_LABEL, IDC_W_PERCENT, IDC_W_PERCENT_LABEL}) {
-        State(id, percentShown_, percentShown_);
+        State(id, percentShown_ || !laidOut_, percentShown_);
     }
     if (HasTransparent()) {
         if (rule.clearTransparent) {
@@ -496,6 +514,7 @@ bool EditedByTheDialog(const std::u16string& now, const std::u16string& before) 
 
 STDMETHODIMP SaveDialog::OnTypeChange(IFileDialog*) {
     CountHandlerRun();
+    laidOut_ = true;
     try {
         const bool first = !shown_;
         shown_ = true;

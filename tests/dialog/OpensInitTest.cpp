@@ -40,7 +40,7 @@ TEST_P(OpensSlider, TakesTheTrackbarsPlaceAndShowsWhenThePercentageIsAllowed) {
         EXPECT_EQ(::SendMessageA(slider, TBM_GETRANGEMIN, 0, 0), 0);
         EXPECT_EQ(::SendMessageA(slider, TBM_GETRANGEMAX, 0, 0), 100);
         const LONG style = ::GetWindowLongA(slider, GWL_STYLE);
-        EXPECT_EQ(style & WS_TABSTOP, 0);
+        EXPECT_NE(style & WS_TABSTOP, 0) << "a tab stop while it shows";
         EXPECT_EQ(style & 0xFFFF, 0) << "no trackbar style bits";
         EXPECT_EQ(s.Text(IDC_COMPRESS_PERCENT), "40");
         EXPECT_EQ(s.IsVisible(IDC_COMPRESS_SLIDER), c.shownAtStart);

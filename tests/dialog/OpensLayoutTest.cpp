@@ -3,7 +3,8 @@
 // strip separates the common dialog's own controls from the attribute controls; both draw
 // themselves. In the explorer style the common dialog moves the template's controls after the
 // initialisation; the slider made there has to end up with them. The tab order and the radio
-// groups are the template's after the initialisation.
+// groups are the template's after the initialisation, with each label right before its control
+// and the slider right after the percentage edit.
 #include <algorithm>
 #include <climits>
 #include <iterator>
@@ -238,26 +239,19 @@ INSTANTIATE_TEST_SUITE_P(Bevel, OpensLayoutBevel,
 
 // ---- Tab order and radio groups ------------------------------------------------------------------
 
-// The controls of the templates in their order; a dash (0) marks where the templates without the
+// The controls of the open dialog in their order: the templates' order, with each label moved right
+// before the control it names and the slider right after the percentage edit, so the tab stops keep
+// the templates' order but for the slider. A dash (0) marks where the templates without the
 // percentage end. The old-style templates begin with the common dialog's own controls.
-const int kExplorerOrder[] = {IDC_IMAGE_WIDTH,
-                              IDC_IMAGE_HEIGHT,
-                              IDC_256_COLOR,
-                              IDC_HIGH_COLOR,
-                              IDC_TRUE_COLOR,
-                              IDC_TRUE_COLOR32,
-                              IDC_COMPRESSED,
-                              IDC_WIDTH_LABEL,
-                              IDC_HEIGHT_LABEL,
-                              IDC_WIDTH_UNITS,
-                              IDC_HEIGHT_UNITS,
-                              stc32,
-                              IDC_BEVEL,
-                              0,
-                              IDC_COMPRESS_SLIDER,
-                              IDC_COMPRESS_LABEL,
-                              IDC_COMPRESS_PERCENT,
-                              IDC_PERCENT_LABEL,
+const int kExplorerOrder[] = {IDC_WIDTH_LABEL,     IDC_IMAGE_WIDTH,
+                              IDC_HEIGHT_LABEL,    IDC_IMAGE_HEIGHT,
+                              IDC_256_COLOR,       IDC_HIGH_COLOR,
+                              IDC_TRUE_COLOR,      IDC_TRUE_COLOR32,
+                              IDC_COMPRESSED,      IDC_WIDTH_UNITS,
+                              IDC_HEIGHT_UNITS,    stc32,
+                              IDC_BEVEL,           0,
+                              IDC_COMPRESS_LABEL,  IDC_COMPRESS_PERCENT,
+                              IDC_COMPRESS_SLIDER, IDC_PERCENT_LABEL,
                               IDC_TRANSPARENT};
 const int kOldOrder[] = {stc3,
                          edt1,
@@ -274,10 +268,10 @@ const int kOldOrder[] = {stc3,
                          pshHelp,
                          psh14,
                          chx1,
-                         IDC_IMAGE_WIDTH,
                          IDC_WIDTH_LABEL,
-                         IDC_IMAGE_HEIGHT,
+                         IDC_IMAGE_WIDTH,
                          IDC_HEIGHT_LABEL,
+                         IDC_IMAGE_HEIGHT,
                          IDC_256_COLOR,
                          IDC_HIGH_COLOR,
                          IDC_TRUE_COLOR,
@@ -287,10 +281,10 @@ const int kOldOrder[] = {stc3,
                          IDC_COMPRESSED,
                          IDC_TRUE_COLOR32,
                          0,
-                         IDC_COMPRESS_PERCENT,
                          IDC_COMPRESS_LABEL,
-                         IDC_PERCENT_LABEL,
+                         IDC_COMPRESS_PERCENT,
                          IDC_COMPRESS_SLIDER,
+                         IDC_PERCENT_LABEL,
                          IDC_TRANSPARENT};
 
 std::vector<int> TemplateOrder(bool extended) {

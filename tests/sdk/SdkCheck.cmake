@@ -13,13 +13,18 @@ cmake_minimum_required(VERSION 3.25)
 #   6. compile SdkHostC.c as C99 with the toolchain's C compiler against include/ and
 #      lib/libimagesavew.dll.a alone and run it beside imagesavew.dll: it opens the dialog and
 #      cancels it;
-#   7. with clang and lld-link: compile SdkHostW.c (C, no run-time) and link it with lld-link
-#      against lib/imagesavew.lib alone (and a kernel32.lib made here), run it beside
-#      imagesavew.dll: the import library other linkers read, and the undecorated export.
+#   7. build the bindings' sample hosts from the installed bindings/ (Free Pascal in both builds,
+#      Rust in the 64-bit one) and run them beside imagesavew.dll: each cancels, then saves, and
+#      compares every field;
+#   8. with clang and lld-link: compile SdkHostW.c (C, no run-time) for the MSVC-style target and
+#      link it with lld-link against lib/imagesavew.lib (and the platform's import libraries),
+#      run it beside imagesavew.dll: the import library other linkers read, the undecorated
+#      export, and the dialog cancelled and saved.
 # Variables: BUILD_DIR PREFIX WORK_DIR CXX OBJDUMP HOST_SOURCE CMAKE_HOST_DIR WINE_RUN
-#            CC HOSTC_SOURCE [IMAGESAVEW_IMPORTS HOSTW_SOURCE CLANG CLANG_TARGET LLD_LINK
-#            LLVM_DLLTOOL MACHINE]
-foreach(var BUILD_DIR PREFIX WORK_DIR CXX HOST_SOURCE CMAKE_HOST_DIR WINE_RUN CC HOSTC_SOURCE)
+#            CC HOSTC_SOURCE BITS BINDING_TOOLS FPC FPC_UNITS [RUSTC] MINGW_ROOT
+#            [IMAGESAVEW_IMPORTS HOSTW_SOURCE CLANG LLD_LINK]
+foreach(var BUILD_DIR PREFIX WORK_DIR CXX HOST_SOURCE CMAKE_HOST_DIR WINE_RUN CC HOSTC_SOURCE
+            BITS BINDING_TOOLS FPC FPC_UNITS MINGW_ROOT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "SdkCheck: ${var} is not set")
   endif()
@@ -41,7 +46,11 @@ set(expected
   lib/libimagesavew.dll.a lib/imagesavew.lib
   lib/cmake/ImageSave/ImageSaveConfig.cmake lib/cmake/ImageSave/ImageSaveConfigVersion.cmake
   include/ImageSaveExt.h include/afxwin.h include/afxdlgs.h include/afxcmn.h include/afxext.h include/orvane.h
-  include/imagesavew.h)
+  include/imagesavew.h
+  bindings/pascal/ImageSaveW.pas bindings/pascal/host.pas bindings/pascal/README.md)
+if(BITS EQUAL 64)
+  list(APPEND expected bindings/rust/imagesavew.rs bindings/rust/host.rs bindings/rust/README.md)
+endif()
 set(missing)
 foreach(f IN LISTS expected)
   if(NOT EXISTS ${PREFIX}/${f})
@@ -211,6 +220,9 @@ run_host(${cmake_build}/sdk-cmake-host.exe "CMake host")
 set(hostc_dir ${WORK_DIR}/hostc)
 file(MAKE_DIRECTORY ${hostc_dir})
 configure_file(${HOSTC_SOURCE} ${hostc_dir}/host.c COPYONLY)
+# The timer that presses the dialog's buttons, shared by the C hosts.
+get_filename_component(host_sources ${HOSTC_SOURCE} DIRECTORY)
+configure_file(${host_sources}/SdkHostPress.h ${hostc_dir}/SdkHostPress.h COPYONLY)
 execute_process(
   COMMAND ${CC} -std=c99 -pedantic -Wall -Wextra -Werror
           -I${PREFIX}/include host.c -o host-c.exe
@@ -229,46 +241,50 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the C host built from the installed tree failed under Wine (exit code ${rc})")
 endif()
 
-# The C host of imagesavew.dll, linked by an MSVC-style linker against imagesavew.lib.
-if(NOT CLANG OR NOT LLD_LINK OR NOT LLVM_DLLTOOL OR NOT HOSTW_SOURCE)
+# The bindings' sample hosts, built from the installed bindings/ alone (and Free Pascal's Windows
+# units of the build tree): each opens the dialog, cancels it, opens it again and saves.
+include(${BINDING_TOOLS})
+file(COPY ${PREFIX}/bin/imagesavew.dll DESTINATION ${WORK_DIR}/pascal)
+imagesave_build_pascal("the Pascal host" ${FPC} ${BITS} ${PREFIX}/bindings/pascal/host.pas
+  ${WORK_DIR}/pascal/host-pascal.exe ${FPC_UNITS} ${PREFIX}/bindings/pascal ${WORK_DIR}/pascal)
+run_host(${WORK_DIR}/pascal/host-pascal.exe "Pascal host")
+if(BITS EQUAL 64)
+  file(COPY ${PREFIX}/bin/imagesavew.dll DESTINATION ${WORK_DIR}/rust)
+  imagesave_build_rust("the Rust host" ${RUSTC} ${PREFIX}/bindings/rust/host.rs ${WORK_DIR}/rust/host-rust.exe
+    ${PREFIX}/lib ${WORK_DIR}/rust)
+  run_host(${WORK_DIR}/rust/host-rust.exe "Rust host")
+endif()
+
+# The C host of imagesavew.dll as an MSVC-style toolchain builds it: clang for the
+# *-pc-windows-msvc target, lld-link against lib/imagesavew.lib and the platform's import
+# libraries (mingw-w64's, which lld-link reads; on 32-bit they carry no safe exception handler
+# table, hence /safeseh:no), no C run-time.
+if(NOT CLANG OR NOT LLD_LINK OR NOT HOSTW_SOURCE)
   message(STATUS "clang or lld-link not found: imagesavew.lib is not linked by lld-link here")
   return()
 endif()
 set(hostw_dir ${WORK_DIR}/hostw)
 file(MAKE_DIRECTORY ${hostw_dir})
 configure_file(${HOSTW_SOURCE} ${hostw_dir}/host.c COPYONLY)
-# The one function of kernel32 the host calls (its 32-bit symbol decorated, imported undecorated).
-if(MACHINE STREQUAL "i386")
-  set(exit_process "ExitProcess@4")
-else()
-  set(exit_process "ExitProcess")
-endif()
-file(WRITE ${hostw_dir}/kernel32.def "LIBRARY kernel32.dll\nEXPORTS\n    ${exit_process}\n")
+configure_file(${host_sources}/SdkHostPress.h ${hostw_dir}/SdkHostPress.h COPYONLY)
+imagesave_msvc_flags(${BITS} ${MINGW_ROOT}/include msvc_flags)
 execute_process(
-  COMMAND ${LLVM_DLLTOOL} -m ${MACHINE} -d kernel32.def -l kernel32.lib -k
-  WORKING_DIRECTORY ${hostw_dir} RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "llvm-dlltool for kernel32.lib failed:\n${err}")
-endif()
-execute_process(
-  COMMAND ${CLANG} --target=${CLANG_TARGET} -std=c99 -O1 -Wall -Wextra -Werror
-          -I${PREFIX}/include -c host.c -o host.obj
+  COMMAND ${CLANG} ${msvc_flags} -std=c99 -O1 -Wall -Wextra -Werror -I${PREFIX}/include -c host.c -o host.obj
   WORKING_DIRECTORY ${hostw_dir} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the C host does not compile against the installed header:\n${out}${err}")
+  message(FATAL_ERROR "the MSVC-style C host does not compile against the installed header:\n${out}${err}")
+endif()
+set(safeseh)
+if(BITS EQUAL 32)
+  set(safeseh /safeseh:no)
 endif()
 execute_process(
-  COMMAND ${LLD_LINK} /nologo /entry:start /subsystem:console /nodefaultlib host.obj
-          ${PREFIX}/lib/imagesavew.lib kernel32.lib /out:hostw.exe
+  COMMAND ${LLD_LINK} /nologo /entry:start /subsystem:console /nodefaultlib ${safeseh} host.obj
+          ${PREFIX}/lib/imagesavew.lib ${MINGW_ROOT}/lib/libkernel32.a ${MINGW_ROOT}/lib/libuser32.a
+          ${MINGW_ROOT}/lib/libole32.a /out:hostw.exe
   WORKING_DIRECTORY ${hostw_dir} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "lld-link does not link the C host against imagesavew.lib:\n${out}${err}")
 endif()
 file(COPY ${PREFIX}/bin/imagesavew.dll DESTINATION ${hostw_dir})
-execute_process(COMMAND ${WINE_RUN} ${hostw_dir}/hostw.exe
-  WORKING_DIRECTORY ${hostw_dir}
-  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the C host linked by lld-link failed under Wine (exit code ${rc}):\n${out}${err}")
-endif()
-message(STATUS "the C host linked by lld-link against imagesavew.lib ran")
+run_host(${hostw_dir}/hostw.exe "MSVC-style C host")

@@ -3,35 +3,9 @@
    host and as a 1.0 host (cbSize IMAGESAVE_OPTIONS_SIZE_1_0), cancels it each time with a thread
    timer of its own (the dialog found among the thread's windows, its Cancel button pressed), and
    checks the answers. Exit code 0 when everything is as expected. */
-#include <imagesavew.h>
-
 #include <stdio.h>
 
-static HWND g_dialog;  /* the dialog of this opening, once seen */
-static int g_ticks;
-
-static BOOL CALLBACK FindDialog(HWND hWnd, LPARAM lParam) {
-    WCHAR name[16];
-    (void)lParam;
-    if (IsWindowVisible(hWnd) && GetClassNameW(hWnd, name, 16) && lstrcmpW(name, L"#32770") == 0) {
-        g_dialog = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-static void CALLBACK OnTick(HWND hWnd, UINT msg, UINT_PTR id, DWORD time) {
-    (void)hWnd; (void)msg; (void)id; (void)time;
-    ++g_ticks;
-    if (g_dialog == NULL) EnumThreadWindows(GetCurrentThreadId(), FindDialog, 0);
-    if (g_dialog == NULL || !IsWindow(g_dialog)) return;
-    /* Cancel, as the button would; a dialog that stays gets WM_CLOSE. */
-    if (g_ticks % 40 == 39)
-        PostMessageW(g_dialog, WM_CLOSE, 0, 0);
-    else
-        PostMessageW(g_dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                     (LPARAM)GetDlgItem(g_dialog, IDCANCEL));
-}
+#include "SdkHostPress.h"
 
 static int g_failures;
 static void Check(int ok, const char *what) {
@@ -47,7 +21,6 @@ int main(void) {
     static const DWORD sizes[2] = {sizeof(IMAGESAVE_OPTIONS), IMAGESAVE_OPTIONS_SIZE_1_0};
     IMAGESAVE_OPTIONS o;
     IMAGESAVE_RESULT r;
-    UINT_PTR timer;
     HRESULT hr;
     int i;
     Check(ImageSaveGetVersion() == MAKELONG(1, 1), "ImageSaveGetVersion: 1.1");
@@ -69,18 +42,14 @@ int main(void) {
     for (i = 0; i < 2; ++i) {
         o.cbSize = sizes[i];
         r.pszPath = (LPWSTR)L"unset";
-        g_dialog = NULL;
-        g_ticks = 0;
         printf("cbSize %lu:\n", (unsigned long)sizes[i]);
-        timer = SetTimer(NULL, 0, 50, OnTick);
-        hr = ImageSaveShowDialog(&o, &r);
-        KillTimer(NULL, timer);
+        hr = ShowPressing(IDCANCEL, &o, &r);
 
-        Check(timer != 0, "a thread timer runs during the dialog");
-        Check(g_dialog != NULL, "the save dialog appeared");
+        Check(g_timer != 0, "a thread timer runs during the dialog");
+        Check(g_seen, "the save dialog appeared");
         Check(hr == HRESULT_FROM_WIN32(ERROR_CANCELLED), "cancelled: HRESULT_FROM_WIN32(ERROR_CANCELLED)");
         Check(r.pszPath == NULL, "cancelled: no path");
-        printf("answer 0x%08lx after %d ticks\n", (unsigned long)hr, g_ticks);
+        printf("answer 0x%08lx\n", (unsigned long)hr);
     }
     Check(ImageSaveShowDialog(NULL, &r) == E_POINTER, "no options: E_POINTER");
     return g_failures == 0 ? 0 : 1;

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstdio>
 #include <exception>
@@ -304,6 +305,53 @@ Script& Script::Key(int id, UINT vk) {
         if (!target) target = w;
         SetFocus(target);
         PressKey(target, vk);
+        return true;
+    });
+}
+
+Script& Script::Press(UINT vk, bool shift) {
+    std::string what = "Press(" + std::to_string(vk) + (shift ? ", shift)" : ")");
+    Add(what, [vk, shift, what](Script& s) {
+        HWND focus = GetFocus();
+        if (!focus) {
+            s.Fail(what + ": nothing has the focus");
+            return false;
+        }
+        if (shift) {
+            // The dialog manager reads the Shift key from the thread's key state.
+            BYTE keys[256];
+            GetKeyboardState(keys);
+            keys[VK_SHIFT] = keys[VK_LSHIFT] = 0x80;
+            SetKeyboardState(keys);
+        }
+        PostMessageA(focus, WM_KEYDOWN, vk, KeyLParam(vk, false));
+        PostMessageA(focus, WM_KEYUP, vk, KeyLParam(vk, true));
+        return true;
+    });
+    if (!shift) return *this;
+    // The queued keys are handled before the driver's next tick; then Shift is let go.
+    return Add(what + ": Shift let go", [](Script&) {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = keys[VK_LSHIFT] = 0;
+        SetKeyboardState(keys);
+        return true;
+    });
+}
+
+Script& Script::Mnemonic(char letter) {
+    std::string what = std::string("Mnemonic('") + letter + "')";
+    return Add(what, [letter, what](Script& s) {
+        HWND focus = GetFocus();
+        if (!focus) {
+            s.Fail(what + ": nothing has the focus");
+            return false;
+        }
+        const UINT vk = static_cast<UINT>(toupper(static_cast<unsigned char>(letter)));
+        const LPARAM alt = static_cast<LPARAM>(1) << 29;  // the context code: Alt is down
+        // The dialog's loop makes the WM_SYSCHAR of the key (TranslateMessage), as of a keyboard's.
+        PostMessageA(focus, WM_SYSKEYDOWN, vk, KeyLParam(vk, false) | alt);
+        PostMessageA(focus, WM_SYSKEYUP, vk, KeyLParam(vk, true) | alt);
         return true;
     });
 }
@@ -1028,6 +1076,18 @@ HWND Script::FileNameField() const {
     if (style_ == Style::Explorer)
         if (HWND w = GetDlgItem(dialog_, kNameCombo)) return w;
     return GetDlgItem(dialog_, kNameEdit);
+}
+
+std::vector<HWND> Script::TabCycle(HWND from, bool backward) const {
+    std::vector<HWND> cycle;
+    if (!dialog_ || !from || !IsChild(dialog_, from)) return cycle;
+    for (HWND w = GetNextDlgTabItem(dialog_, from, backward ? TRUE : FALSE); w;
+         w = GetNextDlgTabItem(dialog_, w, backward ? TRUE : FALSE)) {
+        const bool again = std::find(cycle.begin(), cycle.end(), w) != cycle.end();
+        if (!again) cycle.push_back(w);
+        if (again || w == from) break;
+    }
+    return cycle;
 }
 
 // ---- lookups by text ----

@@ -86,6 +86,16 @@ public:
     Script& Paste(int id, const std::string& text);
     // Focuses the control, then WM_KEYDOWN and WM_KEYUP of the virtual key (to a combo box's edit).
     Script& Key(int id, UINT vk);
+    // Presses the key (with Shift held when `shift`) on the window that has the focus as the
+    // keyboard does: WM_KEYDOWN and WM_KEYUP through the thread's queue, so that the dialog's own
+    // loop hands them to the dialog manager (IsDialogMessage: Tab and Shift+Tab move the focus,
+    // the arrows too unless the focused control takes them). The next step runs once they are
+    // handled.
+    Script& Press(UINT vk, bool shift = false);
+    // Presses Alt with the letter, the same way: the dialog manager takes the focus to the control
+    // whose text has that mnemonic ('&' before the letter), a button it also clicks; a label hands
+    // the focus to the control after it.
+    Script& Mnemonic(char letter);
     // BM_CLICK: automatic radio buttons and check boxes behave as on a mouse click.
     Script& Click(int id);
     // Grabs the thumb of a trackbar (which must be at fromPos; a negative fromPos takes it where it
@@ -161,6 +171,11 @@ public:
     int TextLimit(int id) const;  // EM_GETLIMITTEXT of the edit (a combo box: its edit)
     // The file name field of the common dialog (cmb13 or edt1), NULL when absent.
     HWND FileNameField() const;
+    // The Tab cycle as the dialog manager walks it (GetNextDlgTabItem over the common dialog): the
+    // control that Tab (Shift+Tab with `backward`) moves the focus to from `from`, then the one
+    // after it, until the walk is back at `from`, which ends the list. A walk that comes back to
+    // another control first ends there; NULL or a window outside the dialog gives an empty list.
+    std::vector<HWND> TabCycle(HWND from, bool backward) const;
 
     // ---- lookups by text, valid inside Do() steps. The dialog's controls (static texts, edits,
     // buttons, combo boxes, list boxes, trackbars) are taken in the order of its window tree (its
@@ -208,7 +223,8 @@ private:
     bool TypeKeys(HWND field, const std::wstring& chars, bool replace, const std::string& name);
     // TypeInto and ReplaceIn: the keys typed into the edit box after the text `label`.
     template <class Chars>
-    Script& TypeByLabel(const char* verb, const std::string& label, const Chars& chars, bool replace);
+    Script& TypeByLabel(const char* verb, const std::string& label, const Chars& chars,
+                        bool replace);
     // The window that takes the keys for `field`, focused; with `replace` its text selected (and
     // deleted when `empty`). NULL, and the script failed, when a replace finds no edit.
     HWND KeyTarget(HWND field, bool replace, bool empty, const std::string& name);

@@ -628,6 +628,71 @@ TEST_P(DriverTest, SliderKeysScrollAsTheTrackbarDoes) {
     EXPECT_FALSE(s.Failed()) << s.FailReason();
 }
 
+// ---- the Tab cycle and keys through the dialog manager ----
+
+// The first two edits and the check box of the hook become tab stops (the explorer-style child a
+// control parent, as the dialog manager needs to go into it). The walk of GetNextDlgTabItem comes
+// back to where it started, the backward walk is the same cycle the other way round, and Tab and
+// Shift+Tab pressed through the dialog's own loop move the focus along it.
+TEST_P(DriverTest, TabCycleAndPressedKeysFollowTheDialogManager) {
+    Script s;
+    s.Do([](Script& d) {
+         for (int id : {kLowerEdit, kPlainEdit, kCheck}) {
+             HWND w = d.Find(id);
+             SetWindowLongA(w, GWL_STYLE, GetWindowLongA(w, GWL_STYLE) | WS_TABSTOP);
+         }
+         if (d.Child() != d.Dialog()) {
+             SetWindowLongA(d.Child(), GWL_EXSTYLE,
+                            GetWindowLongA(d.Child(), GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
+         }
+         EXPECT_TRUE(d.TabCycle(nullptr, false).empty());
+         HWND from = d.Find(kLowerEdit);
+         const std::vector<HWND> forward = d.TabCycle(from, false);
+         ASSERT_GE(forward.size(), 3u);
+         EXPECT_EQ(forward.front(), d.Find(kPlainEdit));
+         EXPECT_EQ(forward[1], d.Find(kCheck));
+         EXPECT_EQ(forward.back(), from);
+         std::vector<HWND> backward = d.TabCycle(from, true);
+         ASSERT_EQ(backward.size(), forward.size());
+         // Backward from the start: the forward cycle read from its end, the start itself last.
+         std::vector<HWND> expected(forward.rbegin() + 1, forward.rend());
+         expected.push_back(from);
+         EXPECT_EQ(backward, expected);
+         SetFocus(from);
+     })
+        .Press(VK_TAB)
+        .Do([](Script& d) { EXPECT_EQ(GetFocus(), d.Find(kPlainEdit)); })
+        .Press(VK_TAB)
+        .Do([](Script& d) { EXPECT_EQ(GetFocus(), d.Find(kCheck)); })
+        .Press(VK_TAB, true)
+        .Do([](Script& d) {
+            EXPECT_EQ(GetFocus(), d.Find(kPlainEdit));
+            EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0) << "Shift let go";
+        })
+        .Cancel();
+    Run(s);
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
+}
+
+// Alt with a button's mnemonic letter focuses the button and clicks it, through the dialog's loop.
+TEST_P(DriverTest, MnemonicFocusesAndClicksItsButton) {
+    Script s;
+    s.Do([](Script& d) {
+         SetWindowTextA(d.Find(kCheck), "Chec&k");
+         SetFocus(d.Find(kPlainEdit));
+     })
+        .Mnemonic('k')
+        .Do([](Script& d) {
+            EXPECT_EQ(GetFocus(), d.Find(kCheck));
+            EXPECT_EQ(d.Checked(kCheck), BST_CHECKED);
+        })
+        .Mnemonic('k')
+        .Do([](Script& d) { EXPECT_EQ(d.Checked(kCheck), BST_UNCHECKED); })
+        .Cancel();
+    Run(s);
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
+}
+
 // The codes of one gesture up to its TB_ENDTRACK: the trackbar sends that on the button's
 // release (and Wine once more when the mouse capture goes), so the ends are cut off here.
 std::vector<int> Gesture() {

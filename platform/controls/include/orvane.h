@@ -1,6 +1,7 @@
 // orvane: custom controls for dialog templates. RegisterAllControls() makes the
-// window class "Bevel" (an etched horizontal separator) available to every
-// module of the process.
+// window class "Bevel" (an etched horizontal separator, a decoration that
+// never takes the focus: no tab stop, whatever its template says) available to
+// every module of the process.
 #ifndef ORVANE_ORVANE_H
 #define ORVANE_ORVANE_H
 

@@ -33,6 +33,23 @@ LRESULT CALLBACK BevelProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
     }
     if (message == WM_NCHITTEST)
         return HTTRANSPARENT;  // a decoration: clicks go to what lies below
+    // A decoration takes no focus, whatever its template says: it is no tab stop, and focus given
+    // to it goes back where it came from (or on to the next control of the dialog).
+    if (message == WM_CREATE) {
+        const LONG style = GetWindowLongA(hWnd, GWL_STYLE);
+        if (style & WS_TABSTOP) SetWindowLongA(hWnd, GWL_STYLE, style & ~WS_TABSTOP);
+    } else if (message == WM_STYLECHANGING && wParam == static_cast<WPARAM>(GWL_STYLE)) {
+        reinterpret_cast<STYLESTRUCT*>(lParam)->styleNew &= ~static_cast<DWORD>(WS_TABSTOP);
+        return 0;
+    } else if (message == WM_SETFOCUS) {
+        HWND from = reinterpret_cast<HWND>(wParam);
+        if (from == nullptr || from == hWnd || !IsWindow(from)) {
+            HWND parent = GetParent(hWnd);
+            from = parent != nullptr ? GetNextDlgTabItem(parent, hWnd, FALSE) : nullptr;
+        }
+        if (from != nullptr && from != hWnd) SetFocus(from);
+        return 0;
+    }
     return DefWindowProcA(hWnd, message, wParam, lParam);
 }
 
