@@ -35,6 +35,20 @@ imagesave::LeadByteFn ActiveCodePage() {
 
 const imagesave::LeadByteFn IsLeadByte = ActiveCodePage();
 
+bool IsRegisteredExtension(const char* dotExtension, void* /*context*/) {
+    HKEY key = NULL;
+    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, dotExtension, 0, KEY_QUERY_VALUE, &key) !=
+        ERROR_SUCCESS) {
+        return false;
+    }
+    ::RegCloseKey(key);
+    return true;
+}
+
+imagesave::KnownExtensions KnownExtensions(const char* list) {
+    return imagesave::KnownExtensions{list, &IsRegisteredExtension, NULL};
+}
+
 // ---- Windows and lookups -------------------------------------------------------------------
 
 bool HasWindow(const CWnd& wnd) {

@@ -22,7 +22,8 @@
 #include "ImageSaveExt.h"  // IMAGESAVE_API
 
 namespace imagesave {
-class LeadByteFn;  // ImageSaveRules.h
+class LeadByteFn;        // ImageSaveRules.h
+struct KnownExtensions;  // ImageSaveRules.h
 }
 
 namespace hostops {
@@ -39,6 +40,12 @@ inline bool ExplorerStyle(const OPENFILENAMEA& ofn) { return (ofn.Flags & OFN_EX
 // page 65001 (a host whose manifest asks for it), else the double-byte test (which no byte passes
 // in a single-byte code page). The active code page is the process's from its start.
 extern const imagesave::LeadByteFn IsLeadByte;
+// Whether the platform has the extension (from its '.') registered: the key HKEY_CLASSES_ROOT\.x
+// exists. Asked anew each time; `context` is not used.
+bool IsRegisteredExtension(const char* dotExtension, void* context);
+// What counts as an extension for a dialog with the filter list `list` (NUL-separated pairs): the
+// list's patterns and the platform's registrations.
+imagesave::KnownExtensions KnownExtensions(const char* list);
 
 // ---- Windows and lookups -------------------------------------------------------------------
 bool HasWindow(const CWnd& wnd);      // the object is attached to a live window

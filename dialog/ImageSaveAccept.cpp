@@ -60,8 +60,29 @@ int CImageSaveExt::OnFileNameOK() {
         return 1;
     }
 
-    // The clean-up: blanks at the ends, after the last '\' and before the file name's last '.' go.
-    const std::string clean = imagesave::CleanPath(strPath, hostops::IsLeadByte);
+    // The host's buffer holds 260 bytes, or fewer when it gave a smaller one.
+    int nSize = kFileBufferSize;
+    if (m_ofn.nMaxFile > 0 && m_ofn.nMaxFile < static_cast<DWORD>(nSize)) {
+        nSize = static_cast<int>(m_ofn.nMaxFile);
+    }
+
+    // The old-style dialog cuts a path longer than the host's buffer to what it holds, while its
+    // field still holds the whole name: such a path names another file, and is refused as one
+    // too long.
+    if (!hostops::ExplorerStyle(m_ofn) &&
+        imagesave::ResolvedPathCut(strPath,
+                                   hostops::GetWholeText(hostops::NameEntry(*this, false, NULL)),
+                                   static_cast<std::size_t>(nSize - 1), hostops::IsLeadByte)) {
+        hostops::Message(this, IDS_FILENAME_TOO_LONG, IDS_FILENAME_ERROR, MB_OK);
+        return 1;
+    }
+
+    // The clean-up: blanks at the ends, after the last '\' and before the file name's last '.' go;
+    // a name without an extension gets the default extension of the chosen type, which the common
+    // dialog appends only where it takes one (Wine's does not) and only where the host gave one.
+    const std::string clean = imagesave::CleanPathWithExtension(
+        strPath, imagesave::DefaultExtension(m_strFilter, m_nFilterIndex, hostops::IsLeadByte),
+        hostops::KnownExtensions(m_strFilter), hostops::IsLeadByte);
     const bool bChanged = clean != static_cast<const char*>(strPath);
 
     // A path of blanks only names no file; nor does one whose file name was nothing but blanks:
@@ -70,12 +91,6 @@ int CImageSaveExt::OnFileNameOK() {
     const char* pLastSlash = imagesave::FindLastChar(clean.c_str(), '\\', hostops::IsLeadByte);
     const bool bNoFile = clean.empty() || (pLastSlash != NULL && pLastSlash[1] == '\0');
 
-    // The host's buffer holds 260 bytes, or fewer when it gave a smaller one.
-    int nSize = kFileBufferSize;
-    if (m_ofn.nMaxFile > 0 && m_ofn.nMaxFile < static_cast<DWORD>(nSize)) {
-        nSize = static_cast<int>(m_ofn.nMaxFile);
-    }
-
     if (!bNoFile) {
         // The length check: a cleaned path that the buffer cannot hold whole is refused; a cut
         // one would name another file.
@@ -83,9 +98,9 @@ int CImageSaveExt::OnFileNameOK() {
             hostops::Message(this, IDS_FILENAME_TOO_LONG, IDS_FILENAME_ERROR, MB_OK);
             return 1;
         }
-        // The common dialog asked its overwrite question about the path before the clean-up.
-        // When the cleaned path names another file that exists, the field gets the cleaned path
-        // and the dialog stays open: the next confirmation gets the question about it.
+        // The common dialog asked its overwrite question about the path before the clean-up and
+        // the extension. When the path stored names another file that exists, the field gets that
+        // path and the dialog stays open: the next confirmation gets the question about it.
         if (bChanged && (m_ofn.Flags & OFN_OVERWRITEPROMPT) != 0 &&
             hostops::FileExists(clean.c_str())) {
             bool bCombo = false;
@@ -96,10 +111,10 @@ int CImageSaveExt::OnFileNameOK() {
         }
     }
 
-    // The cleaned path is what the host reads back; the record's offsets and the file title
-    // describe it, also where the path was not changed: the old-style dialog leaves the title
-    // empty, and the explorer-style one leaves a title longer than the host's buffer without its
-    // end.
+    // The cleaned path, with its extension, is what the host reads back; the record's offsets and
+    // the file title describe it, also where the path was not changed: the old-style dialog leaves
+    // the title empty, and the explorer-style one leaves a title longer than the host's buffer
+    // without its end.
     if (m_ofn.lpstrFile != NULL) hostops::CopyCut(m_ofn.lpstrFile, clean.c_str(), nSize);
     if (!bNoFile) DescribeStoredPath(clean.c_str());
 

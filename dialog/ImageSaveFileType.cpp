@@ -96,7 +96,7 @@ void CImageSaveExt::UpdateFilenameEditField() {
     std::string name;
     const imagesave::FieldEdit edit = imagesave::EditFileNameField(
         text, imagesave::FindPatternByIndex(m_strFilter, m_nFilterIndex, hostops::IsLeadByte),
-        &name, hostops::IsLeadByte, nLimit);
+        hostops::KnownExtensions(m_strFilter), &name, hostops::IsLeadByte, nLimit);
     if (edit == imagesave::FieldEdit::Keep) return;
 
     hostops::SetText(pField, name.c_str());

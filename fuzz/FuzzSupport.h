@@ -105,6 +105,39 @@ inline bool IsCharStart(const std::vector<std::size_t>& starts, std::size_t at) 
     return std::find(starts.begin(), starts.end(), at) != starts.end();
 }
 
+// The characters of s, each as its bytes (one to four of them), stepping as CharStarts does.
+inline std::vector<std::string> CharsOf(const std::string& s, imagesave::LeadByteFn isLead) {
+    const std::vector<std::size_t> starts = CharStarts(s, isLead);
+    std::vector<std::string> chars;
+    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
+        chars.push_back(s.substr(starts[k], starts[k + 1] - starts[k]));
+    }
+    return chars;
+}
+
+// The elements of a pattern list, each as its characters: the list split at every single-byte ';'.
+inline std::vector<std::vector<std::string>> PatternElements(const std::string& pattern,
+                                                             imagesave::LeadByteFn isLead) {
+    std::vector<std::vector<std::string>> elements(1);
+    for (const std::string& ch : CharsOf(pattern, isLead)) {
+        if (ch == ";") {
+            elements.emplace_back();
+        } else {
+            elements.back().push_back(ch);
+        }
+    }
+    return elements;
+}
+
+// Whether two characters are the same, a single-byte letter matching its other case.
+inline bool SameCharWithoutCase(const std::string& a, const std::string& b) {
+    const auto fold = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    if (a.size() != b.size()) return false;
+    return a.size() == 1 ? fold(a[0]) == fold(b[0]) : a == b;
+}
+
 // Offset of the last (or first) single-byte character c of s, or npos.
 inline std::size_t ModelFind(const std::string& s, char c, imagesave::LeadByteFn isLead,
                              bool last) {

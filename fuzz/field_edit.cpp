@@ -1,10 +1,10 @@
 // Fuzz target: the file name field edit after a change of file type.
 //
-// Input: byte 0 chooses the code page (low three bits); byte 1 times 5 'x' bytes
-// are put before the field text and byte 2 times 5 'y' bytes after the first byte of
-// the pattern, so that texts around and beyond the field's 1023 bytes are easy to
-// reach; then the field text up to the first '\n' and the filter's whole pattern after
-// it (each up to its first NUL).
+// Input: byte 0 chooses the code page (low three bits) and, by its high four bits, the extensions
+// the platform has registered; byte 1 times 5 'x' bytes are put before the field text and byte 2
+// times 5 'y' bytes after the first byte of the pattern, so that texts around and beyond the
+// field's 1023 bytes are easy to reach; then the field text up to the first '\n' and the filter's
+// whole pattern after it (each up to its first NUL). The host's list is that one filter.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "FuzzSupport.h"
 
 using namespace imagesave;
+using fuzzsupport::CharsOf;
 using fuzzsupport::CharStarts;
 
 namespace {
@@ -75,6 +76,36 @@ std::size_t ModelNameStart(const std::string& s, LeadByteFn isLead) {
     return start;
 }
 
+// Whether an element of the pattern list names the extension `ext`: the element, split at each
+// single-byte ';', is a first character, a '.' and a text without '*' or '?', whose part after
+// its last '.' is `ext` (single-byte letters in either case).
+bool ModelListed(const std::string& pattern, const std::string& ext, LeadByteFn isLead) {
+    const std::vector<std::string> wanted = CharsOf(ext, isLead);
+    for (const std::vector<std::string>& e : fuzzsupport::PatternElements(pattern, isLead)) {
+        if (e.size() < 2 || e[1] != ".") continue;
+        bool wild = false;
+        std::size_t last = 1;
+        for (std::size_t k = 1; k < e.size(); ++k) {
+            wild = wild || e[k] == "*" || e[k] == "?";
+            if (e[k] == ".") last = k;
+        }
+        if (wild || e.size() - last - 1 != wanted.size() || wanted.empty()) continue;
+        bool same = true;
+        for (std::size_t k = 0; k < wanted.size(); ++k)
+            same = same && fuzzsupport::SameCharWithoutCase(e[last + 1 + k], wanted[k]);
+        if (same) return true;
+    }
+    return false;
+}
+
+// The platform of one input: an extension is registered when its length in bytes, taken modulo
+// 4, is a bit set in the selector's high bits (4 to 7).
+bool Registered(const char* dotExtension, void* context) {
+    const unsigned selector = *static_cast<const unsigned char*>(context);
+    const std::size_t n = std::string(dotExtension).size();
+    return (selector >> (4 + n % 4) & 1u) != 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -89,9 +120,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const fuzzsupport::ExactText textBuf(text);
     const fuzzsupport::ExactText patternBuf(pattern);
+    std::string listBytes = std::string("Desc") + '\0' + pattern + '\0' + '\0';
+    unsigned char selector = data[0];
+    const KnownExtensions known{listBytes.c_str(), &Registered, &selector};
     const std::string sentinel = "\x01unchanged";
     std::string out = sentinel;
-    const FieldEdit edit = EditFileNameField(textBuf.get(), patternBuf.get(), &out, isLead);
+    const FieldEdit edit = EditFileNameField(textBuf.get(), patternBuf.get(), known, &out, isLead);
 
     // What the field holds (read with room for 1023 bytes) and the first extension, alike cut.
     const std::string field = Cut(text, isLead);
@@ -124,9 +158,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(out == sentinel);
         } else {
             FUZZ_CHECK(edit == FieldEdit::SetTextAndSelect);
+            // The file name's extension: the text after its last '.' when that is not empty,
+            // holds no blank, and the list names it or the platform has it registered. A name
+            // without one keeps its '.', but for one that ends it.
             const std::size_t dotInName = fuzzsupport::ModelFind(name, '.', isLead, true);
-            const std::size_t dot =
-                dotInName == std::string::npos ? std::string::npos : nameStart + dotInName;
+            std::size_t dot = std::string::npos;
+            if (dotInName != std::string::npos) {
+                const std::string ext = name.substr(dotInName + 1);
+                bool blank = false;
+                for (const std::string& ch : CharsOf(ext, isLead)) {
+                    blank = blank || (ch.size() == 1 && IsBlank(static_cast<unsigned char>(ch[0])));
+                }
+                const std::string dotted = name.substr(dotInName);
+                const bool real =
+                    !ext.empty() && !blank &&
+                    (ModelListed(pattern, ext, isLead) || Registered(dotted.c_str(), &selector));
+                if (real || ext.empty()) dot = nameStart + dotInName;
+            }
             const std::string stem = field.substr(0, dot == std::string::npos ? field.size() : dot);
             const std::string joined = stem + ext;
             FUZZ_CHECK(out.size() <= kMaxField);
@@ -156,10 +204,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(out.size() <= kMaxField || out == sentinel);
 
     // Without an output string the answer is the same.
-    FUZZ_CHECK(EditFileNameField(textBuf.get(), patternBuf.get(), nullptr, isLead) == edit);
+    FUZZ_CHECK(EditFileNameField(textBuf.get(), patternBuf.get(), known, nullptr, isLead) == edit);
     // No text reads as an empty field.
     std::string fromNull;
-    const FieldEdit nullEdit = EditFileNameField(nullptr, patternBuf.get(), &fromNull, isLead);
+    const FieldEdit nullEdit =
+        EditFileNameField(nullptr, patternBuf.get(), known, &fromNull, isLead);
     FUZZ_CHECK(nullEdit == (model.wildcard ? FieldEdit::Keep : FieldEdit::SetText));
     if (!model.wildcard) FUZZ_CHECK(fromNull == ext);
 
@@ -167,7 +216,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // the same text where that fits already.
     const std::size_t limit = 1 + (static_cast<std::size_t>(data[1]) * 7 + data[2]) % 300;
     std::string limited = sentinel;
-    FUZZ_CHECK(EditFileNameField(textBuf.get(), patternBuf.get(), &limited, isLead, limit) == edit);
+    FUZZ_CHECK(EditFileNameField(textBuf.get(), patternBuf.get(), known, &limited, isLead, limit) ==
+               edit);
     if (edit == FieldEdit::Keep) {
         FUZZ_CHECK(limited == sentinel);
     } else {

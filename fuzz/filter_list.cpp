@@ -69,28 +69,13 @@ int ModelFindExtension(const ParsedList& list, const std::string& extension, Lea
 
 int Expected(int found) { return found < 0 ? 0 : found; }
 
-// The characters of s, each as its bytes.
-std::vector<std::string> CharsOf(const std::string& s, LeadByteFn isLead) {
-    const std::vector<std::size_t> starts = fuzzsupport::CharStarts(s, isLead);
-    std::vector<std::string> chars;
-    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
-        chars.push_back(s.substr(starts[k], starts[k + 1] - starts[k]));
-    }
-    return chars;
-}
-
-char Folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Whether the file name (as characters) ends with the extension's characters, a single-byte
 // letter matching its other case.
 bool EndsWithoutCase(const std::vector<std::string>& name, const std::vector<std::string>& ext) {
     if (ext.size() > name.size()) return false;
     const std::size_t from = name.size() - ext.size();
     for (std::size_t k = 0; k < ext.size(); ++k) {
-        const std::string& a = name[from + k];
-        const std::string& b = ext[k];
-        if (a.size() != b.size()) return false;
-        if (b.size() == 1 ? Folded(a[0]) != Folded(b[0]) : a != b) return false;
+        if (!fuzzsupport::SameCharWithoutCase(name[from + k], ext[k])) return false;
     }
     return true;
 }
@@ -100,15 +85,7 @@ bool EndsWithoutCase(const std::vector<std::string>& name, const std::vector<std
 // '?', and the file name ends with it.
 bool ModelPatternNames(const std::string& pattern, const std::vector<std::string>& name,
                        LeadByteFn isLead) {
-    std::vector<std::vector<std::string>> elements(1);
-    for (const std::string& ch : CharsOf(pattern, isLead)) {
-        if (ch == ";") {
-            elements.emplace_back();
-        } else {
-            elements.back().push_back(ch);
-        }
-    }
-    for (const std::vector<std::string>& element : elements) {
+    for (const std::vector<std::string>& element : fuzzsupport::PatternElements(pattern, isLead)) {
         if (element.size() < 3 || element[1] != ".") continue;
         const std::vector<std::string> ext(element.begin() + 1, element.end());
         bool wild = false;
@@ -221,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         const std::string fileName = ModelFileName(name, isLead);
         const std::size_t dot = ModelFind(fileName, '.', isLead, true);
-        const std::vector<std::string> chars = CharsOf(fileName, isLead);
+        const std::vector<std::string> chars = fuzzsupport::CharsOf(fileName, isLead);
         int first = -1;
         bool chosenNames = false;
         if (dot != std::string::npos && dot + 1 < fileName.size()) {

@@ -1,8 +1,9 @@
 // Fuzz target: the form and length check of a chosen path and its clean-up.
 //
-// Input: byte 0 chooses the code page (low three bits), the rest is the path (up to
-// its first NUL), held in a buffer of exactly its size. The cleaned path is compared
-// with the clean-up worked out here character by character.
+// Input: byte 0 chooses the code page (low three bits) and, by its high four bits, the
+// extensions the platform has registered; the rest is the path (up to its first NUL), held in a
+// buffer of exactly its size. The cleaned path is compared with the clean-up worked out here
+// character by character, also with the default extension a name without one gets.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,19 +11,10 @@
 #include "FuzzSupport.h"
 
 using namespace imagesave;
+using fuzzsupport::CharsOf;
 using fuzzsupport::CharStarts;
 
 namespace {
-
-// The characters of s, each of one to four bytes.
-std::vector<std::string> Chars(const std::string& s, LeadByteFn isLead) {
-    std::vector<std::string> chars;
-    const std::vector<std::size_t> starts = CharStarts(s, isLead);
-    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
-        chars.push_back(s.substr(starts[k], starts[k + 1] - starts[k]));
-    }
-    return chars;
-}
 
 bool BlankChar(const std::string& c) {
     return c.size() == 1 && (c[0] == ' ' || c[0] == '\t' || c[0] == '\n' || c[0] == '\v' ||
@@ -33,7 +25,7 @@ bool BlankChar(const std::string& c) {
 // right before the last '.' of the file name (after the last '\' or '/', or a ':' at
 // byte 1) of what is left.
 std::string ModelClean(const std::string& path, LeadByteFn isLead) {
-    std::vector<std::string> c = Chars(path, isLead);
+    std::vector<std::string> c = CharsOf(path, isLead);
     while (!c.empty() && BlankChar(c.front())) c.erase(c.begin());
     while (!c.empty() && BlankChar(c.back())) c.pop_back();
     auto lastOf = [&c](const char* single) {
@@ -78,6 +70,14 @@ bool ModelFormOk(const std::string& path, std::size_t length) {
     return path[1] == ':' && length <= 259;
 }
 
+// The platform of one input: an extension is registered when its length in bytes, taken modulo
+// 4, is a bit set in the selector's high bits (4 to 7).
+bool Registered(const char* dotExtension, void* context) {
+    const unsigned selector = *static_cast<const unsigned char*>(context);
+    const std::size_t n = std::string(dotExtension).size();
+    return (selector >> (4 + n % 4) & 1u) != 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(cleaned.size() <= path.size());
     FUZZ_CHECK(cleaned.find('\0') == std::string::npos);
     FUZZ_CHECK(IsSubsequence(cleaned, path));
-    const std::vector<std::string> chars = Chars(cleaned, isLead);
+    const std::vector<std::string> chars = CharsOf(cleaned, isLead);
     FUZZ_CHECK(chars.empty() || (!BlankChar(chars.front()) && !BlankChar(chars.back())));
     FUZZ_CHECK(cleaned == ModelClean(path, isLead));
     // The non-blank characters all stay, in order.
@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& ch : chars) {
         if (!BlankChar(ch)) kept += ch;
     }
-    for (const std::string& ch : Chars(path, isLead)) {
+    for (const std::string& ch : CharsOf(path, isLead)) {
         if (!BlankChar(ch)) keptBefore += ch;
     }
     FUZZ_CHECK(kept == keptBefore);
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // stays as it was.
     {
         std::string trimmed;
-        std::vector<std::string> t = Chars(path, isLead);
+        std::vector<std::string> t = CharsOf(path, isLead);
         while (!t.empty() && BlankChar(t.front())) t.erase(t.begin());
         for (const std::string& ch : t) trimmed += ch;
         const std::size_t slash = fuzzsupport::ModelFind(trimmed, '\\', isLead, true);
@@ -124,6 +124,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                std::size_t{258}, std::size_t{259}, std::size_t{260}}) {
         FUZZ_CHECK(PathFormOk(text.get(), length) == ModelFormOk(path, length));
     }
+    // A file name without an extension gets the default one: appended to the path with its ends
+    // trimmed, then cleaned; any other path is the cleaned one.
+    unsigned char selector = data[0];
+    const std::string listBytes = std::string("Images") + '\0' + "*.bmp;*.tar.gz" + '\0' + '\0';
+    const KnownExtensions known{listBytes.c_str(), &Registered, &selector};
+    for (const char* ext : {"gif", "jpeg", "*", "", static_cast<const char*>(nullptr)}) {
+        const std::string stored = CleanPathWithExtension(text.get(), ext, known, isLead);
+        const bool named = *FileNameStart(cleaned.c_str(), isLead) != '\0';
+        const bool wild = ext == nullptr || *ext == '\0' || std::string(ext) == "*";
+        if (!named || wild || ExtensionDot(cleaned.c_str(), known, isLead) != nullptr) {
+            FUZZ_CHECK(stored == cleaned);
+            continue;
+        }
+        std::vector<std::string> t = CharsOf(path, isLead);
+        while (!t.empty() && BlankChar(t.front())) t.erase(t.begin());
+        while (!t.empty() && BlankChar(t.back())) t.pop_back();
+        std::string trimmed;
+        for (const std::string& ch : t) trimmed += ch;
+        if (t.empty() || t.back() != ".") trimmed += '.';
+        FUZZ_CHECK(stored == ModelClean(trimmed + ext, isLead));
+    }
+
     FUZZ_CHECK(!PathFormOk(nullptr, path.size()));
     FUZZ_CHECK(CleanPath(nullptr, isLead).empty());
     return 0;

@@ -2,10 +2,12 @@
 //
 // Input: byte 0 chooses the chosen entry, the rest is UTF-16 (little-endian pairs), split at the
 // first U+0001 into a name and a list of patterns separated by U+0002 (each held in a buffer of
-// exactly its size). Checks the clean-up against a model of its rule and its own properties, the
-// name after a type change, the typed extension's switch against a model of the rule, the
-// appended extension (each pattern taken as a path too), the case folding, and the whole numbers.
-// The models are written from the rules' words with helpers of their own, never with the rules'.
+// exactly its size); byte 0's high four bits also choose the extensions the platform has
+// registered. Checks the clean-up against a model of its rule and its own properties, what counts
+// as the name's extension and the typed extension's switch against models of the rules, the name
+// after a type change, the appended extension (each pattern taken as a path too), the extension a
+// confirmed name gets, the case folding, and the whole numbers. The models are written from the
+// rules' words with helpers of their own, never with the rules'.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -112,6 +114,31 @@ bool ModelNames(const std::u16string& pattern, const std::u16string& ext) {
     }
 }
 
+// The platform of one input: an extension is registered when its length in units, taken modulo
+// 4, is a bit set in the selector's high bits (4 to 7).
+bool Registered(const char16_t* dotExtension, void* context) {
+    const unsigned selector = *static_cast<const unsigned char*>(context);
+    std::size_t n = 0;
+    while (dotExtension[n] != u'\0') ++n;
+    return (selector >> (4 + n % 4) & 1u) != 0;
+}
+
+// The extension by the rule's words: the text after the file name's last '.', not empty, without
+// a blank, named by a pattern or registered.
+bool ModelHasExtension(const std::u16string& name, const std::vector<std::u16string>& patterns,
+                       unsigned char selector) {
+    const std::size_t dot = NameDotW(name);
+    if (dot == std::u16string::npos || dot + 1 == name.size()) return false;
+    const std::u16string ext = name.substr(dot + 1);
+    for (char16_t c : ext) {
+        if (Blank(c)) return false;
+    }
+    for (const std::u16string& p : patterns) {
+        if (ModelNames(p, ext)) return true;
+    }
+    return Registered(name.substr(dot).c_str(), &selector);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -164,6 +191,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         list.push_back(owned.back()->get());
     }
     const int count = static_cast<int>(list.size());
+    unsigned char selector = static_cast<unsigned char>(chosenByte);
+    const KnownExtensionsW known{list.data(), count, &Registered, &selector};
+
+    // What counts as the name's extension: its file name's last '.', or none.
+    const bool hasExtension = ModelHasExtension(name, patterns, selector);
+    const char16_t* extensionDot = ExtensionDotW(nameText.get(), known);
+    FUZZ_CHECK((extensionDot != nullptr) == hasExtension);
+    if (hasExtension) FUZZ_CHECK(extensionDot == nameText.get() + NameDotW(name));
 
     // The typed extension's switch, against the model.
     if (count > 0) {
@@ -183,10 +218,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The name after a type change: folders untouched; the result has the type's extension and
-    // is kept by a second change.
+    // is kept by a second change; a name without an extension keeps all of it but a final '.'.
     for (const char16_t* pattern : list) {
         std::u16string edited;
-        if (EditFileNameW(nameText.get(), pattern, &edited) != FieldEditW::Set) continue;
+        if (EditFileNameW(nameText.get(), pattern, known, &edited) != FieldEditW::Set) continue;
+        if (!hasExtension) {
+            const bool endsWithItsDot = !name.empty() && NameDotW(name) == name.size() - 1;
+            const std::size_t kept = endsWithItsDot ? name.size() - 1 : name.size();
+            FUZZ_CHECK(edited.compare(0, kept, name, 0, kept) == 0);
+        }
         const std::size_t folder = NameStartW(name);
         FUZZ_CHECK(edited.compare(0, folder, name, 0, folder) == 0);
         const std::u16string ext = ModelPatternExtension(pattern);
@@ -194,15 +234,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    edited.compare(edited.size() - ext.size(), ext.size(), ext) == 0);
         if (!ext.empty() && ext[0] == u'.' && ext.find_first_of(u"\\/:") == std::u16string::npos) {
             const ExactW again(edited);
-            FUZZ_CHECK(EditFileNameW(again.get(), pattern, nullptr) == FieldEditW::Keep);
+            FUZZ_CHECK(EditFileNameW(again.get(), pattern, known, nullptr) == FieldEditW::Keep);
         }
     }
-    for (ExactW* p : owned) delete p;
+
+    // The extension a confirmed name gets: the clean-up's result, or for a name without an
+    // extension the path with the type's extension after it, cleaned (which removes blanks only,
+    // also from an extension that has some).
+    for (const char16_t* pattern : list) {
+        const std::u16string stored = CleanPathWithExtensionW(name, pattern, known);
+        if (stored == cleaned) continue;
+        FUZZ_CHECK(!ModelHasExtension(cleaned, patterns, selector));
+        const std::u16string ext = Without(ModelPatternExtension(pattern), Blank);
+        const std::u16string visible = Without(stored, Blank);
+        FUZZ_CHECK(!ext.empty() && visible.size() >= ext.size() &&
+                   visible.compare(visible.size() - ext.size(), ext.size(), ext) == 0);
+    }
 
     // The appended extension: the result is the path or its start, ending where the typed file
-    // name ends, and only ever drops a '.' and what follows it.
+    // name ends, and only ever drops a '.' and what follows it, after a name with an extension.
     for (const std::u16string& path : patterns) {
-        const std::u16string kept = WithoutAppendedExtensionW(path, nameText.get());
+        const std::u16string kept = WithoutAppendedExtensionW(path, nameText.get(), known);
         FUZZ_CHECK(kept.size() <= path.size() && path.compare(0, kept.size(), kept) == 0);
         if (kept != path) {
             const std::u16string typedName = name.substr(NameStartW(name));
@@ -210,9 +262,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        kept.compare(kept.size() - typedName.size(), typedName.size(), typedName) ==
                            0);
             FUZZ_CHECK(path[kept.size()] == u'.');
-            FUZZ_CHECK(NameDotW(ModelClean(typedName)) != std::u16string::npos);
+            FUZZ_CHECK(ModelHasExtension(ModelClean(typedName), patterns, selector));
         }
     }
+    for (ExactW* p : owned) delete p;
 
     // Whole numbers: a value read is in range and reads back from its decimal text.
     for (int max : {100, 2147483647}) {

@@ -56,6 +56,18 @@ constexpr UINT kTimerMs = 50;
 constexpr int kTypeListId = 1136;  // the modern dialog's type list on Wine
 constexpr int kNameFieldId = 1152;  // its name field, a plain edit
 
+// Whether the platform has the extension (from its '.') registered: the key
+// HKEY_CLASSES_ROOT\.x exists. Asked anew each time.
+bool IsRegisteredExtension(const char16_t* dotExtension, void*) {
+    HKEY key = NULL;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, W(dotExtension), 0, KEY_QUERY_VALUE, &key) !=
+        ERROR_SUCCESS) {
+        return false;
+    }
+    RegCloseKey(key);
+    return true;
+}
+
 int DepthIndex(int depth) {
     for (int i = 0; i < 4; ++i) {
         if (kDepths[i] == depth) return i;
@@ -216,6 +228,11 @@ private:
         lastName_ = name;
     }
     bool ReadField(DWORD id, bool checked, int min, int max, int fallback, UINT error, int* value);
+    // What counts as an extension: the host's patterns and the platform's registrations.
+    imagesave::KnownExtensionsW Known() const {
+        return imagesave::KnownExtensionsW{patterns_.data(), static_cast<int>(patterns_.size()),
+                                           &IsRegisteredExtension, nullptr};
+    }
     HRESULT AcceptedPath(std::u16string* path);
     HWND NameField();
     bool IsTypeList(HWND list);
@@ -474,10 +491,15 @@ void SaveDialog::OnTimer() {
     seen = EditText(partnerId);
 }
 
-// The name without its file name's extension.
-std::u16string Stem(const std::u16string& name) {
-    const char16_t* dot = imagesave::FileNameDotW(name.c_str());
-    return dot == nullptr ? name : name.substr(0, static_cast<std::size_t>(dot - name.c_str()));
+// Whether `now` is what the dialog's own edit of a type change made of `before`: `before` up to
+// its file name's last '.' (all of it without one), then nothing or a '.' and more. The dialog
+// replaces what follows that '.', appends its extension, or takes the text after it off.
+bool EditedByTheDialog(const std::u16string& now, const std::u16string& before) {
+    const char16_t* dot = imagesave::FileNameDotW(before.c_str());
+    const std::size_t stem =
+        dot == nullptr ? before.size() : static_cast<std::size_t>(dot - before.c_str());
+    return now.size() >= stem && now.compare(0, stem, before, 0, stem) == 0 &&
+           (now.size() == stem || now[stem] == u'.');
 }
 
 STDMETHODIMP SaveDialog::OnTypeChange(IFileDialog*) {
@@ -499,15 +521,16 @@ STDMETHODIMP SaveDialog::OnTypeChange(IFileDialog*) {
         SetDefaultExtension();
         // After a change of the type (not at Show, which leaves the host's name as it came) the
         // name gets the type's extension as the classes give it, from the name before the change:
-        // the dialog may have edited it its own way already (Wine 8 gives the first extension of
-        // a list, and takes the extension off for a wildcard type). A name of another stem was
-        // typed since the last look and gets the rule as it is.
+        // the dialog may have edited it its own way already (Wine 8 replaces the old type's
+        // extension by the first extension of a list, appends it to any other name, and takes the
+        // extension off for a wildcard type). A name the dialog's edit cannot have made of the
+        // one before was typed since the last look and gets the rule as it is.
         if (type_ == before) return S_OK;
         const std::u16string now = FileName();
-        const std::u16string from = Stem(now) == Stem(lastName_) ? lastName_ : now;
+        const std::u16string from = EditedByTheDialog(now, lastName_) ? lastName_ : now;
         std::u16string name = from;
         std::u16string edited;
-        if (EditFileNameW(from.c_str(), patterns_[type_], &edited) == FieldEditW::Set) {
+        if (EditFileNameW(from.c_str(), patterns_[type_], Known(), &edited) == FieldEditW::Set) {
             name = edited;
         }
         if (name != now) {
@@ -553,7 +576,7 @@ int SaveDialog::Message(UINT text, UINT caption, UINT type) {
     return Ask(LoadText(text), caption, type);
 }
 
-// A message owned by the dialog's window, no icon.
+// A message owned by the dialog's window; its icon, if any, and buttons as `type` says.
 int SaveDialog::Ask(const std::wstring& text, UINT caption, UINT type) {
     return MessageBoxW(Window(), text.c_str(), LoadText(caption).c_str(), type);
 }
@@ -714,7 +737,7 @@ STDMETHODIMP SaveDialog::OnFileOk(IFileDialog*) {
         }
 
         // The path the dialog resolved, without an extension it appended to a name that has
-        // one, then cleaned.
+        // one, then cleaned; a name without an extension has the type's.
         std::u16string path;
         if (FAILED(AcceptedPath(&path))) {
             Ask(WithArguments(LoadText(IDS_W_NO_PATH), {W(name.c_str())}), IDS_W_SAVE_ERROR, MB_OK);
@@ -728,26 +751,35 @@ STDMETHODIMP SaveDialog::OnFileOk(IFileDialog*) {
             Message(IDS_W_FILENAME_TOO_LONG, IDS_W_FILENAME_ERROR, MB_OK);
             return S_FALSE;
         }
-        const std::u16string kept = WithoutAppendedExtensionW(path, name.c_str());
-        const std::u16string cleaned = CleanPathW(kept.c_str());
+        const std::u16string kept = WithoutAppendedExtensionW(path, name.c_str(), Known());
+        // Where the dialog gave it none (Wine's cut of a long path takes an appended extension
+        // off again), the DLL appends it; a path that then no longer fits is refused as one too
+        // long.
+        const std::u16string cleaned = CleanPathWithExtensionW(kept, patterns_[type_], Known());
         const char16_t* cleanedName = FileNameStartW(cleaned.c_str());
         if (*cleanedName == u'\0') return S_FALSE;  // a name of blanks only
+        if (cleaned.size() > MAX_PATH - 1) {
+            Message(IDS_W_FILENAME_TOO_LONG, IDS_W_FILENAME_ERROR, MB_OK);
+            return S_FALSE;
+        }
         if (cleaned != path && (o_.dwFlags & IMAGESAVE_OVERWRITE_PROMPT) != 0) {
             const DWORD attributes = GetFileAttributesW(W(cleaned.c_str()));
             if (attributes != INVALID_FILE_ATTRIBUTES &&
                 (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-                if (kept == path) {
+                if (kept == path && cleaned == CleanPathW(kept.c_str())) {
                     // The platform's own question comes at the next confirmation, about the
                     // cleaned name.
                     SetName(CleanPathW(name.c_str()));
                     return S_FALSE;
                 }
-                // The dialog would append its extension to the name again, and asked (if at
-                // all) about that file: the question about this one is the DLL's.
-                std::wstring text = LoadText(IDS_W_REPLACE_FILE);
-                const std::size_t at = text.find(L"%1");
-                if (at != std::wstring::npos) text.replace(at, 2, W(cleanedName));
-                if (Ask(text, IDS_W_CONFIRM_SAVE_AS, MB_YESNO) != IDYES) return S_FALSE;
+                // The dialog asked (if at all) about another file, the name with or without the
+                // extension it appends: the question about this one is the DLL's, with the
+                // warning icon and No the default button, so that Enter never replaces a file.
+                if (Ask(WithArguments(LoadText(IDS_W_REPLACE_FILE), {W(cleanedName)}),
+                        IDS_W_CONFIRM_SAVE_AS,
+                        MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
+                    return S_FALSE;
+                }
             }
         }
 

@@ -551,17 +551,24 @@ bool PathFormOk(const char* path, std::size_t length) {
     return path[1] == ':' && length <= 259;
 }
 
-std::string CleanPath(const char* path, LeadByteFn isLead) {
-    if (path == nullptr) return std::string();
+namespace {
 
-    // Trim both ends: leading blanks, then the trailing run of blank characters.
+// The path without its leading blanks and the trailing run of blank characters.
+std::string TrimEnds(const char* path, LeadByteFn isLead) {
+    if (path == nullptr) return std::string();
     const char* start = path;
     while (IsBlankChar(start, isLead)) ++start;
     const char* end = start;
     for (const char* p = start; *p != '\0'; p = NextChar(p, isLead)) {
         if (!IsBlankChar(p, isLead)) end = NextChar(p, isLead);
     }
-    std::string s(start, end);
+    return std::string(start, end);
+}
+
+}  // namespace
+
+std::string CleanPath(const char* path, LeadByteFn isLead) {
+    std::string s = TrimEnds(path, isLead);
 
     // Blanks directly after the last '\'.
     if (const char* slash = FindLastChar(s.c_str(), '\\', isLead)) {
@@ -653,8 +660,8 @@ bool IsWildcardPattern(const char* pattern, LeadByteFn isLead) {
     return wild;
 }
 
-FieldEdit EditFileNameField(const char* text, const char* pattern, std::string* out,
-                            LeadByteFn isLead, std::size_t fieldLimit) {
+FieldEdit EditFileNameField(const char* text, const char* pattern, const KnownExtensions& known,
+                            std::string* out, LeadByteFn isLead, std::size_t fieldLimit) {
     const std::size_t kMaxField = 1023;
     if (text == nullptr) text = "";
     if (pattern == nullptr) pattern = "";
@@ -681,7 +688,12 @@ FieldEdit EditFileNameField(const char* text, const char* pattern, std::string* 
             return !kept;
         });
         if (kept) return FieldEdit::Keep;
-        const char* dot = FindLastChar(name, '.', isLead);
+        // A '.' of the name itself stays; a name that ends with its '.' gets the extension after it.
+        const char* dot = ExtensionDot(field.c_str(), known, isLead);
+        if (dot == nullptr) {
+            const char* last = FindLastChar(name, '.', isLead);
+            if (last != nullptr && last[1] == '\0') dot = last;
+        }
         const std::size_t keep =
             dot != nullptr ? static_cast<std::size_t>(dot - field.c_str()) : field.size();
         result = field.substr(0, keep) + ext;
@@ -699,22 +711,27 @@ namespace {
 
 char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Whether the text from `a` and the text from `b` to `bEnd`, each starting on a character, are the
-// same characters: a single-byte letter equals its other case, a character of several bytes is
-// compared byte for byte (the second byte of a double-byte one may be a letter). Both texts step
-// alike, since they hold the same bytes where they agree.
-bool SameWithoutCase(const char* a, const char* b, const char* bEnd, LeadByteFn isLead) {
+// Whether the text from `a` starts with the text from `b` to `bEnd`, each starting on a character,
+// as the same characters: a single-byte letter equals its other case, a character of several
+// bytes is compared byte for byte (the second byte of a double-byte one may be a letter). Both
+// texts step alike, since they hold the same bytes where they agree.
+bool StartsWithoutCase(const char* a, const char* b, const char* bEnd, LeadByteFn isLead) {
     while (b < bEnd) {
         const std::size_t len = CharLength(b, isLead);
         if (len == 1) {
             if (FoldCase(*a) != FoldCase(*b)) return false;
-        } else if (std::memcmp(a, b, len) != 0) {
+        } else if (std::strncmp(a, b, len) != 0) {
             return false;
         }
         a += len;
         b += len;
     }
-    return *a == '\0';
+    return true;
+}
+
+// The same, and `a` ends there too.
+bool SameWithoutCase(const char* a, const char* b, const char* bEnd, LeadByteFn isLead) {
+    return StartsWithoutCase(a, b, bEnd, isLead) && a[bEnd - b] == '\0';
 }
 
 // Whether the pattern element from p to end names the file name `name`, whose last '.' is `dot`:
@@ -738,6 +755,21 @@ bool ElementNames(const char* p, const char* end, const char* name, const char* 
     const char* q = name;
     while (q < from) q = NextChar(q, isLead);
     return q == from && SameWithoutCase(from, ext, end, isLead);
+}
+
+// Whether the pattern element from p to end names the extension `ext` (the text after a file
+// name's last '.'): the element without its first character is '.' and a text without wildcards,
+// whose part after its last '.' is `ext`.
+bool ElementNamesExtension(const char* p, const char* end, const char* ext, LeadByteFn isLead) {
+    if (p == end) return false;
+    const char* from = NextChar(p, isLead);
+    if (from >= end || !IsSingle(from, '.', isLead)) return false;
+    const char* last = from;
+    for (const char* q = from; q < end; q = NextChar(q, isLead)) {
+        if (IsSingle(q, '*', isLead) || IsSingle(q, '?', isLead)) return false;
+        if (IsSingle(q, '.', isLead)) last = q;
+    }
+    return last + 1 < end && SameWithoutCase(ext, last + 1, end, isLead);
 }
 
 }  // namespace
@@ -788,6 +820,56 @@ std::string FitNameField(const char* text, std::size_t maxBytes, LeadByteFn isLe
         return stem.substr(0, PrefixLength(stem.c_str(), maxBytes - extBytes, isLead)) + dot;
     }
     return std::string(text, PrefixLength(text, maxBytes, isLead));
+}
+
+// --- What counts as an extension ----------------------------------------------------
+
+const char* ExtensionDot(const char* path, const KnownExtensions& known, LeadByteFn isLead) {
+    const char* dot = FileNameDot(path, isLead);
+    if (dot == nullptr || dot[1] == '\0') return nullptr;
+    const char* ext = dot + 1;
+    for (const char* p = ext; *p != '\0'; p = NextChar(p, isLead)) {
+        if (IsBlankChar(p, isLead)) return nullptr;
+    }
+    bool listed = false;
+    ForEachPattern(known.list, [&](int, const char* pattern) {
+        ForEachPatternElement(pattern, isLead, [&](const char* p, const char* end) {
+            listed = ElementNamesExtension(p, end, ext, isLead);
+            return !listed;
+        });
+        return !listed;
+    });
+    if (listed) return dot;
+    if (known.isRegistered != nullptr && known.isRegistered(dot, known.context)) return dot;
+    return nullptr;
+}
+
+std::string CleanPathWithExtension(const char* path, const char* defaultExtension,
+                                   const KnownExtensions& known, LeadByteFn isLead) {
+    std::string cleaned = CleanPath(path, isLead);
+    if (*FileNameStart(cleaned.c_str(), isLead) == '\0' || defaultExtension == nullptr ||
+        *defaultExtension == '\0' || FindFirstChar(defaultExtension, '*', isLead) != nullptr ||
+        FindFirstChar(defaultExtension, '?', isLead) != nullptr ||
+        ExtensionDot(cleaned.c_str(), known, isLead) != nullptr) {
+        return cleaned;
+    }
+    std::string named = TrimEnds(path, isLead);
+    if (named.empty() || named.back() != '.' || !StartsChar(named, named.size() - 1, isLead)) {
+        named += '.';
+    }
+    named += defaultExtension;
+    return CleanPath(named.c_str(), isLead);
+}
+
+bool ResolvedPathCut(const char* path, const char* fieldText, std::size_t fullLength,
+                     LeadByteFn isLead) {
+    if (path == nullptr || fieldText == nullptr || std::strlen(path) < fullLength) return false;
+    const std::string typed = CleanPath(FileNameStart(fieldText, isLead), isLead);
+    const char* typedName = FileNameStart(typed.c_str(), isLead);
+    if (*typedName == '\0') return false;
+    const std::string resolved = CleanPath(path, isLead);
+    const char* name = FileNameStart(resolved.c_str(), isLead);
+    return !StartsWithoutCase(name, typedName, typedName + std::strlen(typedName), isLead);
 }
 
 }  // namespace imagesave

@@ -195,6 +195,44 @@ const char* FileNameStart(const char* path, LeadByteFn isLead);
 // The last '.' of the file name of a path (never one of a folder name); nullptr if none.
 const char* FileNameDot(const char* path, LeadByteFn isLead);
 
+// --- What counts as an extension ----------------------------------------------------
+// The platform's answer whether it has an extension registered: `dotExtension` is the file name's
+// text from its last '.' (".2027"), `context` what the caller put beside the function. On Windows
+// it is whether the key HKEY_CLASSES_ROOT\.x exists.
+using ExtensionRegisteredFn = bool (*)(const char* dotExtension, void* context);
+
+// What makes the text after a file name's last '.' its extension: the host's filter list (the
+// pairs FindPatternByIndex reaches; nullptr: none) and the platform's registrations (nullptr:
+// nothing is registered).
+struct KnownExtensions {
+    const char* list;
+    ExtensionRegisteredFn isRegistered;
+    void* context;
+};
+
+// The '.' of the file name's extension: its last '.' (never a folder's) when the text after it is
+// not empty, holds no blank and is named by an element "*.x" of a pattern of the list (without
+// regard to case, of single-byte letters; of an element of several dots, its last part: "gz" of
+// "*.tar.gz"; an element with '*' or '?' after its first character names nothing) or registered
+// by the platform. nullptr otherwise: that '.' belongs to the name ("Foto 02.01.2027", "St. Ives
+// harbour", "logo v1.2"), which has no extension.
+const char* ExtensionDot(const char* path, const KnownExtensions& known, LeadByteFn isLead);
+// The path as CleanPath leaves it, and with `defaultExtension` (without its '.', as
+// DefaultExtension gives it) after its file name when that has no extension (ExtensionDot of the
+// cleaned path); a name that ends with its '.' gets it after that '.'. The extension is appended to
+// the path with its ends trimmed, before the rest of the clean-up: the blanks before it go, a blank
+// before a '.' of the name itself stays ("Foto 02.01 .2027.jpg"). Nothing is appended to an empty
+// file name, nor for a default extension that is nullptr, empty or holds '*' or '?' (a wildcard
+// type).
+std::string CleanPathWithExtension(const char* path, const char* defaultExtension,
+                                   const KnownExtensions& known, LeadByteFn isLead);
+// Whether a path handed over lost the end of the name typed into the field `fieldText`: the path
+// is `fullLength` bytes or longer (the buffer it came in was full) and its file name, cleaned,
+// does not start with the file name of the field's text, cleaned, compared without regard to case
+// (of single-byte letters). A field without a file name tells nothing.
+bool ResolvedPathCut(const char* path, const char* fieldText, std::size_t fullLength,
+                     LeadByteFn isLead);
+
 // --- File name acceptance ---------------------------------------------------------
 // Unsigned comparisons; a limit of 0 means no limit.
 bool IsLargeImage(int width, int height, unsigned maxWidth, unsigned maxHeight);
@@ -216,13 +254,14 @@ bool IsWildcardPattern(const char* pattern, LeadByteFn isLead);
 // The new text of the file name field after the type with the whole `pattern` (as
 // FindPatternByIndex gives it) was chosen. A wildcard pattern keeps the field. An empty field, or
 // one that starts with '*', gets the bare extension. A name whose file name ends with an
-// extension of the pattern's list is kept; otherwise the file name's extension (from its last
-// '.', never one of a folder) is replaced by the first extension of the list, or the extension is
-// appended. Field text read up to 1023 bytes; `out` receives the new text when the result is not
-// Keep; it never exceeds 1023 bytes (cut on a character boundary). A `fieldLimit` below that (the
-// field's own) makes the new text fit it as FitNameField does, the new extension kept whole.
-FieldEdit EditFileNameField(const char* text, const char* pattern, std::string* out,
-                            LeadByteFn isLead, std::size_t fieldLimit = 1023);
+// extension of the pattern's list is kept; otherwise the file name's extension (ExtensionDot by
+// `known`) is replaced by the first extension of the list; a name without one gets that extension
+// appended (after its '.' when it ends with one). Field text read up to 1023 bytes; `out` receives
+// the new text when the result is not Keep; it never exceeds 1023 bytes (cut on a character
+// boundary). A `fieldLimit` below that (the field's own) makes the new text fit it as FitNameField
+// does, the new extension kept whole.
+FieldEdit EditFileNameField(const char* text, const char* pattern, const KnownExtensions& known,
+                            std::string* out, LeadByteFn isLead, std::size_t fieldLimit = 1023);
 
 // --- File name field limit ----------------------------------------------------------
 // The most bytes the file name field takes: one less than the host's file buffer of `maxFile`

@@ -191,9 +191,28 @@ int TypedExtensionSwitchW(const char16_t* const* patterns, int count, int chosen
     return other == chosen ? -1 : other;
 }
 
+// --- What counts as an extension ----------------------------------------------------------
+
+const char16_t* ExtensionDotW(const char16_t* path, const KnownExtensionsW& known) {
+    const char16_t* dot = FileNameDotW(path);
+    if (dot == nullptr || dot[1] == u'\0') return nullptr;
+    const std::size_t n = Length(dot + 1);
+    for (std::size_t i = 1; i <= n; ++i) {
+        if (IsBlankW(dot[i])) return nullptr;
+    }
+    if (known.patterns != nullptr) {
+        for (int i = 0; i < known.count; ++i) {
+            if (PatternNamesExtensionW(known.patterns[i], dot + 1, n)) return dot;
+        }
+    }
+    if (known.isRegistered != nullptr && known.isRegistered(dot, known.context)) return dot;
+    return nullptr;
+}
+
 // --- The name field after a type change ---------------------------------------------------
 
-FieldEditW EditFileNameW(const char16_t* name, const char16_t* pattern, std::u16string* out) {
+FieldEditW EditFileNameW(const char16_t* name, const char16_t* pattern,
+                         const KnownExtensionsW& known, std::u16string* out) {
     if (name == nullptr || pattern == nullptr || *name == u'\0') return FieldEditW::Keep;
     if (IsWildcardPatternW(pattern)) return FieldEditW::Keep;
     const std::u16string field(name);
@@ -208,20 +227,22 @@ FieldEditW EditFileNameW(const char16_t* name, const char16_t* pattern, std::u16
     if (kept) return FieldEditW::Keep;
     const std::u16string ext = PatternExtensionW(pattern);
     if (ext.empty()) return FieldEditW::Keep;
-    const std::size_t dot = fileName.rfind(u'.');
-    const std::size_t keep = dot != std::u16string::npos ? nameAt + dot : field.size();
+    // A '.' of the name itself stays; a name that ends with its '.' gets the extension after it.
+    const char16_t* dot = ExtensionDotW(name, known);
+    std::size_t keep = dot != nullptr ? static_cast<std::size_t>(dot - name) : field.size();
+    if (dot == nullptr && field.size() > nameAt && field.back() == u'.') --keep;
     const std::u16string result = field.substr(0, keep) + ext;
     if (result == field) return FieldEditW::Keep;
     if (out != nullptr) *out = result;
     return FieldEditW::Set;
 }
 
-std::u16string WithoutAppendedExtensionW(const std::u16string& path, const char16_t* typed) {
+std::u16string WithoutAppendedExtensionW(const std::u16string& path, const char16_t* typed,
+                                         const KnownExtensionsW& known) {
     if (typed == nullptr) return path;
     const std::u16string typedName(FileNameStartW(typed));
     const std::u16string cleaned = CleanPathW(typedName.c_str());
-    const char16_t* dot = FileNameDotW(cleaned.c_str());
-    if (typedName.empty() || dot == nullptr || dot[1] == u'\0') return path;
+    if (typedName.empty() || ExtensionDotW(cleaned.c_str(), known) == nullptr) return path;
     const std::size_t nameAt =
         static_cast<std::size_t>(FileNameStartW(path.c_str()) - path.c_str());
     const std::u16string pathName = path.substr(nameAt);
@@ -231,6 +252,23 @@ std::u16string WithoutAppendedExtensionW(const std::u16string& path, const char1
         return path;
     }
     return path.substr(0, nameAt + typedName.size());
+}
+
+std::u16string CleanPathWithExtensionW(const std::u16string& path, const char16_t* pattern,
+                                       const KnownExtensionsW& known) {
+    const std::u16string cleaned = CleanPathW(path.c_str());
+    if (*FileNameStartW(cleaned.c_str()) == u'\0' || pattern == nullptr ||
+        IsWildcardPatternW(pattern)) {
+        return cleaned;
+    }
+    const std::u16string ext = PatternExtensionW(pattern);
+    if (ext.empty() || ExtensionDotW(cleaned.c_str(), known) != nullptr) return cleaned;
+    std::size_t start = 0, end = path.size();
+    while (start < end && IsBlankW(path[start])) ++start;
+    while (end > start && IsBlankW(path[end - 1])) --end;
+    std::u16string named = path.substr(start, end - start);
+    if (!named.empty() && named.back() == u'.') named.pop_back();
+    return CleanPathW((named + ext).c_str());
 }
 
 bool ResolvedPathCutW(const std::u16string& path, const char16_t* typed, std::size_t limit) {

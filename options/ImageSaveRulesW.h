@@ -48,21 +48,53 @@ int FindTypeOfNameW(const char16_t* const* patterns, int count, const char16_t* 
 int TypedExtensionSwitchW(const char16_t* const* patterns, int count, int chosen,
                           const char16_t* fileName);
 
+// --- What counts as an extension ----------------------------------------------------------
+// The platform's answer whether it has an extension registered: `dotExtension` is the file name's
+// text from its last '.' (".2027"), `context` what the caller put beside the function. On Windows
+// it is whether the key HKEY_CLASSES_ROOT\.x exists.
+using ExtensionRegisteredFnW = bool (*)(const char16_t* dotExtension, void* context);
+
+// What makes the text after a file name's last '.' its extension: the patterns of the host's
+// entries (`count` of them; nullptr: none) and the platform's registrations (nullptr: nothing is
+// registered).
+struct KnownExtensionsW {
+    const char16_t* const* patterns;
+    int count;
+    ExtensionRegisteredFnW isRegistered;
+    void* context;
+};
+
+// The '.' of the file name's extension: its last '.' (never a folder's) when the text after it is
+// not empty, holds no blank and is named by an element of a pattern (PatternNamesExtensionW: "gz"
+// of "*.tar.gz" too) or registered by the platform. nullptr otherwise: that '.' belongs to the
+// name ("Foto 02.01.2027", "St. Ives harbour", "logo v1.2"), which has no extension.
+const char16_t* ExtensionDotW(const char16_t* path, const KnownExtensionsW& known);
+
 // --- The name field after a type change ---------------------------------------------------
 enum class FieldEditW { Keep, Set };
 // The new name for the file type with `pattern`: a wildcard pattern, an empty name, or a file
 // name that already ends with an extension of the list (without regard to case), or a pattern
-// that gives no extension, keeps it;
-// otherwise the file name's extension (from its last '.', never one of a folder) is replaced by
-// the pattern's first extension, or that extension is appended.
-FieldEditW EditFileNameW(const char16_t* name, const char16_t* pattern, std::u16string* out);
+// that gives no extension, keeps it; otherwise the file name's extension (ExtensionDotW by `known`)
+// is replaced by the pattern's first extension; a name without one gets that extension appended
+// (after its '.' when it ends with one).
+FieldEditW EditFileNameW(const char16_t* name, const char16_t* pattern,
+                         const KnownExtensionsW& known, std::u16string* out);
 
 // The path the dialog resolved for the typed name, without an extension the dialog appended to
 // a name that has one already (as the classes keep it: only a name without an extension gets the
-// type's): when the file name of `typed`, cleaned, has an extension (text after its last '.'), and
-// the file name of `path` is the file name of `typed` followed by a '.' and more, that part goes.
-// Otherwise the path as it is.
-std::u16string WithoutAppendedExtensionW(const std::u16string& path, const char16_t* typed);
+// type's): when the file name of `typed`, cleaned, has an extension (ExtensionDotW by `known`),
+// and the file name of `path` is the file name of `typed` followed by a '.' and more, that part
+// goes. Otherwise the path as it is: an extension appended to a name without one stays.
+std::u16string WithoutAppendedExtensionW(const std::u16string& path, const char16_t* typed,
+                                         const KnownExtensionsW& known);
+
+// The path as CleanPathW leaves it, and with the first extension of `pattern` (PatternExtensionW)
+// after its file name when that has no extension (ExtensionDotW of the cleaned path); a name that
+// ends with its '.' gets it after that '.'. As the classes append theirs: to the path with its ends
+// trimmed, before the rest of the clean-up. Nothing is appended to an empty file name, for a
+// wildcard pattern, nor for one that gives no extension.
+std::u16string CleanPathWithExtensionW(const std::u16string& path, const char16_t* pattern,
+                                       const KnownExtensionsW& known);
 
 // Whether the path the dialog resolved for the typed name lost its end: it is `limit` units or
 // longer and its file name does not start with the typed one (the dialog cuts what it resolves to

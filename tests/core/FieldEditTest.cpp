@@ -11,6 +11,7 @@
 using namespace imagesave;
 using coretest::Cp932Lead;
 using coretest::ExactText;
+using coretest::FilterList;
 using coretest::kUtf8;
 
 namespace {
@@ -35,12 +36,18 @@ struct FieldCase {
     std::string result;  // unused for Keep
 };
 
+// The extensions the rows' names may have: those of the kit's list; none is registered.
+KnownExtensions Known() {
+    static const FilterList list(kit::kFieldEditFilters);
+    return KnownExtensions{list.get(), nullptr, nullptr};
+}
+
 void ExpectEdits(const std::vector<FieldCase>& cases) {
     for (const FieldCase& c : cases) {
         ExactText text(c.text);
         ExactText pattern(c.pattern);
         std::string out = "untouched";
-        const FieldEdit edit = EditFileNameField(text.get(), pattern.get(), &out, c.lead);
+        const FieldEdit edit = EditFileNameField(text.get(), pattern.get(), Known(), &out, c.lead);
         const std::string where = "\"" + c.text.substr(0, 40) + "\" (" +
                                   std::to_string(c.text.size()) + " bytes) with \"" +
                                   c.pattern.substr(0, 20) + "\"" + coretest::CodePageName(c.lead);
@@ -76,14 +83,18 @@ TEST(FileNameField, Edits) {
         // At most 1023 bytes of the field are read.
         {a1019 + ".gif" + "zzzz", "*.gif", nullptr, FieldEdit::Keep, ""},
         {a1019 + ".bmp", "*.gif", nullptr, FieldEdit::SetTextAndSelect, a1019 + ".gif"},
-        {a1020 + ".bmp", "*.gif", nullptr, FieldEdit::SetTextAndSelect, a1020 + ".gi"},
+        // Read as ...a.bm, whose "bm" is no extension: .gif goes after it, and is cut.
+        {a1020 + ".bmp", "*.gif", nullptr, FieldEdit::SetTextAndSelect, a1020 + ".bm"},
+        {a1019 + "a.b", "*.gif", nullptr, FieldEdit::SetTextAndSelect, a1019 + "a.b."},
         {std::string(2000, 'x'), "*.gif", nullptr, FieldEdit::SetTextAndSelect,
          std::string(1023, 'x')},
         {"", "x" + std::string(2000, 'e'), nullptr, FieldEdit::SetText, std::string(1023, 'e')},
         // A trail byte equal to '.' is not a '.'.
         {"photo\x81.bmp", "*.gif", Cp932Lead, FieldEdit::SetTextAndSelect, "photo\x81.bmp.gif"},
         {"photo\x81.bmp", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "photo\x81.gif"},
-        {"a.gif\x81.gif", "*.gif", Cp932Lead, FieldEdit::SetTextAndSelect, "a.gif"},
+        // The text after the last whole '.' is "gif\x81.gif", no extension.
+        {"a.gif\x81.gif", "*.gif", Cp932Lead, FieldEdit::SetTextAndSelect, "a.gif\x81.gif.gif"},
+        {"a.gif\x81.bmp", "*.gif", nullptr, FieldEdit::SetTextAndSelect, "a.gif\x81.gif"},
         // Cuts fall on character boundaries.
         {"photo", "*." + std::string(1016, 'e') + "\x81\x40", Cp932Lead,
          FieldEdit::SetTextAndSelect, "photo." + std::string(1016, 'e')},
@@ -163,10 +174,15 @@ TEST(FileNameField, WildcardPatternsLeaveTheName) {
 
 TEST(FileNameField, NullTextsAndNoOutput) {
     std::string out;
-    EXPECT_EQ(EditFileNameField(nullptr, "*.gif", &out, nullptr), FieldEdit::SetText);
+    EXPECT_EQ(EditFileNameField(nullptr, "*.gif", Known(), &out, nullptr), FieldEdit::SetText);
     EXPECT_EQ(out, ".gif");
-    EXPECT_EQ(EditFileNameField("photo.bmp", nullptr, &out, nullptr), FieldEdit::SetTextAndSelect);
-    EXPECT_EQ(out, "photo");
-    EXPECT_EQ(EditFileNameField("photo.bmp", "*.gif", nullptr, nullptr),
+    EXPECT_EQ(EditFileNameField("photo.bmp", nullptr, Known(), &out, nullptr),
               FieldEdit::SetTextAndSelect);
+    EXPECT_EQ(out, "photo");
+    EXPECT_EQ(EditFileNameField("photo.bmp", "*.gif", Known(), nullptr, nullptr),
+              FieldEdit::SetTextAndSelect);
+    // Without a list or registrations no name has an extension.
+    EXPECT_EQ(EditFileNameField("photo.bmp", "*.gif", KnownExtensions{}, &out, nullptr),
+              FieldEdit::SetTextAndSelect);
+    EXPECT_EQ(out, "photo.bmp.gif");
 }

@@ -251,14 +251,17 @@ TEST(NameField, TypeChangeFitsTheLimit) {
         {"photo.bmp", 8, "phot.gif"},
         {"", 3, ".gi"},
     };
+    const coretest::FilterList list("Windows Bitmap|*.bmp|GIF|*.gif||");
     for (const Case& c : cases) {
         std::string out;
-        EditFileNameField(c.text.c_str(), "*.gif", &out, nullptr, c.limit);
+        EditFileNameField(c.text.c_str(), "*.gif", KnownExtensions{list.get(), nullptr, nullptr},
+                          &out, nullptr, c.limit);
         EXPECT_EQ(out, c.shown) << c.text.size() << " bytes, limit " << c.limit;
     }
     // A Greek name at the limit: its end goes before the new extension by whole characters.
     const std::string gata = "\xCE\xB3\xCE\xAC\xCF\x84\xCE\xB1";  // γάτα
     std::string out;
-    EditFileNameField((gata + ".bm").c_str(), "*.gif", &out, kUtf8, 11);
+    EditFileNameField((gata + ".bm").c_str(), "*.gif", KnownExtensions{list.get(), nullptr, nullptr},
+                      &out, kUtf8, 11);
     EXPECT_EQ(out, "\xCE\xB3\xCE\xAC\xCF\x84.gif");
 }

@@ -21,6 +21,17 @@ std::string Narrow(const std::u16string& s) {
 
 std::u16string Widen(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
+// The extensions these rows' names may have: those of the rows' patterns, and ".xyz", which the
+// platform of these rows has registered.
+const char16_t* const kKnownPatterns[] = {u"*.bmp", u"*.gif", u"*.jpg;*.jpeg", u"*.png",
+                                          u"*.tar.gz"};
+bool XyzRegistered(const char16_t* dotExtension, void*) {
+    std::size_t n = 0;
+    while (dotExtension[n] != u'\0') ++n;
+    return EqualNoCaseW(dotExtension, n, u".xyz", 4);
+}
+const KnownExtensionsW kKnown{kKnownPatterns, 5, &XyzRegistered, nullptr};
+
 }  // namespace
 
 TEST(WideRules, CleanPath) {
@@ -144,10 +155,14 @@ TEST(WideRules, NameAfterTypeChange) {
         {u"猫", u"*.jpg", u"猫.jpg"},
         {u"photo.gif", u"*.gif", nullptr},
         {u"photo.gif", u"bmp", nullptr},  // a pattern without '.' gives no extension
+        // Only an extension is replaced: a '.' of the name itself stays.
+        {u"photo.final", u"*.gif", u"photo.final.gif"},
+        {u"holiday.xyz", u"*.gif", u"holiday.gif"},
+        {u"photo.", u"*.gif", u"photo.gif"},
     };
     for (const Row& row : rows) {
         std::u16string out = u"untouched";
-        const FieldEditW edit = EditFileNameW(row.name, row.pattern, &out);
+        const FieldEditW edit = EditFileNameW(row.name, row.pattern, kKnown, &out);
         if (row.edited == nullptr) {
             EXPECT_EQ(edit, FieldEditW::Keep) << Narrow(row.name) << " " << Narrow(row.pattern);
             EXPECT_EQ(out, u"untouched");
@@ -227,8 +242,11 @@ TEST(WideRules, ExtensionAppendedToANameThatHasOne) {
         {u"C:\\d\\  photo  .gif  .gif", u"  photo  .gif  ", u"C:\\d\\  photo  .gif  "},
         {u"C:\\d\\holiday.xyz .bmp", u"holiday.xyz ", u"C:\\d\\holiday.xyz "},
         {u"C:\\d\\e\\photo.gif .gif", u"e\\photo.gif ", u"C:\\d\\e\\photo.gif "},
-        {u"C:\\d\\кот.пнг.png", u"кот.пнг", u"C:\\d\\кот.пнг"},
-        // Kept: a name without an extension gets the type's; nothing appended; another name.
+        // Kept: a name without an extension gets the type's (a '.' of the name itself, also one
+        // neither listed nor registered); nothing appended; another name.
+        {u"C:\\d\\кот.пнг.png", u"кот.пнг", u"C:\\d\\кот.пнг.png"},
+        {u"C:\\d\\holiday.qqq.bmp", u"holiday.qqq", u"C:\\d\\holiday.qqq.bmp"},
+        {u"C:\\d\\Foto 02.01.2027.bmp", u"Foto 02.01.2027", u"C:\\d\\Foto 02.01.2027.bmp"},
         {u"C:\\d\\holiday.bmp", u"holiday", u"C:\\d\\holiday.bmp"},
         {u"C:\\d\\holiday..bmp", u"holiday.", u"C:\\d\\holiday..bmp"},
         {u"C:\\d\\my.dir\\photo.bmp", u"my.dir\\photo", u"C:\\d\\my.dir\\photo.bmp"},
@@ -238,9 +256,10 @@ TEST(WideRules, ExtensionAppendedToANameThatHasOne) {
     };
     // clang-format on
     for (const Row& row : rows) {
-        EXPECT_EQ(WithoutAppendedExtensionW(row.path, row.typed), row.result) << Narrow(row.path);
+        EXPECT_EQ(WithoutAppendedExtensionW(row.path, row.typed, kKnown), row.result)
+            << Narrow(row.path);
     }
-    EXPECT_EQ(WithoutAppendedExtensionW(u"C:\\d\\a.b", nullptr), u"C:\\d\\a.b");
+    EXPECT_EQ(WithoutAppendedExtensionW(u"C:\\d\\a.b", nullptr, kKnown), u"C:\\d\\a.b");
 }
 
 TEST(WideRules, ResolvedPathCut) {

@@ -138,8 +138,11 @@ TEST(ReactsAcceptPaths, TypedPathsAreCheckedAndCleaned) {
     const std::string folder = dialogtest::TempFolder();
     const std::string dotDir = folder + "\\old dir .bak";
     ::CreateDirectoryA(dotDir.c_str(), NULL);
-    // A name that makes the whole path `length` bytes long.
+    // A name that makes the whole path `length` bytes long, with the type's extension or without.
     auto pathOf = [&folder](size_t length) {
+        return folder + "\\" + std::string(length - folder.size() - 5, 'n') + ".jpg";
+    };
+    auto bareOf = [&folder](size_t length) {
         return folder + "\\" + std::string(length - folder.size() - 1, 'n');
     };
     struct Row {
@@ -153,14 +156,22 @@ TEST(ReactsAcceptPaths, TypedPathsAreCheckedAndCleaned) {
          folder + "\\photo.jpg", false},
         {"blanks around a name typed alone", "  photo  .jpg  ", folder + "\\photo.jpg", false},
         {"inner blank", folder + "\\my photo.jpg", folder + "\\my photo.jpg", false},
-        {"blank after the dot", folder + "\\photo. jpg", folder + "\\photo. jpg", false},
-        // A '.' of a folder is not the extension's: the folder stays the one chosen.
-        {"no dot in the name", dotDir + "\\photo", dotDir + "\\photo", false},
+        // " jpg" is no extension: the type's follows it.
+        {"blank after the dot", folder + "\\photo. jpg", folder + "\\photo. jpg.jpg", false},
+        // A '.' of a folder is not the extension's: the folder stays the one chosen, and the name
+        // gets the type's extension.
+        {"no dot in the name", dotDir + "\\photo", dotDir + "\\photo.jpg", false},
         {"blank before the dot in the name", dotDir + "\\photo .jpg", dotDir + "\\photo.jpg",
          false},
+        {"a date in the name", folder + "\\Foto 02.01.2027", folder + "\\Foto 02.01.2027.jpg",
+         false},
         {"259 bytes", pathOf(259), pathOf(259), false, true},
-        // A path that the host's buffer cannot hold whole is refused, in both styles.
+        {"255 bytes without an extension, 259 with it", bareOf(255), bareOf(255) + ".jpg", false,
+         true},
+        // A path that the host's buffer cannot hold whole is refused, in both styles; also one that
+        // only the type's extension makes too long.
         {"260 bytes", pathOf(260), "", true, true},
+        {"256 bytes without an extension", bareOf(256), "", true, true},
         // The length is that of the path before its blanks are removed.
         {"250 bytes and ten blanks", pathOf(250) + std::string(10, ' '),
          explorer ? "" : pathOf(250), explorer, true},
@@ -177,33 +188,15 @@ TEST(ReactsAcceptPaths, TypedPathsAreCheckedAndCleaned) {
             s.SetFileName(row.typed);
         }
         dialogtest::ExpectConfirmation(dlg, s, row.message, row.stored);
-        if (!row.message) {
-            const std::string path(dlg.GetPathName());
-            // The record's offsets and the file title describe the stored path. As the common
-            // dialog counts: the extension follows the name's last '.' when no blank follows it.
-            const std::string name = path.substr(path.rfind('\\') + 1);
-            EXPECT_EQ(path.substr(dlg.m_ofn.nFileOffset), name);
-            const size_t dot = name.rfind('.');
-            if (dot == std::string::npos || name.find(' ', dot) != std::string::npos) {
-                EXPECT_EQ(dlg.m_ofn.nFileExtension, 0);
-            } else {
-                EXPECT_EQ(path.substr(dlg.m_ofn.nFileExtension), name.substr(dot + 1));
-            }
-            // The file title is the file name, cut to the host's title buffer, with its end.
-            ASSERT_GT(dlg.m_ofn.nMaxFileTitle, 0u);
-            const DWORD room = dlg.m_ofn.nMaxFileTitle;
-            EXPECT_NE(std::memchr(dlg.m_ofn.lpstrFileTitle, '\0', room), nullptr);
-            EXPECT_EQ(
-                std::string(dlg.m_ofn.lpstrFileTitle, strnlen(dlg.m_ofn.lpstrFileTitle, room)),
-                name.substr(0, room - 1));
-        }
+        if (!row.message) reacts::ExpectRecordDescribesThePath(dlg);
     }
     ::RemoveDirectoryA(dotDir.c_str());
 }
 
-// The common dialog asks its overwrite question about the name before the library cleans it. A
-// cleaned name that is another existing file goes back into the name field with the dialog open,
-// so that the next confirmation gets the question about it; the answer counts.
+// The common dialog asks its overwrite question about the name before the library cleans it and
+// gives it the type's extension. A stored name that is another existing file goes back into the
+// name field with the dialog open, so that the next confirmation gets the question about it; the
+// answer counts.
 TEST(ReactsAcceptPaths, CleanedNameOfAnExistingFileGetsTheOverwriteQuestion) {
     const std::string folder = dialogtest::TempFolder();
     const std::string existing = folder + "\\photo.jpg";
@@ -218,6 +211,9 @@ TEST(ReactsAcceptPaths, CleanedNameOfAnExistingFileGetsTheOverwriteQuestion) {
         {"blank before the extension, replaced", in + "photo .jpg", IDYES},
         {"blank before the extension, not replaced", in + "photo .jpg", IDNO},
         {"blanks after the folder, replaced", folder + "\\  photo.jpg", IDYES},
+        // The type's extension the library appends names the existing file.
+        {"no extension, replaced", in + "photo", IDYES},
+        {"no extension, not replaced", in + "photo", IDNO},
     };
     // Wine's old-style dialog asks no overwrite question, for no name: there the second
     // confirmation saves.
@@ -323,6 +319,7 @@ TEST(ReactsAcceptPaths, ACleanedPathLongerThanTheHostsBufferIsRefused) {
         std::string what, path;
         bool refused;
         std::string stored;  // the record's path afterwards
+        std::string typed = "";  // the name field's text: the path's file name, unless given
     };
     const Row rows[] = {
         {"120 bytes", pathOf(120, 0), true, pathOf(120, 0)},
@@ -330,18 +327,25 @@ TEST(ReactsAcceptPaths, ACleanedPathLongerThanTheHostsBufferIsRefused) {
         {"99 bytes", pathOf(99, 0), false, pathOf(99, 0)},
         {"104 bytes, 99 once cleaned", pathOf(104, 5), false, pathOf(99, 0)},
         {"125 bytes, 120 once cleaned", pathOf(125, 5), true, pathOf(125, 5)},
+        // What the dialog hands over for a longer name: the first 99 bytes of its path.
+        {"120 bytes cut to 99", pathOf(120, 0).substr(0, 99), true, pathOf(120, 0).substr(0, 99),
+         pathOf(120, 0).substr(folder.size() + 1)},
     };
     char buffer[300] = "";
     Ext dlg(640, 480, 24, 0, NULL, NULL, OFN_HIDEREADONLY, dialogtest::kJpgOnly, NULL);
     dlg.m_ofn.lpstrFile = buffer;
     dlg.m_ofn.nMaxFile = 100;
     Script s;
-    s.AnswerBoxes({IDOK, IDOK, IDOK});
+    s.AnswerBoxes({IDOK, IDOK, IDOK, IDOK});
     s.Do([&dlg, &rows, &buffer](Script& sc) {
         size_t boxes = 0;
         for (const Row& row : rows) {
             SCOPED_TRACE(row.what);
             std::strcpy(buffer, row.path.c_str());
+            // At confirmation the old-style field holds the file name alone.
+            const std::string typed =
+                row.typed.empty() ? row.path.substr(row.path.rfind('\\') + 1) : row.typed;
+            ::SetDlgItemTextA(sc.Dialog(), edt1, typed.c_str());
             EXPECT_EQ(dlg.OnFileNameOK(), row.refused ? 1 : 0);
             if (row.refused) {
                 ASSERT_EQ(sc.Boxes().size(), ++boxes);
@@ -354,6 +358,34 @@ TEST(ReactsAcceptPaths, ACleanedPathLongerThanTheHostsBufferIsRefused) {
     });
     s.Cancel();
     EXPECT_EQ(RunDialog(dlg, s), IDCANCEL);
+}
+
+// The old-style dialog cuts the path of a name longer than a host's buffer below 260 bytes to
+// nMaxFile - 1 bytes and hands that over while its field still holds the whole name: the cut path
+// names another file, so it gets the file name message and the dialog stays open; a name that fits
+// then saves. (The field takes no such name typed; it is written into it, as a host's long initial
+// name is shown there.)
+TEST(ReactsAcceptPaths, APathTheOldStyleDialogCutIsNeverHandedBack) {
+    if (ExplorerStyle()) GTEST_SKIP() << "the explorer-style dialog ends itself first";
+    const std::string folder = dialogtest::TempFolder();
+    char buffer[100] = "";
+    Ext dlg(640, 480, 24, 0, NULL, NULL, OFN_HIDEREADONLY, dialogtest::kJpgOnly, NULL);
+    dlg.m_ofn.lpstrFile = buffer;
+    dlg.m_ofn.nMaxFile = sizeof buffer;
+    dlg.m_ofn.lpstrInitialDir = folder.c_str();
+    const std::string longName = std::string(120 - folder.size() - 5, 'n') + ".jpg";
+    const std::string fitting = "Foto 02.01.2027";
+    Script s;
+    dialogtest::WriteFileName(s, longName);
+    s.AnswerBoxes({IDOK}).Confirm().Do([](Script& sc) {
+        ASSERT_EQ(sc.Boxes().size(), 1u);
+        ExpectFileNameMessage(sc.Boxes()[0], sc.Dialog());
+        EXPECT_TRUE(::IsWindowVisible(sc.Dialog()));
+    });
+    s.SetFileName(fitting).Confirm();
+    EXPECT_EQ(RunDialog(dlg, s), IDOK);
+    EXPECT_EQ(s.Boxes().size(), 1u);
+    EXPECT_TRUE(SamePath(buffer, folder + "\\" + fitting + ".jpg")) << buffer;
 }
 
 // Paths that the common dialog never hands over on this platform (it always makes a full path of
@@ -369,7 +401,7 @@ TEST(ReactsAcceptPaths, ShortAndBlankPathsKeepTheDialogOpen) {
     const Row rows[] = {
         {"C:", 1, true, "C:"},      {"ab", 1, true, "ab"},
         {" \t ", 1, false, ""},     {"C:\\dir\\  ", 1, false, "C:\\dir\\"},
-        {"C:\\", 1, false, "C:\\"}, {"C:\\a", 0, false, "C:\\a"},
+        {"C:\\", 1, false, "C:\\"}, {"C:\\a", 0, false, "C:\\a.jpg"},
     };
     Ext dlg(640, 480, 24, 0, NULL, "photo.jpg", OFN_HIDEREADONLY, dialogtest::kJpgOnly, NULL);
     Script s;

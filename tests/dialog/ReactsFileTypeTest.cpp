@@ -18,8 +18,7 @@ using reacts::HasFocus;
 using reacts::Selection;
 using uidriver::Script;
 
-constexpr const char* kFilters =
-    "Windows Bitmap|*.bmp|GIF|*.gif|JPEG|*.jpg;*.jpeg|Archive|*.tar.gz|All files|*.*|Anything|*||";
+constexpr const char* kFilters = kit::kFieldEditFilters;
 const char* const kDescriptions[] = {"Windows Bitmap", "GIF",       "JPEG",
                                      "Archive",        "All files", "Anything"};
 int kCodes[] = {1, 6, 8, 2, 1, 1};
@@ -202,13 +201,15 @@ TEST(ReactsFileTypeReports, LongNamesAreCutNotOverrun) {
     const std::string a1019(1019, 'a');
     struct Case {
         std::string name;
-        bool cut;  // the new name is cut to the limit, else it is photo.gif
+        const char* start;  // the new name: this, then `fill` up to the limit less ".gif"
+        char fill;
     };
     const Case cases[] = {
-        {std::string(2000, 'a'), true},
-        {"photo.bmp" + std::string(1991, 'x'), false},
-        {a1019 + ".bmp", true},   // exactly 1023 bytes
-        {a1019 + "a.bmp", true},  // read as ...a.bm
+        {std::string(2000, 'a'), "", 'a'},
+        // "bmpxxx...x" is no extension: it stays, cut.
+        {"photo.bmp" + std::string(1991, 'x'), "photo.bmp", 'x'},
+        {a1019 + ".bmp", "", 'a'},   // exactly 1023 bytes
+        {a1019 + "a.bmp", "", 'a'},  // read as ...a.bm
     };
     Ext dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY, kFilters, kCodes);
     Script s;
@@ -232,7 +233,8 @@ TEST(ReactsFileTypeReports, LongNamesAreCutNotOverrun) {
             ASSERT_GT(limit, 4);
             ASSERT_LT(limit, 260);
             const std::string shown = sc.Text(id);
-            EXPECT_EQ(shown, c.cut ? std::string(limit - 4, 'a') + ".gif" : "photo.gif");
+            const size_t start = std::strlen(c.start);
+            EXPECT_EQ(shown, c.start + std::string(limit - 4 - start, c.fill) + ".gif");
         });
     }
     s.Cancel();

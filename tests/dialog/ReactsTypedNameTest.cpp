@@ -104,7 +104,8 @@ TYPED_TEST(ReactsTypedName, ExtensionOfAnotherTypeChoosesItFirst) {
         }
         EXPECT_EQ(RunDialog(dlg, s), IDOK);
         EXPECT_TRUE(s.Boxes().empty());
-        EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), typed)) << dlg.GetPathName();
+        EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), folder + "\\" + row.stored))
+            << dlg.GetPathName();
         EXPECT_EQ(dlg.GetSelectedFileType(), codes[type]);
         // The common dialog followed the choice as a user's.
         EXPECT_EQ(static_cast<int>(dlg.m_ofn.nFilterIndex), type + 1);

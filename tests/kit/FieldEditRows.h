@@ -6,6 +6,10 @@
 
 namespace kit {
 
+// The host's list the rows run with: its patterns name the extensions that the rows' names have.
+inline constexpr char kFieldEditFilters[] =
+    "Windows Bitmap|*.bmp|GIF|*.gif|JPEG|*.jpg;*.jpeg|Archive|*.tar.gz|All files|*.*|Anything|*||";
+
 struct FieldEditRow {
     const char* name;     // the field's text before the change
     const char* pattern;  // the new filter's whole pattern
@@ -29,6 +33,9 @@ inline constexpr FieldEditRow kFieldEditRows[] = {
     {"photo.jpeg", "*.jpg;*.jpeg", "photo.jpeg", imagesave::FieldEdit::Keep},
     // A name that ends with the new extension stays.
     {"archive.tar.gz", "*.tar.gz", "archive.tar.gz", imagesave::FieldEdit::Keep},
+    // Only an extension replaces: a '.' of the name itself stays.
+    {"photo.final", "*.gif", "photo.final.gif", imagesave::FieldEdit::SetTextAndSelect},
+    {"logo v1.2", "*.jpg;*.jpeg", "logo v1.2.jpg", imagesave::FieldEdit::SetTextAndSelect},
     // Wildcard patterns leave the name alone.
     {"photo.bmp", "*.*", "photo.bmp", imagesave::FieldEdit::Keep},
     {"photo.bmp", "*", "photo.bmp", imagesave::FieldEdit::Keep},

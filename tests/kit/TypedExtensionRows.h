@@ -13,22 +13,23 @@ inline constexpr const char kTypedExtensionFilters[] =
 inline constexpr int kTypedExtensionCodes[] = {2, 6, 8, 3, 1, 0};
 
 struct TypedExtensionRow {
-    const char* name;  // typed: a file name, or a folder and a file name
-    int chosen;        // the entry chosen when the name is confirmed
-    int named;         // the entry the name's extension names; -1: none other than the chosen one
+    const char* name;    // typed: a file name, or a folder and a file name
+    int chosen;          // the entry chosen when the name is confirmed
+    int named;           // the entry the name's extension names; -1: none other than the chosen one
+    const char* stored;  // the name handed back: a name without an extension gets the type's
 };
 
 // clang-format off
 inline constexpr TypedExtensionRow kTypedExtensionRows[] = {
-    {"picture.jpg", 0, 2},
-    {"PICTURE.JPG", 0, 2},       // without regard to case
-    {"photo.jpeg", 0, 2},        // any extension of a pattern list
-    {"picture.bmp", 0, -1},      // the chosen type's own
-    {"holiday.xyz", 0, -1},      // no type's
-    {"my.gif\\picture", 0, -1},  // a folder's '.' is not the file name's
-    {"picture.tga", 0, 3},       // two entries name it: the first
-    {"picture.tga", 4, -1},      // the chosen one is the second of them
-    {"picture.gif", 5, 1},       // a wildcard type chosen
+    {"picture.jpg", 0, 2, "picture.jpg"},
+    {"PICTURE.JPG", 0, 2, "PICTURE.JPG"},           // without regard to case
+    {"photo.jpeg", 0, 2, "photo.jpeg"},             // any extension of a pattern list
+    {"picture.bmp", 0, -1, "picture.bmp"},          // the chosen type's own
+    {"holiday.xyz", 0, -1, "holiday.xyz.bmp"},      // no type's, nor registered: no extension
+    {"my.gif\\picture", 0, -1, "my.gif\\picture.bmp"},  // a folder's '.' is not the file name's
+    {"picture.tga", 0, 3, "picture.tga"},           // two entries name it: the first
+    {"picture.tga", 4, -1, "picture.tga"},          // the chosen one is the second of them
+    {"picture.gif", 5, 1, "picture.gif"},           // a wildcard type chosen
 };
 // clang-format on
 

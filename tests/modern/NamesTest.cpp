@@ -2,10 +2,14 @@
 // overwrite question about the cleaned name, a typed extension that names another listed type,
 // and folders and names outside the Western code page, checked on disk.
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "ModernTestSupport.h"
+#include "NameRows.h"
+#include "RegisteredExtension.h"
 
 using namespace moderntest;
 using uidriver::Script;
@@ -95,10 +99,14 @@ TEST(CleanUpOverwrite, CleanedNameOfAnExistingFileGetsTheQuestion) {
     }
 }
 
-// A name with an extension of its own that the platform does not keep (holiday.xyz, photo.jpeg,
-// to which Wine appends the type's first extension) resolves to another file than the one named:
-// the overwrite question about it is the DLL's, and No keeps the dialog open.
+// A name with an extension of its own that the platform does not keep (holiday.xyz with .xyz
+// registered, photo.jpeg, to which Wine appends the type's first extension) resolves to another
+// file than the one named: the overwrite question about it is the DLL's, with the warning icon and
+// No the default button (Wine's own has Yes), so that Enter never replaces a file; No keeps the
+// dialog open.
 TEST(OwnOverwriteQuestion, AboutTheNameAsTyped) {
+    const kit::RegisteredExtension registered(".xyz");
+    ASSERT_TRUE(registered.Registered());
     const struct {
         int entry;
         const wchar_t* name;
@@ -134,6 +142,8 @@ TEST(OwnOverwriteQuestion, AboutTheNameAsTyped) {
             EXPECT_EQ(b.text, row.question);
             EXPECT_EQ(b.caption, "Confirm Save As");
             EXPECT_EQ(b.owner, s.Dialog());
+            EXPECT_EQ(b.icon, LoadIconA(NULL, IDI_WARNING));
+            EXPECT_EQ(b.defaultButton, IDNO);
             EXPECT_FALSE(b.unexpected);
         }
         EXPECT_EQ(s.Boxes()[0].answer, IDNO);
@@ -141,10 +151,34 @@ TEST(OwnOverwriteQuestion, AboutTheNameAsTyped) {
     }
 }
 
+// Confirms the name the field shows, the path `named`, of the Windows Bitmap type: a name without
+// an extension gets .bmp; where that leaves the path no room, the file name message keeps the
+// dialog open, and the name four characters shorter (Backspace at its end) saves. The path the
+// host gets, and in *boxes the messages that come.
+std::wstring ConfirmWithTheExtension(Script& s, const std::wstring& named, size_t* boxes) {
+    const bool hasExtension = named.size() >= 4 && named.compare(named.size() - 4, 4, L".bmp") == 0;
+    const bool fits = hasExtension || named.size() + 4 <= MAX_PATH - 1;
+    *boxes = fits ? 0 : 1;
+    if (!fits) {
+        s.AnswerBoxes({IDOK}).Confirm().Do([](Script& d) {
+            ASSERT_EQ(d.Boxes().size(), 1u);
+            EXPECT_EQ(d.Boxes()[0].text, texts::kFileNameTooLong);
+            EXPECT_EQ(d.Boxes()[0].caption, texts::kFileNameError);
+            EXPECT_TRUE(IsWindowVisible(d.Dialog()));
+        });
+        s.Key(1152, VK_END).Type(1152, "\b\b\b\b");
+    }
+    s.Confirm();
+    if (hasExtension) return named;
+    return (fits ? named : named.substr(0, named.size() - 4)) + L".bmp";
+}
+
 // No typed or pasted name reaches Wine's failure on a long path (its dialog crashes inside
 // comdlg32 from a path of about 269 characters): the name field takes what fits after the current
-// folder in a path of 259 characters, so that Save hands back the path the field showed, and the
-// dialog answers and closes as usual, in a shallow folder and in one 200 characters deep.
+// folder in a path of 259 characters, so that Save hands back the path the field showed with the
+// type's extension, and the dialog answers and closes as usual, in a shallow folder and in one 200
+// characters deep. Where the extension leaves a name cut by the field no room, the file name
+// message says so, and the name four characters shorter saves.
 TEST(LongPath, TheFieldTakesWhatFitsAfterTheFolder) {
     struct Row {
         const char* what;
@@ -184,21 +218,21 @@ TEST(LongPath, TheFieldTakesWhatFitsAfterTheFolder) {
             s.SetFileName(std::wstring(name.begin(), name.end()));
         }
         s.Do([&shown](Script& d) { EXPECT_EQ(d.WideText(d.FileNameField()), shown); });
-        s.Confirm();
+        size_t boxes = 0;
+        const std::wstring expected = ConfirmWithTheExtension(s, dir + L"\\" + shown, &boxes);
         const Shown r = Show(o, s);
         EXPECT_FALSE(s.Failed()) << s.FailReason();
         EXPECT_EQ(r.hr, S_OK);
-        EXPECT_TRUE(s.Boxes().empty());
-        // A name without an extension gets the type's from the dialog where it still fits.
-        const std::wstring path = dir + L"\\" + shown;
-        EXPECT_TRUE(r.path == path || r.path == path + L".bmp") << r.path.size() << " characters";
+        EXPECT_EQ(s.Boxes().size(), boxes);
+        EXPECT_EQ(r.path, expected) << r.path.size() << " characters";
         EXPECT_LE(r.path.size(), static_cast<size_t>(MAX_PATH - 1));
     }
 }
 
 // The limit follows the folder: the dialog opens in a shallow folder and the user moves into one
 // 200 characters deep (its path typed and confirmed, as a user goes there); a name then typed or
-// pasted is cut to what fits after the deep folder, and Save hands back the path the field showed.
+// pasted is cut to what fits after the deep folder, and Save hands back the path the field showed
+// with the type's extension, once the name is four characters shorter.
 TEST(LongPath, TheFieldFollowsAFolderChange) {
     for (bool paste : {false, true}) {
         SCOPED_TRACE(paste ? "pasted" : "typed");
@@ -221,13 +255,13 @@ TEST(LongPath, TheFieldFollowsAFolderChange) {
             s.SetFileName(std::wstring(name.begin(), name.end()));
         }
         s.Do([&fitting](Script& d) { EXPECT_EQ(d.WideText(d.FileNameField()), fitting); });
-        s.Confirm();
+        size_t boxes = 0;
+        const std::wstring expected = ConfirmWithTheExtension(s, deep + L"\\" + fitting, &boxes);
         const Shown r = Show(o, s);
         EXPECT_FALSE(s.Failed()) << s.FailReason();
         ASSERT_EQ(r.hr, S_OK);
-        EXPECT_TRUE(s.Boxes().empty());
-        const std::wstring path = deep + L"\\" + fitting;
-        EXPECT_TRUE(r.path == path || r.path == path + L".bmp") << Utf8(r.path);
+        EXPECT_EQ(s.Boxes().size(), boxes);
+        EXPECT_EQ(r.path, expected) << Utf8(r.path);
     }
 }
 
@@ -289,16 +323,17 @@ TEST_P(TypedExtension, NamingAnotherTypeSwitchesToIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Extension, TypedExtension,
-    ::testing::Values(ExtensionCase{"JpgWithBitmap", 0, L"picture.jpg", 2, 8, L"picture.jpg"},
-                      ExtensionCase{"UpperCase", 0, L"PICTURE.JPG", 2, 8, L"PICTURE.JPG"},
-                      ExtensionCase{"SecondOfAList", 1, L"photo.jpeg", 2, 8, L"photo.jpeg"},
-                      ExtensionCase{"OwnExtension", 0, L"picture.bmp", -1, 2, L"picture.bmp"},
-                      ExtensionCase{"UnlistedExtension", 0, L"holiday.xyz", -1, 2, L"holiday.xyz"},
-                      ExtensionCase{"DotOfAFolder", 0, L"\\my.gif\\picture", -1, 2,
-                                    L"my.gif\\picture.bmp"},
-                      ExtensionCase{"SharedFirstWins", 1, L"picture.jpg", 2, 8, L"picture.jpg"},
-                      ExtensionCase{"SharedByTheChosen", 3, L"picture.jpg", -1, 1, L"picture.jpg"},
-                      ExtensionCase{"OnlyInTheLater", 0, L"picture.jif", 3, 1, L"picture.jif"}),
+    ::testing::Values(
+        ExtensionCase{"JpgWithBitmap", 0, L"picture.jpg", 2, 8, L"picture.jpg"},
+        ExtensionCase{"UpperCase", 0, L"PICTURE.JPG", 2, 8, L"PICTURE.JPG"},
+        ExtensionCase{"SecondOfAList", 1, L"photo.jpeg", 2, 8, L"photo.jpeg"},
+        ExtensionCase{"OwnExtension", 0, L"picture.bmp", -1, 2, L"picture.bmp"},
+        // Neither listed nor registered: the dialog's appended extension stays.
+        ExtensionCase{"UnlistedExtension", 0, L"holiday.xyz", -1, 2, L"holiday.xyz.bmp"},
+        ExtensionCase{"DotOfAFolder", 0, L"\\my.gif\\picture", -1, 2, L"my.gif\\picture.bmp"},
+        ExtensionCase{"SharedFirstWins", 1, L"picture.jpg", 2, 8, L"picture.jpg"},
+        ExtensionCase{"SharedByTheChosen", 3, L"picture.jpg", -1, 1, L"picture.jpg"},
+        ExtensionCase{"OnlyInTheLater", 0, L"picture.jif", 3, 1, L"picture.jif"}),
     [](const ::testing::TestParamInfo<ExtensionCase>& i) { return std::string(i.param.name); });
 
 // ---- names outside the Western code page ------------------------------------------------------
@@ -354,5 +389,98 @@ INSTANTIATE_TEST_SUITE_P(
                                L"\u043a\u043e\u0442.gif", 1, false},
                       WideCase{"JapaneseFromTheHost", L"\u753b\u50cf", L"\u732b.png", 2, false}),
     [](const ::testing::TestParamInfo<WideCase>& i) { return std::string(i.param.name); });
+
+// ---- names with dots: the name table ------------------------------------------------------------
+
+// The kit's host list as the C interface takes it, and the table's rows in UTF-16: the classes'
+// rows, then those outside the Western code page.
+struct NameTable {
+    std::vector<std::wstring> texts;
+    std::vector<IMAGESAVE_FILTER> filters;
+    std::vector<kit::NameRowW> rows;
+    std::vector<std::u16string> rowTexts;
+
+    NameTable() {
+        auto wide = [](const char* a) { return std::wstring(a, a + std::strlen(a)); };
+        texts.reserve(2 * std::size(kit::kNamePatterns));
+        for (size_t i = 0; i < std::size(kit::kNamePatterns); ++i) {
+            texts.push_back(wide(kit::kNameDescriptions[i]));
+            texts.push_back(wide(kit::kNamePatterns[i]));
+            filters.push_back({texts[2 * i].c_str(), texts[2 * i + 1].c_str(), kit::kNameCodes[i]});
+        }
+        rowTexts.reserve(4 * std::size(kit::kNameRows));
+        auto keep = [this](const char* a) {
+            rowTexts.emplace_back(a, a + std::strlen(a));
+            return rowTexts.back().c_str();
+        };
+        for (const kit::NameRow& r : kit::kNameRows) {
+            rows.push_back({keep(r.name), keep(r.extension), keep(r.changed), keep(r.saved),
+                            r.switchesTo, r.switchesToW});
+        }
+        rows.insert(rows.end(), std::begin(kit::kNameRowsW), std::end(kit::kNameRowsW));
+    }
+};
+
+const wchar_t* W(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s); }
+
+// A type change keeps a '.' of the name itself and gives the name the type's extension, in the
+// place of a real one, whatever Wine's dialog made of the name first.
+TEST(NameTable, TypeChangeKeepsTheNameAndGivesItTheTypesExtension) {
+    const kit::RegisteredExtension registered(kit::kRegisteredExtension);
+    ASSERT_TRUE(registered.Registered());
+    const NameTable table;
+    OwnFolder folder;
+    IMAGESAVE_OPTIONS o = Options(table.filters.data(), static_cast<UINT>(table.filters.size()));
+    o.pszFolder = folder.c_str();
+    Script s;
+    for (const kit::NameRowW& row : table.rows) {
+        // The DLL's timer sees the name typed before the type changes.
+        s.ChooseType(kit::kNameBitmap).SetFileName(std::wstring(W(row.name))).Wait(kLinkWaitMs);
+        s.ChooseType(kit::kNameJpeg).Do([&row](Script& d) {
+            SCOPED_TRACE(Utf8(W(row.name)));
+            EXPECT_EQ(d.WideText(d.FileNameField()), W(row.changed));
+        });
+    }
+    s.Cancel();
+    const Shown r = Show(o, s);
+    EXPECT_FALSE(s.Failed()) << s.FailReason();
+    EXPECT_EQ(r.hr, kCancelled);
+}
+
+// A confirmed name without an extension has the chosen type's (Wine's dialog appends it, the DLL
+// keeps it); one with an extension, listed or registered, keeps it (the DLL takes Wine's off
+// again); one whose extension names another type switches to it first. The path is exact.
+TEST(NameTable, ConfirmedNameGetsTheTypesExtension) {
+    const kit::RegisteredExtension registered(kit::kRegisteredExtension);
+    ASSERT_TRUE(registered.Registered());
+    const NameTable table;
+    for (const kit::NameRowW& row : table.rows) {
+        SCOPED_TRACE(Utf8(W(row.name)));
+        OwnFolder folder;
+        const std::wstring dotted(std::begin(kit::kDottedFolder), std::end(kit::kDottedFolder) - 1);
+        ASSERT_TRUE(CreateDirectoryW((folder / dotted).c_str(), NULL));
+        IMAGESAVE_OPTIONS o =
+            Options(table.filters.data(), static_cast<UINT>(table.filters.size()));
+        o.pszFolder = folder.c_str();
+        o.nFilterIndex = kit::kNameJpeg + 1;
+        o.pszFileName = NULL;
+        Script s;
+        s.SetFileName(std::wstring(W(row.name))).Confirm();
+        if (row.switchesToW >= 0) {
+            s.Do([&row](Script& d) {
+                 EXPECT_TRUE(IsWindowVisible(d.Dialog()));
+                 EXPECT_TRUE(d.Boxes().empty());
+                 EXPECT_EQ(d.ComboSel(1136), row.switchesToW);
+             }).Confirm();
+        }
+        const Shown r = Show(o, s);
+        EXPECT_FALSE(s.Failed()) << s.FailReason();
+        ASSERT_EQ(r.hr, S_OK);
+        EXPECT_TRUE(s.Boxes().empty());
+        EXPECT_EQ(r.path, folder / W(row.saved)) << Utf8(r.path);
+        const int entry = row.switchesToW >= 0 ? row.switchesToW : kit::kNameJpeg;
+        EXPECT_EQ(r.r.nFileType, kit::kNameCodes[entry]);
+    }
+}
 
 }  // namespace

@@ -193,7 +193,7 @@ void OneByteDescriptions() {
     const auto noSecondEntry = [](TestImageSaveExt& dlg) {
         EXPECT_STREQ(dlg.FindFilterByIndex(1), "");
     };
-    // The entry has no extension: the name keeps its stem only.
+    // The entry has no extension, and the walk knows none for the name: it stays as it is.
     const auto jpegChosen = [](TestImageSaveExt& dlg) {
         EXPECT_EQ(std::string(dlg.m_strFileType), "J");
         const Screen now = ReadScreen(dlg.m_hWnd, false);
@@ -209,7 +209,7 @@ void OneByteDescriptions() {
                 2,
                 {"B", "J"},
                 noSecondEntry,
-                {{1, 8, "photo", nullptr, jpegChosen}},
+                {{1, 8, "photo.jpg", nullptr, jpegChosen}},
                 "one-byte.img",
                 8,
                 INT_MIN});
@@ -475,10 +475,30 @@ size_t FieldLimit(const std::string& folder, size_t maxFile = 260) {
     return maxFile - 1 - (folder.size() + 1);
 }
 
+// Confirms the name the field shows, the path `named` without an extension, of the Windows Bitmap
+// type, in a buffer of `maxFile` bytes: the path gets the type's extension (.bmp). Where it then
+// no longer fits, the file name message keeps the dialog open, and the name shortened by the
+// extension's four bytes (Backspace at its end) saves. What the host gets back.
+std::string ConfirmWithTheExtension(Script& s, const std::string& named, size_t maxFile = 260) {
+    const bool fits = named.size() + 4 <= maxFile - 1;
+    if (!fits) {
+        const int field = NameFieldId();
+        s.AnswerBoxes({IDOK}).Confirm().Do([](Script& sc) {
+            ASSERT_EQ(sc.Boxes().size(), 1u);
+            dialogtest::ExpectFileNameMessage(sc.Boxes()[0], sc.Dialog());
+            EXPECT_TRUE(::IsWindowVisible(sc.Dialog()));
+        });
+        s.Key(field, VK_END).Type(field, "\b\b\b\b");
+    }
+    s.Confirm();
+    return (fits ? named : named.substr(0, named.size() - 4)) + ".bmp";
+}
+
 // Pasted or typed, no name longer than the field takes reaches the common dialog: 300, 540 and
 // 2000 bytes pasted are cut to what a path handed back can hold after the current folder, a byte
-// typed past it is refused, and Save hands back what the field shows, in a shallow current folder
-// and in one 200 bytes deep. (Wine's explorer-style dialog itself crashes on Save with a path of
+// typed past it is refused, and Save hands back what the field shows with the type's extension,
+// in a shallow current folder and in one 200 bytes deep; where that extension leaves no room, the
+// file name message says so. (Wine's explorer-style dialog itself crashes on Save with a path of
 // about 264 bytes or more, typed whole or joined to its folder, before the library is asked.)
 void LongPaths() {
     const std::vector<size_t> pasted = {300, 540, 2000};
@@ -507,10 +527,9 @@ void LongPaths() {
                 EXPECT_TRUE(SamePath(TextOf(sc.FileNameField()), kept));
                 EXPECT_TRUE(::IsWindowVisible(sc.Dialog()));
             });
-            s.Confirm();
+            const std::string stored =
+                ConfirmWithTheExtension(s, c.whole ? kept : c.folder + "\\" + kept);
             EXPECT_EQ(RunDialog(dlg, s), IDOK);
-            EXPECT_TRUE(s.Boxes().empty());
-            const std::string stored = c.whole ? kept : c.folder + "\\" + kept;
             EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), stored)) << dlg.GetPathName();
         }
     }
@@ -523,10 +542,10 @@ void LongPaths() {
         const std::string kept(FieldLimit(deep), 'n');
         Script s;
         s.SetFileName(deep).Confirm().Paste(NameFieldId(), std::string(2000, 'n'));
-        s.Do([&kept](Script& sc) { EXPECT_EQ(TextOf(sc.FileNameField()), kept); }).Confirm();
+        s.Do([&kept](Script& sc) { EXPECT_EQ(TextOf(sc.FileNameField()), kept); });
+        const std::string stored = ConfirmWithTheExtension(s, deep + "\\" + kept);
         EXPECT_EQ(RunDialog(dlg, s), IDOK);
-        EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), deep + "\\" + kept))
-            << dlg.GetPathName();
+        EXPECT_TRUE(SamePath(std::string(dlg.GetPathName()), stored)) << dlg.GetPathName();
     }
 
     // Typed: the byte past the limit is refused; a type change, and a host's smaller buffer, keep
@@ -559,9 +578,9 @@ void LongPaths() {
     t.Paste(NameFieldId(), std::string(300, 'n')).Do([&kept](Script& sc) {
         EXPECT_EQ(TextOf(sc.FileNameField()), kept);
     });
-    t.Confirm();
+    const std::string inBuffer = ConfirmWithTheExtension(t, shallow + "\\" + kept, sizeof buffer);
     EXPECT_EQ(RunDialog(small, t), IDOK);
-    EXPECT_TRUE(SamePath(buffer, shallow + "\\" + kept)) << buffer;
+    EXPECT_TRUE(SamePath(buffer, inBuffer)) << buffer;
 
     // A host's initial name that does not fit after its initial folder: the explorer-style field
     // cuts it when the folder is shown, the extension kept; the old-style field shows it whole, and
@@ -616,10 +635,14 @@ void DoubleByteFileNames() {
             {FileIn("  " + kHyo + kSo + ".bmp"), FileIn(kHyo + kSo + ".bmp")},
             {FileIn(kHyo + kSo + "  .bmp  "), FileIn(kHyo + kSo + ".bmp")},
             {FileIn("a" + kSo + " b.bmp"), FileIn("a" + kSo + " b.bmp")},
+            // A '.' of the name itself: the type's extension follows it.
+            {FileIn(kHyo + " 2027.01.02"), FileIn(kHyo + " 2027.01.02.bmp")},
+            {FileIn(kSo + ".v1.2 "), FileIn(kSo + ".v1.2.bmp")},
         },
         false);
-    // A type change puts the extension after the file name's last whole '.'; a name that ends in
-    // a character with the trail byte 0x5C gets it appended.
+    // A type change puts the extension in the place of the one after the file name's last whole
+    // '.'; a name without one, and one that ends in a character with the trail byte 0x5C, gets it
+    // appended.
     if (!ExplorerStyle()) return;
     struct Field {
         std::string typed, shown;
@@ -629,7 +652,8 @@ void DoubleByteFileNames() {
         {kHyo + kSo, kHyo + kSo + ".tga"},
         // The '.' of a folder is not the extension's; a trail byte 0x5C is no folder's end.
         {"a.b\\" + kSo, "a.b\\" + kSo + ".tga"},
-        {"a.b" + kHyo + "c", "a.tga"},
+        {"a.b" + kHyo + "c", "a.b" + kHyo + "c.tga"},  // "b" + kHyo + "c" is no extension
+        {"a" + kHyo + ".bmp", "a" + kHyo + ".tga"},
     };
     for (const Field& f : fields) {
         TestImageSaveExt dlg(640, 480, 24, 0, NULL, "photo.bmp", OFN_HIDEREADONLY,

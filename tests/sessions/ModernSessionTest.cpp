@@ -599,7 +599,9 @@ private:
     // answered either way.
     void Confirm(Script& s) {
         const int code = Code(m_model.filter);
-        static const wchar_t* stems[] = {L"m", L"m", L"m", L"γάτα-", L"кот-", L"猫-"};
+        // A stem with a '.' of its own ("v1.2-..."): the text after it is no extension, so the
+        // type's follows it whatever is typed.
+        static const wchar_t* stems[] = {L"m", L"m", L"m", L"γάτα-", L"кот-", L"猫-", L"v1.2-"};
         const std::wstring stem = std::wstring(m_rng.Pick(stems)) + std::to_wstring(m_seed) + L"-" +
                                   std::to_wstring(m_dialogs) + L"-" + std::to_wstring(m_done);
         const std::string ext = m_exts[static_cast<size_t>(m_model.filter)];

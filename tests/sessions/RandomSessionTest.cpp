@@ -186,6 +186,7 @@ private:
         ++m_dialogs;
         const FilterChoice& filters = PickFilters(m_rng);
         m_entries = static_cast<int>(filters.extensions.size());
+        m_extensions = filters.extensions;
         m_codes.clear();
         m_hasTable = !m_rng.Chance(10);
         if (m_hasTable) {
@@ -785,8 +786,9 @@ private:
         End(s);
     }
 
-    // Names a file in the scratch folder, with blanks the dialog must clean away, and confirms;
-    // the large-image warning, when the sizes in the edits ask for it, is answered either way.
+    // Names a file in the scratch folder, with blanks the dialog must clean away and an ".img" that
+    // is no extension, and confirms; the large-image warning, when the sizes in the edits ask for
+    // it, is answered either way.
     void Confirm(Script& s) {
         ++m_confirms;
         int code = 0;
@@ -800,9 +802,9 @@ private:
         const bool closes = !(warns && answer == IDCANCEL);
         const std::string name = "s" + std::to_string(m_seed) + "-" + std::to_string(m_dialogs) +
                                  "-" + std::to_string(m_done);
-        const std::string typed = m_folder + "\\" +
-                                  std::string(static_cast<size_t>(m_rng.Below(3)), ' ') + name +
-                                  std::string(static_cast<size_t>(m_rng.Below(3)), ' ') + ".img" +
+        const std::string before = std::string(static_cast<size_t>(m_rng.Below(3)), ' ');
+        const std::string inside = std::string(static_cast<size_t>(m_rng.Below(3)), ' ');
+        const std::string typed = m_folder + "\\" + before + name + inside + ".img" +
                                   std::string(static_cast<size_t>(m_rng.Below(3)), ' ');
         Begin("confirm " + std::to_string(width) + " x " + std::to_string(height) + ", code " +
               (hasCode ? std::to_string(code) : std::string("none")) +
@@ -842,7 +844,10 @@ private:
         m_expectBoxes = boxes + (warns ? 1 : 0);
         if (closes) {
             m_expectResult = IDOK;
-            m_expectPath = m_folder + "\\" + name + ".img";
+            // ".img" is no extension of the list: its '.' belongs to the name, the blanks before
+            // it stay, and the chosen type's extension follows.
+            m_expectPath = m_folder + "\\" + name + inside + ".img" +
+                           m_extensions[static_cast<size_t>(m_model.filter)];
             return;
         }
         ++m_keptOpen;
@@ -995,6 +1000,7 @@ private:
     bool m_hasTable = false;
     bool m_extended = false;
     int m_entries = 0;
+    std::vector<std::string> m_extensions;  // of the entries, from their '.'
     int m_initialFilter = 0;
     unsigned m_aspectX = 0, m_aspectY = 0;
     unsigned m_maxWidth = 0, m_maxHeight = 0;

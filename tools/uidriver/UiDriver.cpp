@@ -43,6 +43,12 @@ std::string ClassOf(HWND w) {
 
 bool IsDialogWindow(HWND w) { return ClassOf(w) == "#32770"; }
 
+bool IsPushButton(HWND w) {
+    if (!w || lstrcmpiA(ClassOf(w).c_str(), "Button") != 0) return false;
+    const LONG type = GetWindowLongA(w, GWL_STYLE) & BS_TYPEMASK;
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
 bool IsTopLevel(HWND w) { return w && !(GetWindowLongPtrA(w, GWL_STYLE) & WS_CHILD); }
 
 std::string WindowText(HWND w) {
@@ -595,6 +601,8 @@ LRESULT CALLBACK Script::OnCbt(int code, WPARAM wp, LPARAM lp) {
             s->OnActivate(reinterpret_cast<HWND>(wp));
         else if (code == HCBT_DESTROYWND)
             s->OnDestroy(reinterpret_cast<HWND>(wp));
+        else if (code == HCBT_SETFOCUS)
+            s->OnFocus(reinterpret_cast<HWND>(wp));
     }
     return CallNextHookEx(nullptr, code, wp, lp);
 }
@@ -733,7 +741,10 @@ void Script::OnActivate(HWND w) {
     r.hasOk = GetDlgItem(w, IDOK) != nullptr;
     r.hasCancel = GetDlgItem(w, IDCANCEL) != nullptr;
     HWND icon = GetDlgItem(w, kBoxIcon);
-    r.hasIcon = icon && SendMessageA(icon, STM_GETICON, 0, 0) != 0;
+    r.icon = icon ? reinterpret_cast<HICON>(SendMessageA(icon, STM_GETICON, 0, 0)) : nullptr;
+    r.hasIcon = r.icon != nullptr;
+    if (IsPushButton(focusing_) && GetParent(focusing_) == w)
+        r.defaultButton = GetDlgCtrlID(focusing_);
     r.owner = GetWindow(w, GW_OWNER);
     r.dialogEnabled = dialog_ && IsWindowEnabled(dialog_);
 
@@ -759,8 +770,23 @@ void Script::OnActivate(HWND w) {
                      r.text.c_str(), r.caption.c_str(), answer,
                      r.unexpected ? " (unexpected)" : "");
     boxes_.push_back(r);
+    boxWindows_.push_back(w);
     PostMessageA(w, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(w, answer)));
+}
+
+// A message box puts the focus on its default button when it starts, which activates it: the
+// push button that is to get the focus then, or the first one of a recorded box that gets it
+// later, is the one Enter presses.
+void Script::OnFocus(HWND w) {
+    focusing_ = w;
+    if (!IsPushButton(w)) return;
+    for (size_t i = boxWindows_.size(); i-- > 0;) {
+        if (boxWindows_[i] == GetParent(w) && boxes_[i].defaultButton == 0) {
+            boxes_[i].defaultButton = GetDlgCtrlID(w);
+            return;
+        }
+    }
 }
 
 void Script::OnDestroy(HWND w) {

@@ -51,6 +51,8 @@ struct MessageBoxRecord {
     bool hasOk = false;
     bool hasCancel = false;
     bool hasIcon = false;
+    HICON icon = nullptr;   // the icon it shows (a system icon: LoadIcon(NULL, IDI_WARNING), ...)
+    int defaultButton = 0;  // the button Enter presses: the one it focuses first; 0 for none
     HWND owner =
         nullptr;  // GW_OWNER of the box (a top-level window: the system never owns by a child)
     bool dialogEnabled = false;  // the common dialog still took input while the box was up
@@ -215,6 +217,7 @@ private:
     void Stop();
     void OnActivate(HWND w);
     void OnDestroy(HWND w);
+    void OnFocus(HWND w);
     // The control for an action: found, visible and enabled, else the script fails.
     HWND Usable(int id, const char* action);
     bool UsableWindow(HWND w, const std::string& name, const char* action);
@@ -243,6 +246,8 @@ private:
     std::vector<MessageBoxRecord> boxes_;
     std::vector<int> answers_;    // queued answers not yet used
     std::vector<HWND> answered_;  // boxes already answered and still alive
+    std::vector<HWND> boxWindows_;  // the window of each record of boxes_
+    HWND focusing_ = nullptr;       // the window the focus goes to (HCBT_SETFOCUS), as it goes
 
     HWND dialog_ = nullptr;
     HWND child_ = nullptr;

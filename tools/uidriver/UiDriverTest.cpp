@@ -469,6 +469,36 @@ TEST_P(DriverTest, AnswersTheBoxesInTheirOrder) {
     EXPECT_EQ(s.UnexpectedBoxes(), 0);
 }
 
+// The icon a box shows and the button Enter presses, by its style.
+TEST_P(DriverTest, RecordsTheIconAndTheDefaultButton) {
+    struct Row {
+        UINT style;
+        LPCSTR icon;  // the system icon, NULL for none
+        int answer;   // a button of the box
+        int defaultButton;
+    };
+    const Row rows[] = {
+        {MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, IDI_WARNING, IDYES, IDNO},
+        {MB_OKCANCEL | MB_ICONQUESTION, IDI_QUESTION, IDOK, IDOK},
+        {MB_OK, NULL, IDOK, IDOK},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.style);
+        g_hook.ask = true;
+        g_hook.askStyle = row.style;
+        Script s;
+        s.SetFileName("picture.txt").AnswerBoxes({row.answer}).Confirm();
+        Result r = Run(s);
+        ASSERT_TRUE(r.ok) << "error " << r.error;
+        ASSERT_EQ(s.Boxes().size(), 1u);
+        const MessageBoxRecord& b = s.Boxes()[0];
+        EXPECT_EQ(b.icon, row.icon != NULL ? LoadIconA(NULL, row.icon) : NULL);
+        EXPECT_EQ(b.hasIcon, row.icon != NULL);
+        EXPECT_EQ(b.defaultButton, row.defaultButton);
+        EXPECT_FALSE(b.unexpected);
+    }
+}
+
 TEST_P(DriverTest, BoxWithoutQueuedAnswerIsCancelledAndMarked) {
     g_hook.ask = true;
     Script s;
